@@ -1,0 +1,282 @@
+#include "platform/blockfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/iostat.h"
+
+namespace zv::plat {
+
+namespace {
+constexpr std::size_t kMinAhead = 16;              // read-ahead after a seek
+constexpr std::size_t kMaxAhead = std::size_t(1) << 20;
+constexpr std::size_t kDirectRead = std::size_t(64) << 10;  // larger requests skip the buffer
+constexpr std::size_t kWriteBuf = std::size_t(1) << 20;
+}  // namespace
+
+BlockFile::~BlockFile() { close(false); }
+
+int BlockFile::open(const std::string& path, Access access) {
+    if (fd_ >= 0) close(false);
+    if (path.empty()) return IOS_BAD_NAME;
+    int flags = O_CLOEXEC;
+    switch (access) {
+        case Access::Read: flags |= O_RDONLY; break;
+        case Access::ReadWrite: flags |= O_RDWR; break;
+        case Access::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    }
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errno;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        int e = errno;
+        ::close(fd);
+        return e;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return EISDIR;
+    }
+    fd_ = fd;
+    access_ = access;
+    path_ = path;
+    pos_ = 0;
+    diskSize_ = static_cast<std::uint64_t>(st.st_size);
+    rbufPos_ = 0;
+    rbufLen_ = 0;
+    readAhead_ = kMinAhead;
+    lastEnd_ = 0;
+    wbuf_.clear();
+    wbufPos_ = 0;
+    return IOS_OK;
+}
+
+int BlockFile::close(bool remove) {
+    if (fd_ < 0) return IOS_OK;
+    int status = flush();
+    if (::close(fd_) != 0 && status == IOS_OK) status = errno;
+    fd_ = -1;
+    if (remove && ::unlink(path_.c_str()) != 0 && status == IOS_OK) status = errno;
+    path_.clear();
+    rbufLen_ = 0;
+    wbuf_.clear();
+    std::vector<unsigned char>().swap(rbuf_);
+    std::vector<unsigned char>().swap(wbuf_);
+    pos_ = 0;
+    return status;
+}
+
+std::uint64_t BlockFile::logicalSize() const {
+    return std::max<std::uint64_t>(diskSize_, wbufPos_ + wbuf_.size());
+}
+
+int BlockFile::seek(std::uint64_t pos) {
+    if (fd_ < 0) return EBADF;
+    pos_ = pos;
+    return IOS_OK;
+}
+
+int BlockFile::size(std::uint64_t& out) {
+    if (fd_ < 0) return EBADF;
+    out = logicalSize();
+    return IOS_OK;
+}
+
+// Reads from the file at `pos` into the buffer: `need` bytes plus the current
+// read-ahead.  The read-ahead doubles when this continues where the last read
+// from disk ended and drops back to the minimum otherwise.
+int BlockFile::fillFrom(std::uint64_t pos, std::size_t need) {
+    if (!wbuf_.empty()) {
+        int s = flush();
+        if (s != IOS_OK) return s;
+    }
+    readAhead_ = (pos == lastEnd_) ? std::min(readAhead_ * 2, kMaxAhead) : kMinAhead;
+    std::size_t want = need + readAhead_;
+    if (rbuf_.size() < want) rbuf_.resize(want);
+    rbufPos_ = pos;
+    rbufLen_ = 0;
+    while (rbufLen_ < want) {
+        ssize_t r = ::pread(fd_, rbuf_.data() + rbufLen_, want - rbufLen_,
+                            static_cast<off_t>(pos + rbufLen_));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            int e = errno;
+            rbufLen_ = 0;
+            return e;
+        }
+        if (r == 0) break;
+        rbufLen_ += static_cast<std::size_t>(r);
+    }
+    lastEnd_ = pos + rbufLen_;
+    return rbufLen_ >= need ? IOS_OK : IOS_EOF;
+}
+
+int BlockFile::readDirect(unsigned char* dst, std::size_t n, std::size_t& got) {
+    got = 0;
+    while (got < n) {
+        ssize_t r = ::pread(fd_, dst + got, n - got, static_cast<off_t>(pos_ + got));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (r == 0) break;
+        got += static_cast<std::size_t>(r);
+    }
+    return got == n ? IOS_OK : IOS_EOF;
+}
+
+int BlockFile::read(void* dst, std::size_t n) {
+    if (fd_ < 0) return EBADF;
+    auto* out = static_cast<unsigned char*>(dst);
+    if (n == 0) return IOS_OK;
+    if (pos_ >= rbufPos_ && pos_ - rbufPos_ < rbufLen_) {
+        std::size_t off = static_cast<std::size_t>(pos_ - rbufPos_);
+        std::size_t k = std::min(n, rbufLen_ - off);
+        std::memcpy(out, rbuf_.data() + off, k);
+        pos_ += k;
+        out += k;
+        n -= k;
+        if (n == 0) return IOS_OK;
+    }
+    if (n >= kDirectRead && n > readAhead_) {
+        if (!wbuf_.empty()) {
+            int s = flush();
+            if (s != IOS_OK) return s;
+        }
+        std::size_t got = 0;
+        int s = readDirect(out, n, got);
+        pos_ += got;
+        lastEnd_ = pos_;
+        return s;
+    }
+    int s = fillFrom(pos_, n);
+    std::size_t k = std::min(n, rbufLen_);
+    if (k > 0) std::memcpy(out, rbuf_.data(), k);
+    pos_ += k;
+    return s;
+}
+
+int BlockFile::getcSlow(unsigned char& c) {
+    if (fd_ < 0) return EBADF;
+    int s = fillFrom(pos_, 1);
+    if (s != IOS_OK) return s;
+    c = rbuf_[0];
+    ++pos_;
+    return IOS_OK;
+}
+
+int BlockFile::peek(const unsigned char*& p, std::size_t& avail) {
+    if (fd_ < 0) return EBADF;
+    if (!(pos_ >= rbufPos_ && pos_ - rbufPos_ < rbufLen_)) {
+        int s = fillFrom(pos_, 1);
+        if (s != IOS_OK) {
+            avail = 0;
+            return s;
+        }
+    }
+    std::size_t off = static_cast<std::size_t>(pos_ - rbufPos_);
+    p = rbuf_.data() + off;
+    avail = rbufLen_ - off;
+    return IOS_OK;
+}
+
+int BlockFile::skip(std::uint64_t n) {
+    if (fd_ < 0) return EBADF;
+    std::uint64_t to = pos_ + n;
+    if (pos_ >= rbufPos_ && to <= rbufPos_ + rbufLen_) {
+        pos_ = to;
+        return IOS_OK;
+    }
+    std::uint64_t end = logicalSize();
+    if (to > end) {
+        pos_ = std::max(pos_, end);
+        return IOS_EOF;
+    }
+    pos_ = to;
+    return IOS_OK;
+}
+
+int BlockFile::writeDirect(std::uint64_t pos, const unsigned char* src, std::size_t n) {
+    std::size_t done = 0;
+    while (done < n) {
+        ssize_t r = ::pwrite(fd_, src + done, n - done, static_cast<off_t>(pos + done));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        done += static_cast<std::size_t>(r);
+    }
+    diskSize_ = std::max(diskSize_, pos + n);
+    return IOS_OK;
+}
+
+int BlockFile::write(const void* src, std::size_t n) {
+    if (fd_ < 0) return EBADF;
+    if (!writable()) return IOS_READ_ONLY;
+    const auto* in = static_cast<const unsigned char*>(src);
+    if (wbuf_.empty() || pos_ != wbufPos_ + wbuf_.size()) {
+        // Not continuing the pending block: start a new one here, cutting
+        // off whatever the file holds after the position.
+        int s = flush();
+        if (s != IOS_OK) return s;
+        if (pos_ < diskSize_) {
+            int r;
+            do {
+                r = ::ftruncate(fd_, static_cast<off_t>(pos_));
+            } while (r != 0 && errno == EINTR);
+            if (r != 0) return errno;
+            diskSize_ = pos_;
+        }
+        wbufPos_ = pos_;
+    }
+    rbufLen_ = 0;
+    if (n == 0) return IOS_OK;
+    if (wbuf_.size() + n > kWriteBuf) {
+        int s = flush();
+        if (s != IOS_OK) return s;
+    }
+    if (n >= kWriteBuf) {
+        int s = writeDirect(pos_, in, n);
+        if (s != IOS_OK) return s;
+        pos_ += n;
+        wbufPos_ = pos_;
+        return IOS_OK;
+    }
+    if (wbuf_.capacity() < kWriteBuf) wbuf_.reserve(kWriteBuf);
+    wbuf_.insert(wbuf_.end(), in, in + n);
+    pos_ += n;
+    return IOS_OK;
+}
+
+int BlockFile::writeAt(std::uint64_t pos, const void* src, std::size_t n) {
+    if (fd_ < 0) return EBADF;
+    if (!writable()) return IOS_READ_ONLY;
+    const auto* in = static_cast<const unsigned char*>(src);
+    rbufLen_ = 0;
+    if (!wbuf_.empty() && pos >= wbufPos_ && pos + n <= wbufPos_ + wbuf_.size()) {
+        std::memcpy(wbuf_.data() + (pos - wbufPos_), in, n);
+        return IOS_OK;
+    }
+    int s = flush();
+    if (s != IOS_OK) return s;
+    return writeDirect(pos, in, n);
+}
+
+int BlockFile::flush() {
+    if (fd_ < 0) return IOS_OK;
+    if (wbuf_.empty()) return IOS_OK;
+    int s = writeDirect(wbufPos_, wbuf_.data(), wbuf_.size());
+    wbufPos_ += wbuf_.size();
+    wbuf_.clear();
+    return s;
+}
+
+}  // namespace zv::plat

@@ -1,0 +1,43 @@
+#include "platform/iostat.h"
+
+#include <cstring>
+
+namespace zv::plat {
+
+std::string ioMessage(int iostat) {
+    switch (iostat) {
+        case IOS_OK:
+        case IOS_EOF:
+            return {};
+        case IOS_NOT_CONNECTED:
+            return "No file is connected to this unit";
+        case IOS_BAD_MARK:
+            return "File is not an unformatted sequential file (unknown file mark)";
+        case IOS_RECORD_SHORT:
+            return "Read asks for more data than the record holds";
+        case IOS_WRONG_FORM:
+            return "Operation does not match the form of the file";
+        case IOS_READ_ONLY:
+            return "File is opened for reading only";
+        case IOS_BAD_LENGTH:
+            return "Record length outside the file format";
+        case IOS_BAD_TRAILER:
+            return "Cannot backspace: record trailer not valid";
+        case IOS_ALREADY_CONNECTED:
+            return "File is already connected to another unit";
+        case IOS_BAD_NAME:
+            return "Empty file name";
+        case IOS_LINE_TOO_LONG:
+            return "Line longer than the record length of the file";
+        case IOS_RECORD_OVERRUN:
+            return "Data written do not match the announced record length";
+        case IOS_RECORD_STATE:
+            return "Record operation out of order";
+        default:
+            break;
+    }
+    if (iostat > 0 && iostat < 5000) return std::strerror(iostat);
+    return "I/O error " + std::to_string(iostat);
+}
+
+}  // namespace zv::plat

@@ -1,0 +1,33 @@
+// I/O status values of the platform's file layer and their texts.
+//
+// 0 is success, -1 the end of a file, any value above 0 an error.  Errors
+// reported by the operating system keep their errno value; errors found by
+// the file layer itself use the values from 5001 on.
+#pragma once
+
+#include <string>
+
+namespace zv::plat {
+
+constexpr int IOS_OK = 0;
+constexpr int IOS_EOF = -1;
+
+enum IoError : int {
+    IOS_NOT_CONNECTED = 5001,  // no file is connected to the unit
+    IOS_BAD_MARK = 5002,       // a record file whose first byte is not a known mark
+    IOS_RECORD_SHORT = 5003,   // a read asked for more bytes than the record holds
+    IOS_WRONG_FORM = 5004,     // formatted operation on a record file or the reverse
+    IOS_READ_ONLY = 5005,      // write to a file opened for reading only
+    IOS_BAD_LENGTH = 5006,     // a record length outside the format (2**30 or more)
+    IOS_BAD_TRAILER = 5007,    // backspace found no valid length trailer
+    IOS_ALREADY_CONNECTED = 5008,
+    IOS_BAD_NAME = 5009,       // empty file name
+    IOS_LINE_TOO_LONG = 5010,  // a text line longer than the file's record length
+    IOS_RECORD_OVERRUN = 5011, // data written do not match the announced record length
+    IOS_RECORD_STATE = 5012,   // record operation out of order (no record, or one still being written)
+};
+
+// The file layer's own text for an I/O status; empty for 0 and -1.
+std::string ioMessage(int iostat);
+
+}  // namespace zv::plat

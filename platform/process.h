@@ -1,0 +1,20 @@
+// Process stop.  Stopping writes out and closes every file still connected,
+// then ends the process with the exit code.  Tests can install a hook that is
+// called in place of the real exit (it must not return).
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace zv::plat {
+
+[[noreturn]] void stopProcess(int exitCode);
+// The hook receives the exit code after the files have been closed.  An empty
+// function restores the real exit.
+void setStopHook(std::function<void(int)> hook);
+
+// The command-line arguments as given to main (without the program name).
+void setArguments(int argc, char** argv);
+const std::string& argumentText();
+
+}  // namespace zv::plat

@@ -1,0 +1,206 @@
+#include "platform/units.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "platform/iostat.h"
+#include "platform/recfile.h"
+#include "platform/textfile.h"
+
+namespace zv::plat {
+
+namespace {
+
+// Identity of a file: device and inode when it exists, else its absolute path.
+struct FileId {
+    bool onDisk = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    std::string absPath;
+};
+
+FileId identify(const std::string& name) {
+    FileId id;
+    struct stat st {};
+    if (::stat(name.c_str(), &st) == 0) {
+        id.onDisk = true;
+        id.dev = st.st_dev;
+        id.ino = st.st_ino;
+    }
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(name, ec);
+    id.absPath = ec ? name : p.lexically_normal().string();
+    return id;
+}
+
+bool sameFile(const FileId& a, const FileId& b) {
+    if (a.onDisk && b.onDisk) return a.dev == b.dev && a.ino == b.ino;
+    if (a.onDisk != b.onDisk) return false;
+    return a.absPath == b.absPath;
+}
+
+struct Connection {
+    std::string name;  // as given when opened
+    FileId id;
+    Form form = Form::Formatted;
+    int recl = 0;
+    std::unique_ptr<TextFile> text;
+    std::unique_ptr<RecordFile> rec;
+
+    int close(bool remove) {
+        if (rec) return rec->close(remove);
+        if (text) return text->close(remove);
+        return IOS_OK;
+    }
+};
+
+// The table of connected units.
+std::map<int, Connection>& table() {
+    static std::map<int, Connection> units;
+    return units;
+}
+
+Connection* find(int unit) {
+    auto it = table().find(unit);
+    return it == table().end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+int openUnit(int unit, const std::string& name, Access access, Form form, int recl) {
+    if (name.empty()) return IOS_BAD_NAME;
+    // Two buffered connections to one file would spoil each other's data.
+    int other = unitOfFile(name);
+    if (other != 0 && other != unit) return IOS_ALREADY_CONNECTED;
+    int status = closeUnit(unit, false);
+    (void)status;  // the old connection is gone whatever its close reported
+
+    Connection c;
+    c.name = name;
+    c.form = form;
+    c.recl = form == Form::Formatted ? std::max(recl, 0) : 0;
+    int s;
+    if (form == Form::Unformatted) {
+        c.rec = std::make_unique<RecordFile>();
+        s = c.rec->open(name, access);
+    } else {
+        c.text = std::make_unique<TextFile>();
+        s = c.text->open(name, access);
+    }
+    if (s != IOS_OK) return s;
+    c.id = identify(name);
+    table().insert_or_assign(unit, std::move(c));
+    return IOS_OK;
+}
+
+int closeUnit(int unit, bool remove) {
+    auto it = table().find(unit);
+    if (it == table().end()) return IOS_OK;
+    int s = it->second.close(remove);
+    table().erase(it);
+    return s;
+}
+
+bool isConnected(int unit) { return find(unit) != nullptr; }
+
+int rewindUnit(int unit) {
+    Connection* c = find(unit);
+    if (!c) return IOS_NOT_CONNECTED;
+    return c->rec ? c->rec->rewind() : c->text->rewind();
+}
+
+int backspaceUnit(int unit) {
+    Connection* c = find(unit);
+    if (!c) return IOS_NOT_CONNECTED;
+    return c->rec ? c->rec->backspace() : c->text->backspace();
+}
+
+int inquireName(int unit, std::string& name) {
+    Connection* c = find(unit);
+    if (!c) {
+        name.clear();
+        return IOS_NOT_CONNECTED;
+    }
+    name = c->name;
+    return IOS_OK;
+}
+
+int unitOfFile(const std::string& name) {
+    if (name.empty() || table().empty()) return 0;
+    FileId id = identify(name);
+    for (const auto& [unit, c] : table()) {
+        if (sameFile(c.id, id)) return unit;
+    }
+    return 0;
+}
+
+int writeLine(int unit, std::string_view line) {
+    Connection* c = find(unit);
+    if (!c) return IOS_NOT_CONNECTED;
+    if (!c->text) return IOS_WRONG_FORM;
+    if (c->recl > 0 && line.size() > static_cast<std::size_t>(c->recl)) return IOS_LINE_TOO_LONG;
+    return c->text->writeLine(line);
+}
+
+int readLine(int unit, std::string& line) {
+    Connection* c = find(unit);
+    if (!c) return IOS_NOT_CONNECTED;
+    if (!c->text) return IOS_WRONG_FORM;
+    return c->text->readLine(line);
+}
+
+RecordFile* recordFile(int unit) {
+    Connection* c = find(unit);
+    return c ? c->rec.get() : nullptr;
+}
+
+TextFile* textFile(int unit) {
+    Connection* c = find(unit);
+    return c ? c->text.get() : nullptr;
+}
+
+int fileExists(const std::string& name, bool& exists) {
+    exists = false;
+    if (name.empty()) return IOS_BAD_NAME;
+    struct stat st {};
+    if (::stat(name.c_str(), &st) == 0) {
+        exists = true;
+        return IOS_OK;
+    }
+    if (errno == ENOENT || errno == ENOTDIR) return IOS_OK;
+    return errno;
+}
+
+int deleteFile(const std::string& name) {
+    if (name.empty()) return IOS_BAD_NAME;
+    if (::unlink(name.c_str()) != 0) return errno;
+    return IOS_OK;
+}
+
+int createExclusive(const std::string& name, bool& created) {
+    created = false;
+    if (name.empty()) return IOS_BAD_NAME;
+    int fd;
+    do {
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errno == EEXIST ? IOS_OK : errno;
+    created = true;
+    if (::close(fd) != 0) return errno;
+    return IOS_OK;
+}
+
+void closeAllUnits() {
+    auto& units = table();
+    for (auto& [unit, c] : units) c.close(false);
+    units.clear();
+}
+
+}  // namespace zv::plat

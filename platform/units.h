@@ -1,0 +1,51 @@
+// The platform's table of connected units: which file is open on which unit
+// number, in which form.  This is the run-time side of the unit numbers that
+// the unit pool hands out; it knows nothing of the pool itself.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "blockfile.h"
+
+namespace zv::plat {
+
+class RecordFile;
+class TextFile;
+
+enum class Form { Formatted, Unformatted };
+
+// Connects `name` to `unit`.  A unit that is still connected is closed first
+// (status keep).  `recl` is the record length of a formatted file (0: none);
+// lines written longer than it are refused.  Returns an I/O status.
+int openUnit(int unit, const std::string& name, Access access, Form form, int recl);
+// Closes the unit's file, deleting it with `remove`.  A unit that is not
+// connected closes successfully (nothing to do).
+int closeUnit(int unit, bool remove);
+bool isConnected(int unit);
+int rewindUnit(int unit);
+int backspaceUnit(int unit);
+// Name of the file connected to the unit, as given when it was opened.
+int inquireName(int unit, std::string& name);
+// The unit a file of this name is connected to, or 0 when none is.
+int unitOfFile(const std::string& name);
+
+// Formatted access.
+int writeLine(int unit, std::string_view line);
+int readLine(int unit, std::string& line);
+// Unformatted access; nullptr when the unit holds no record file.
+RecordFile* recordFile(int unit);
+TextFile* textFile(int unit);
+
+// File system services.
+int fileExists(const std::string& name, bool& exists);
+int deleteFile(const std::string& name);
+// Creates `name` only if no file of that name exists (atomic).  `created` is
+// false when it already existed.
+int createExclusive(const std::string& name, bool& created);
+
+// Closes every connected unit with status keep (the process stop).
+void closeAllUnits();
+
+}  // namespace zv::plat

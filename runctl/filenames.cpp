@@ -1,0 +1,89 @@
+#include "runctl/filenames.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "platform/iostat.h"
+#include "platform/units.h"
+#include "runctl/errtext.h"
+#include "runctl/numtext.h"
+
+namespace zv {
+
+namespace {
+
+// Letters, digits and . \ : _ - ~, and "/" so that names may carry folders
+// on systems whose path separator it is.
+constexpr bool legalNameChar(char c) noexcept {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '\\' || c == ':' || c == '_' || c == '-' || c == '~' || c == '/';
+}
+
+struct SuffixRow {
+    std::string_view code;
+    std::string_view suffix;
+};
+
+constexpr std::array<SuffixRow, 46> kSuffixes{{
+    {"sln", ".sl4"}, {"eq", ".eq4"},  {"env", ".en4"}, {"lu", ".lu4"},  {"rhs", ".rh4"}, {"lhs", ".lh4"},
+    {"sbt", ".sbt"}, {"stp", ".st4"}, {"smd", ".d4t"}, {"woltan_print", ".pi5"},      {"for", ".for"},
+    {"cdc", ".tbc"}, {"cds", ".tb7"}, {"csw", ".tb8"}, {"cmw", ".tbm"}, {"axs", ".axs"}, {"axt", ".axt"},
+    {"gss", ".gss"}, {"gst", ".gst"}, {"exs", ".exs"}, {"log", ".log"}, {"tab", ".tab"}, {"inf", ".inf"},
+    {"rec", ".tbr"}, {"inr", ".tb0"}, {"tbl", ".tbt"}, {"elt", ".tbe"}, {"cve", ".tb5"}, {"cnw", ".tb3"},
+    {"bcv", ".bcv"}, {"cwk", ".cwk"}, {"swk", ".swk"}, {"pwk", ".pwk"}, {"ewk", ".ewk"}, {"uwk", ".uwk"},
+    {"dwk", ".dwk"}, {"iwk", ".iwk"}, {"xac", ".xac"}, {"ud3", ".ud3"}, {"ud4", ".ud4"}, {"ud5", ".ud5"},
+    {"ud6", ".ud6"}, {"ud7", ".ud7"}, {"ud8", ".ud8"}, {"ud9", ".ud9"}, {"inx", ".inx"},
+}};
+
+}  // namespace
+
+int FNLEGL(ChView name, int maxlen, ChRef /*err*/) {
+    const std::size_t limit = std::min<std::size_t>(name.size(), maxlen > 0 ? std::size_t(maxlen) : 0);
+    std::size_t n = 0;
+    while (n < limit && legalNameChar(name[n])) ++n;
+    return int(n);
+}
+
+void QVSUF(ChView code, ChRef suffix, int& length, ChRef err) {
+    length = 4;
+    const std::string_view word = code.trimmed().sv();
+    for (const SuffixRow& row : kSuffixes) {
+        if (row.code == word) {
+            suffix = ChView(row.suffix);
+            return;
+        }
+    }
+    raise(err, "E-Unknown codeword", "QVSUF");
+}
+
+void QVTMPN(ChView suffix, ChRef name, ChRef err) {
+    // "qvxxx" and the whole suffix, padded or cut to the name's length.
+    std::string full = "qvxxx" + suffix.str();
+    name = ChView(full);
+
+    for (int i = 1; i <= 99; ++i) {
+        Chars<20> digits;
+        int k = 0;
+        QVPITC(i, digits, k, err);
+        if (passOn(err, "QVTMPN")) return;
+        std::copy_n(digits.data(), k, full.begin() + (5 - k));
+        name = ChView(full);
+
+        // The file system sees the name up to its first illegal character,
+        // as every opener will.
+        const int n = FNLEGL(name, int(name.size()), err);
+        if (n == 0) break;
+        bool created = false;
+        const int ios = plat::createExclusive(std::string(name.data(), n), created);
+        if (ios > 0) break;
+        // Creating the file claims the name: a second run in the same folder
+        // moves on to the next number instead of sharing or deleting it.
+        if (created) return;
+    }
+    // All taken, or the file system cannot tell: the plain stem.
+    full.replace(0, 5, "qvxxx");
+    name = ChView(full);
+}
+
+}  // namespace zv

@@ -1,0 +1,266 @@
+#include "runctl/fileops.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/iostat.h"
+#include "platform/numedit.h"
+#include "platform/recfile.h"
+#include "platform/textfile.h"
+#include "platform/units.h"
+#include "runctl/constants.h"
+#include "runctl/errtext.h"
+#include "runctl/errtrace.h"
+#include "runctl/filenames.h"
+#include "runctl/formatter.h"
+#include "runctl/lineout.h"
+#include "runctl/runstate.h"
+#include "runctl/unitpool.h"
+
+namespace zv {
+
+namespace {
+
+// A status, form or type word: any case, but exactly the word's length (a
+// word padded with blanks does not match).
+bool isWord(ChView w, std::string_view word) {
+    if (w.size() != word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(w[i])) != word[i]) return false;
+    }
+    return true;
+}
+
+// One line to the terminal through the plain writer, which never fails and
+// never enters the formatter: safe on the error path and at the end of run.
+void termLine(std::string_view line) { QVTOL("t", 0, "x", ChView(line)); }
+
+// "<text>" followed by the value right-aligned in 6 columns and "<tail>".
+std::string withI6(std::string_view text, int value, std::string_view tail) {
+    std::string s(text);
+    s += plat::editInt(value, 6);
+    s += tail;
+    return s;
+}
+
+enum class OpenStatus { Old, New, Wro, Nwk, Bad };
+
+OpenStatus openStatus(ChView s) {
+    if (isWord(s, "old")) return OpenStatus::Old;
+    if (isWord(s, "new")) return OpenStatus::New;
+    if (isWord(s, "wro")) return OpenStatus::Wro;
+    if (isWord(s, "nwk")) return OpenStatus::Nwk;
+    return OpenStatus::Bad;
+}
+
+// Removes an existing file before a new one of that name is created, with a
+// note to the user.  Returns the I/O status of the test or the deletion.
+int deleteExisting(const std::string& name, ChRef err) {
+    bool exists = false;
+    int ios = plat::fileExists(name, exists);
+    if (ios > 0 || !exists) return ios;
+    // A file that another unit of this run holds open is not ours to delete:
+    // the check that refuses it belongs here.
+    ios = plat::deleteFile(name);
+    if (ios > 0) return ios;
+    QVTO1("\\n  (Existing file \\b'%s'\\b has been deleted.)", ChView(name), 0, err);
+    return plat::IOS_OK;
+}
+
+}  // namespace
+
+void OPSEQN(int unit, ChView name, ChView status, ChView form, int reclAsked, int& reclUsed, bool& opened,
+            bool quiet, ChRef err) {
+    opened = false;
+    const OpenStatus st = openStatus(status);
+    const bool formatted = isWord(form, "formatted");
+    if (st == OpenStatus::Bad || (!formatted && !isWord(form, "unformatted"))) {
+        raise(err, "E-Unexpected STATUS or FORM", "OPSEQ");
+        return;
+    }
+
+    const int n = FNLEGL(name, int(name.size()), err);
+
+    // Record length of a formatted file, and the unit's width tag with it.
+    reclUsed = 0;
+    if (formatted && reclAsked >= 1) {
+        int mxrecl = 0;
+        QVBNF1("mxrecl", mxrecl, err);
+        if (passOn(err, "OPSEQ")) return;
+        reclUsed = std::max(80, std::min(reclAsked, mxrecl));
+        const std::string action = reclUsed >= 1000 ? std::string("w999") : "w" + std::to_string(reclUsed);
+        int u = unit;
+        QVUNIT(ChView(action), u, err);
+        if (passOn(err, "OPSEQ")) return;
+    }
+
+    int ios = plat::IOS_BAD_NAME;  // shown when the name has no legal first character
+    if (n > 0) {
+        const std::string file(name.data(), std::size_t(n));
+        const plat::Form pform = formatted ? plat::Form::Formatted : plat::Form::Unformatted;
+        switch (st) {
+            case OpenStatus::Old:
+                ios = plat::openUnit(unit, file, plat::Access::Read, pform, 0);
+                break;
+            case OpenStatus::Wro:
+                ios = plat::openUnit(unit, file, plat::Access::ReadWrite, pform, reclUsed);
+                break;
+            default:  // new, nwk
+                ios = deleteExisting(file, err);
+                if (passOn(err, "OPSEQ")) return;
+                if (ios <= 0) ios = plat::openUnit(unit, file, plat::Access::Create, pform, reclUsed);
+                break;
+        }
+    }
+
+    if (ios <= 0) {
+        if (st == OpenStatus::Old || st == OpenStatus::Wro) {
+            QVREW(unit, err);
+            if (passOn(err, "OPSEQ")) return;
+        }
+        opened = true;
+        return;
+    }
+
+    if (!quiet) {
+        QVTO1("     (IOSTAT value is %i.)", " ", ios, err);
+        if (passOn(err, "OPSEQ")) return;
+        QVIOSM(ios);
+    }
+}
+
+void OPSEQ(int unit, ChView name, ChView status, ChView form, int reclAsked, int& reclUsed, bool& opened,
+           ChRef err) {
+    OPSEQN(unit, name, status, form, reclAsked, reclUsed, opened, false, err);
+    passOn(err, "OPSEQ");
+}
+
+void CLSEQ(int unit, ChView status, ChRef err) {
+    bool ended = false;
+    QVEND(ended);
+    const bool quietEnd = ended || isErr(err);
+
+    QVREW(unit, err);
+    if (isErr(err) && !quietEnd) {
+        PERET("CLSEQ");
+        return;
+    }
+    CLFILE(unit, status, err);
+    if (isErr(err) && !quietEnd) PERET("CLSEQ");
+}
+
+void CLFILE(int unit, ChView status, ChRef err) {
+    const bool pending = isErr(err);
+
+    bool remove = false;
+    if (status.sameAs("delete")) {
+        remove = true;
+    } else if (!status.sameAs("keep")) {
+        if (!pending) {
+            QVIERR(0, err);
+            termLine(" Status must be lowercase 'keep' or 'delete'");
+            raise(err, "E-Unexpected status", "CLFILE");
+            return;
+        }
+        termLine(" (In subroutine CLFILE,");
+        termLine("  status set to 'keep' for file in fatal error situation.)");
+    }
+
+    const int ios = plat::closeUnit(unit, remove);
+    if (ios > 0 && !pending) {
+        termLine("");
+        termLine(withI6("   ** ERROR closing file attached to unit number ", unit, "."));
+        termLine(withI6("      (IOSTAT value is ", ios, ".)"));
+        QVIOSM(ios);
+        raise(err, "E-Error closing unit", "CLFILE");
+    }
+}
+
+void QVREW(int unit, ChRef err) {
+    const int ios = plat::rewindUnit(unit);
+    if (ios > 0 && !isErr(err)) {
+        termLine("");
+        termLine(withI6("   ** ERROR rewinding file attached to unit number ", unit, "."));
+        termLine(withI6("      (IOSTAT value is ", ios, ".)"));
+        QVIOSM(ios);
+        raise(err, "E-ERROR REWINDING FILE", "QVREW");
+    }
+}
+
+void QVBSP(int unit, int count, ChRef err) {
+    for (int i = 0; i < count; ++i) {
+        const int ios = plat::backspaceUnit(unit);
+        if (ios <= 0) continue;
+        QVTO2("\\n  ** ERROR backspacing file attached to unit number %i.", "\\n     (IOSTAT value is %i.)", " ",
+              " ", unit, ios, err);
+        if (passOn(err, "QVBSP")) return;
+        QVIOSM(ios);
+        raise(err, "E-ERROR backspacing file", "QVBSP");
+        return;
+    }
+}
+
+void ENDSEQ(int unit, ChView type, bool& done, ChRef err) {
+    done = false;
+    const bool formatted = isWord(type, "formatted");
+    if (!formatted && !isWord(type, "header") && !isWord(type, "unformatted")) {
+        raise(err, "E-UNEXPECTED FILE TYPE", "ENDSEQ");
+        return;
+    }
+
+    QVREW(unit, err);
+    if (passOn(err, "ENDSEQ")) return;
+
+    // One pass over the records to the end: the next write appends.
+    std::uint64_t count = 0;
+    int ios = plat::IOS_WRONG_FORM;
+    if (formatted) {
+        if (plat::TextFile* f = plat::textFile(unit)) ios = f->toEnd(count);
+    } else {
+        if (plat::RecordFile* f = plat::recordFile(unit)) ios = f->toEnd(count);
+    }
+    if (!plat::isConnected(unit)) ios = plat::IOS_NOT_CONNECTED;
+
+    if (ios > 0) {
+        QVTO2("\\n  **STOP since error during read from unit number %i.", "\\n     (IOSTAT value is %i.)", " ",
+              " ", unit, ios, err);
+        if (passOn(err, "ENDSEQ")) return;
+        raise(err, "E-Read error", "ENDSEQ");
+        return;
+    }
+    if (ios < 0) {
+        QVTO("\\n Premature end-of-file on second pass", err);
+        if (passOn(err, "ENDSEQ")) return;
+        QVTO2("  (Unit number is %i, IOSTAT value is %i.)", "\\x", " ", " ", unit, ios, err);
+        if (passOn(err, "ENDSEQ")) return;
+        raise(err, "E-Premature EOF", "ENDSEQ");
+        return;
+    }
+    done = true;
+}
+
+void QVWERR(int unit, int iostat, ChRef err) {
+    // The report has its own error text: a failure to show it must not
+    // replace the write error that the caller passes on.
+    ErrText local;
+    QVTO2("\\n  ** ERROR during write to unit number %i.", "\\n     (IOSTAT value is %i.) \\n%s\\n",
+          " Is the disk full?", " ", unit, iostat, local);
+    QVIOSM(iostat);
+    err = "E-WRITE ERROR";
+}
+
+void QVIOSM(int iostat) {
+    std::string text = plat::ioMessage(iostat);
+    if (text.size() > 256) text.resize(256);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    if (text.empty()) return;
+    termLine("");
+    termLine("%% The I/O library's own error message is:");
+    termLine(text);
+    termLine("");
+}
+
+}  // namespace zv

@@ -1,0 +1,19 @@
+// The unit pool QVUTAB: the 40 unit numbers (1 to 4, 7 to 42) handed out to
+// files, each with a width tag ("w80 " to "w999") that sets the line width of
+// text written to it.
+#pragma once
+
+#include "fixtext.h"
+
+namespace zv {
+
+void QVUNIT(ChRef action, int& unit, ChRef err);
+// Convenience for a read-only action word ("new", "end", "begin", "w132").
+void QVUNIT(ChView action, int& unit, ChRef err);
+
+namespace unitpool {
+// Back to the state at program start: all units free, tags empty.  For tests.
+void reset();
+}  // namespace unitpool
+
+}  // namespace zv

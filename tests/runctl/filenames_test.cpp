@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "runctl/errtext.h"
+#include "runctl/filenames.h"
+#include "support/testenv.h"
+
+using namespace zv;
+using zvtest::trim;
+
+namespace {
+
+ChView cv(const std::string& s) { return ChView(s); }
+
+TEST(FileNames, LegalLeadingRun) {
+    struct Case {
+        std::string name;
+        int max;
+        int want;
+    };
+    const Case cases[] = {
+        {"abc.dat", 200, 7},
+        {"my file.dat", 200, 2},       // a blank ends the name
+        {" abc", 200, 0},              // illegal first character
+        {"dir/sub/x.log", 200, 13},    // folders on this platform
+        {"C:\\data\\x_1-2~", 200, 14}, // and on the other
+        {"abcdef", 3, 3},              // within the maximum
+        {"abc", 10, 3},                // the declared length bounds too
+        {"a*b", 200, 1},
+        {"", 200, 0},
+        {"abc", 0, 0},
+        {"abc", -4, 0},
+        {"ABCXYZ0189az", 200, 12},
+        {"a'b", 200, 1},
+    };
+    for (const Case& c : cases) {
+        ErrText err;
+        EXPECT_EQ(FNLEGL(cv(c.name), c.max, err), c.want) << c.name;
+        EXPECT_TRUE(err.blank());
+    }
+}
+
+TEST(FileNames, SuffixLookup) {
+    zvtest::TestEnv env;
+    struct Case {
+        std::string code;
+        std::string suffix;  // empty: unknown code word
+    };
+    const Case cases[] = {
+        {"log", ".log  "}, {"log   ", ".log  "}, {"sln", ".sl4  "}, {"woltan_print", ".pi5  "},
+        {"inx", ".inx  "}, {"smd", ".d4t  "},    {"LOG", ""},       {" log", ""},
+        {"lo", ""},        {"", ""},
+    };
+    for (const Case& c : cases) {
+        ErrText err;
+        Chars<6> suffix("keepme");
+        int len = 0;
+        QVSUF(cv(c.code), suffix, len, err);
+        EXPECT_EQ(len, 4) << c.code;
+        if (c.suffix.empty()) {
+            EXPECT_EQ(trim(err), "E-Unknown codeword") << c.code;
+            EXPECT_EQ(suffix.str(), "keepme");
+        } else {
+            EXPECT_TRUE(err.blank()) << c.code;
+            EXPECT_EQ(suffix.str(), c.suffix);
+        }
+    }
+}
+
+class TempNameTest : public ::testing::Test {
+protected:
+    zvtest::TestEnv env;
+    ErrText err;
+
+    std::string make(ChView suffix = ".log") {
+        Chars<20> name;
+        QVTMPN(suffix, name, err);
+        return name.trimmedStr();
+    }
+    static std::string numbered(int i) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, i < 10 ? "qvxx%d.log" : "qvx%d.log", i);
+        return buf;
+    }
+};
+
+TEST_F(TempNameTest, FirstFreeNumberIsClaimed) {
+    EXPECT_EQ(make(), "qvxx1.log");
+    EXPECT_TRUE(env.exists("qvxx1.log"));  // created, so no second run can take it
+    EXPECT_EQ(make(), "qvxx2.log");
+    env.writeFile("qvxx3.log", "other run");
+    EXPECT_EQ(make(), "qvxx4.log");
+    EXPECT_EQ(env.readFile("qvxx3.log"), "other run");
+    EXPECT_TRUE(err.blank());
+}
+
+TEST_F(TempNameTest, TwoDigitStemsAndFallback) {
+    for (int i = 1; i <= 9; ++i) env.writeFile(numbered(i), "");
+    EXPECT_EQ(make(), "qvx10.log");
+    for (int i = 11; i <= 99; ++i) env.writeFile(numbered(i), "");
+    EXPECT_EQ(make(), "qvxxx.log");
+    EXPECT_TRUE(err.blank());
+}
+
+TEST_F(TempNameTest, NameIsPaddedOrCutToItsLength) {
+    Chars<7> shortName;
+    QVTMPN(".log", shortName, err);
+    EXPECT_EQ(shortName.str(), "qvxx1.l");
+    EXPECT_TRUE(env.exists("qvxx1.l"));
+
+    Chars<12> name;
+    QVTMPN(".tb0  ", name, err);
+    EXPECT_EQ(name.str(), "qvxx1.tb0   ");
+    EXPECT_TRUE(env.exists("qvxx1.tb0"));
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+// End of run, and the file-name echo it uses.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/units.h"
+#include "runctl/errtext.h"
+#include "runctl/fileops.h"
+#include "runctl/formatter.h"
+#include "runctl/logfile.h"
+#include "runctl/runend.h"
+#include "runctl/runstate.h"
+#include "runctl/unitpool.h"
+#include "support/testenv.h"
+
+using namespace zv;
+using zvtest::trim;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class RunEndTest : public ::testing::Test {
+protected:
+    zvtest::TestEnv env;
+    ErrText err;
+
+    void SetUp() override { env.startState(); }
+
+    int openFile(const std::string& name, ChView status = "nwk") {
+        int u = 0;
+        QVUNIT("new", u, err);
+        bool opened = false;
+        int used = 0;
+        OPSEQ(u, ChView(name), status, "formatted", 0, used, opened, err);
+        EXPECT_TRUE(opened) << name;
+        return u;
+    }
+    // Runs the end of run and returns its exit code.
+    int endRun(ChView finalErr) {
+        env.con.clear();
+        try {
+            QVENDR(finalErr);
+        } catch (const zvtest::StopCalled& s) {
+            return s.code;
+        }
+        return -1;
+    }
+    void warn(int n) { QVWCNT("st", n); }
+};
+
+TEST_F(RunEndTest, CleanEnd) {
+    EXPECT_EQ(endRun(""), 0);
+    EXPECT_EQ(env.con.lines, (Lines{"  ", "  (The program has completed without error.)", "  "}));
+    bool ended = false;
+    QVEND(ended);
+    EXPECT_TRUE(ended);
+}
+
+TEST_F(RunEndTest, ErrorEnd) {
+    EXPECT_EQ(endRun("E-Fatal error at start of QVTOG"), 1);
+    EXPECT_EQ(env.con.lines, (Lines{"  ", "  (The program terminated with an error.)", "  "}));
+}
+
+TEST_F(RunEndTest, WarningLines) {
+    struct Case {
+        int count;
+        const char* final;
+        bool infoFile;
+        Lines want;
+        int code;
+    };
+    const Case cases[] = {
+        {3, "", false,
+         {"  ", "  (The program has completed without error.)", "  (There were         3 warnings.)",
+          "  (If you have a LOG file, search for '%%W' to see them.)", "  "},
+         0},
+        {1, "W-Duplicate headers", false,
+         {"  ", "  (The program has completed without error.)", "  (There were         1 warnings.)",
+          "  (If you have a LOG file, search for '%%W' to see them.)", "  (The last was:",
+          "   'Duplicate headers')", "  "},
+         0},
+        {0, "W-Duplicate headers", false, {"  ", "  (The program has completed without error.)", "  "}, 0},
+        {2, "W-", true,
+         {"  ", "  (The program has completed without error.)", "  (There were         2 warnings.)",
+          "  (If you have a LOG file, search for '%%W' to see them.)",
+          "  (Alternatively, search the Information file for '%%W'.)", "  (The last was:", "   ' ')", "  "},
+         0},
+        {1, "E-Bad", false,
+         {"  ", "  (The program terminated with an error.)", "  (There were         1 warnings.)",
+          "  (If you have a LOG file, search for '%%W' to see them.)", "  "},
+         1},
+    };
+    for (const Case& c : cases) {
+        env.startState();
+        warn(c.count);
+        QVSPCH(c.infoFile ? ChView("T") : ChView(" "));
+        EXPECT_EQ(endRun(ChView(c.final, std::char_traits<char>::length(c.final))), c.code) << c.final;
+        EXPECT_EQ(env.con.lines, c.want) << c.count << c.final;
+    }
+}
+
+TEST_F(RunEndTest, LogOnlyRunShowsFinalLinesAndEndsTheLog) {
+    const int log = openFile("run.log");
+    QVSLOG(true, log, "l", err);
+    QVTO("Hello log", err);
+    ASSERT_TRUE(err.blank());
+    EXPECT_TRUE(env.con.lines.empty());
+
+    EXPECT_EQ(endRun(""), 0);
+    EXPECT_EQ(env.con.lines, (Lines{"  ", "  (The program has completed without error.)", "  ", "  ",
+                                    " (Output has also been written to log file 'run.log'.)"}));
+    EXPECT_EQ(env.readFile("run.log"),
+              " Hello log\r\n  \r\n  (The program has completed without error.)\r\n  \r\n"
+              "  \r\n  This run ended at 14:05:03 on 09-JUL-98\r\n");
+}
+
+TEST_F(RunEndTest, NoLogMeansNoTrailer) {
+    const int log = openFile("run.log");
+    QVSLOG(true, log, "b", err);
+    QVSLOG(false, log, " ", err);
+    EXPECT_EQ(endRun(""), 0);
+    EXPECT_EQ(env.readFile("run.log"), "");
+}
+
+TEST_F(RunEndTest, ClosesStoredInputAndInputStoringFiles) {
+    env.writeFile("answers.sti", "bat\r\n");
+    const int sti = openFile("answers.sti", "old");
+    const int sif = openFile("copy.sif");
+    QVSSTI("a", sti, err);
+    QVSSIF(true, sif);
+    EXPECT_EQ(endRun(""), 0);
+    EXPECT_TRUE(env.exists("answers.sti"));
+    EXPECT_TRUE(env.exists("copy.sif"));
+    EXPECT_EQ(env.con.lines,
+              (Lines{"  ", " (Inputs are stored on file 'copy.sif'.)", "  ",
+                     "  (The program has completed without error.)", "  "}));
+}
+
+TEST_F(RunEndTest, ErrorWhileClosingFailsTheRun) {
+    // The stored-input unit holds no file: its rewind fails.
+    int sti = 0;
+    QVUNIT("new", sti, err);
+    QVSSTI("u", sti, err);
+    const int rpt = openFile("run.rpt");
+    QVSRPT(true, rpt);
+    EXPECT_EQ(endRun(""), 1);
+    ASSERT_GE(env.con.lines.size(), 3u);
+    EXPECT_EQ(env.con.lines[env.con.lines.size() - 2], "  (The program terminated with an error.)");
+    EXPECT_EQ(env.readFile("run.rpt"), "Status = error\r\nError = E-ERROR REWINDING FILE\r\n");
+}
+
+TEST_F(RunEndTest, ReportFileStatus) {
+    const int rpt = openFile("run.rpt");
+    QVSRPT(true, rpt);
+    EXPECT_EQ(endRun("W-Only a warning"), 0);
+    EXPECT_EQ(env.readFile("run.rpt"), "Status = ok\r\n");
+
+    env.startState();
+    const int rpt2 = openFile("run2.rpt");
+    QVSRPT(true, rpt2);
+    EXPECT_EQ(endRun("E-Something failed"), 1);
+    EXPECT_EQ(env.readFile("run2.rpt"), "Status = error\r\nError = E-Something failed\r\n");
+}
+
+class FileNameEchoTest : public RunEndTest {};
+
+TEST_F(FileNameEchoTest, OneOrTwoLinesByLength) {
+    const std::string label(45, 'L');
+    const std::string shortName = std::string(16, 'n') + ".txt";  // 20
+    const std::string longName = std::string(26, 'm') + ".txt";   // 30
+    const int a = openFile(shortName);
+    const int b = openFile(longName);
+    env.con.clear();
+    QVIEFN(0, a, ChView(label), err);
+    QVIEFN(0, b, ChView(label), err);
+    EXPECT_TRUE(err.blank());
+    EXPECT_EQ(env.con.lines, (Lines{"  ", " (" + label + " '" + shortName + "'.)", "  ", " (" + label,
+                                    "  '" + longName + "'.)"}));
+}
+
+TEST_F(FileNameEchoTest, IntoAFile) {
+    const int out = openFile("out.txt");
+    const int a = openFile("a.txt");
+    QVIEFN(out, a, "Opened new file", err);
+    // 66 + 5 fits the terminal's 71, but not with the 2 of "! " in a file.
+    const std::string label(66, 'x');
+    QVIEFN(out, a, ChView(label), err);
+    QVIEFN(0, a, ChView(label), err);
+    EXPECT_TRUE(err.blank());
+    CLFILE(out, "keep", err);
+    EXPECT_EQ(env.readFile("out.txt"),
+              "  \r\n ! (Opened new file 'a.txt'.)\r\n  \r\n ! (" + label + "\r\n ! 'a.txt'.)\r\n");
+    EXPECT_EQ(env.con.lines.back(), " (" + label + " 'a.txt'.)");
+}
+
+TEST_F(FileNameEchoTest, InquireError) {
+    int u = 0;
+    QVUNIT("new", u, err);
+    QVIEFN(0, u, "Label", err);
+    EXPECT_EQ(trim(err), "E-INQUIRE ERROR");
+    ASSERT_GE(env.con.lines.size(), 3u);
+    EXPECT_EQ(env.con.lines[1], "    ** INQUIRE ERROR on unit number     " + std::to_string(u));
+
+    env.con.clear();
+    err = "E-Pending";
+    QVIEFN(0, u, "Label", err);
+    EXPECT_EQ(trim(err), "E-Pending");
+    EXPECT_TRUE(env.con.lines.empty());
+}
+
+}  // namespace
