@@ -53,12 +53,14 @@ std::string editInt(std::int64_t v, int w) {
 //     is done in 64-bit integers.
 // Everywhere else (tiny values with s > 12, values of 2^64 and above) the
 // product can carry a rounding error of a few units in its last place, but
-// no exact half can occur there: with s > 12 the value would need more than
-// 24 significant bits, and above 2^64 it would need a factor 5^s larger than
-// the significand.  The double result then decides the rounding unless it
-// lies within 1e-6 of a half (an error of at most a few times 1e-9 at these
-// magnitudes); such rare values are handed to the C library's exact
-// conversion.
+// no exact half can occur there: x * 10^s is a half only when x has a
+// terminating expansion ending at that digit, which a 24-bit significand
+// allows for 0 < s <= 9 and, with s < 0, only for s = -1 and x < 2^24.  The
+// double result then decides the rounding unless it lies within 1e-6 of a
+// half (its error is at most a few times 1e-9 at these magnitudes); such
+// rare values are handed to the C library's exact conversion.
+//
+// Checked against the C library's conversion for all 2^32 bit patterns.
 // ---------------------------------------------------------------------------
 
 namespace {

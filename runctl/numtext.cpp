@@ -32,6 +32,37 @@ std::int64_t digitValue(ChView digits) {
     return v;
 }
 
+// The decimal exponent of the leading non-zero digit of a text that has
+// the form of a number (0 and below for a value below 1).
+std::int64_t leadingExponent(ChView t) {
+    std::int64_t intDigits = 0, fracZeros = 0, ex = 0;
+    bool nonZero = false, afterPoint = false, inExponent = false, expNegative = false;
+    for (const char c : t.sv()) {
+        if (inExponent) {
+            if (c == '-') expNegative = true;
+            if (isDigit(c)) ex = std::min<std::int64_t>(ex * 10 + (c - '0'), 1000000);
+        } else if (c == 'E' || c == 'e') {
+            inExponent = true;
+        } else if (c == '.') {
+            afterPoint = true;
+        } else if (!isDigit(c)) {
+            // the sign
+        } else if (!afterPoint) {
+            if (nonZero || c != '0') {
+                nonZero = true;
+                ++intDigits;
+            }
+        } else if (!nonZero) {
+            if (c == '0')
+                ++fracZeros;
+            else
+                nonZero = true;
+        }
+    }
+    const std::int64_t lead = intDigits > 0 ? intDigits - 1 : -(fracZeros + 1);
+    return lead + (expNegative ? -ex : ex);
+}
+
 // Appends `s` to text at `len`, as far as it fits.  False when it was cut.
 bool append(ChRef text, int& len, ChView s) {
     const std::size_t room = text.size() - static_cast<std::size_t>(len);
@@ -113,39 +144,7 @@ void QVCHTR(ChView text, bool& isReal, float& value, ChRef err) {
     if (ec == std::errc::result_out_of_range) {
         // Out of range one way or the other: the decimal exponent of the
         // leading digit tells which.
-        std::int64_t lead = 0;  // position of the first non-zero digit relative to the point
-        std::int64_t ex = 0;
-        bool seenNonZero = false, beforePoint = true;
-        std::int64_t intDigits = 0, leadingFracZeros = 0;
-        for (const char* p = b; p < e; ++p) {
-            const char c = *p;
-            if (c == 'E' || c == 'e') {
-                const std::size_t off = static_cast<std::size_t>(p - t.data()) + 1;
-                bool neg = false;
-                for (std::size_t j = off; j < L; ++j) {
-                    if (t[j] == '-') neg = true;
-                    if (isDigit(t[j])) ex = std::min<std::int64_t>(ex * 10 + (t[j] - '0'), 100000);
-                }
-                if (neg) ex = -ex;
-                break;
-            }
-            if (c == '.') {
-                beforePoint = false;
-            } else if (c == '-') {
-            } else if (beforePoint) {
-                if (seenNonZero || c != '0') {
-                    seenNonZero = true;
-                    ++intDigits;
-                }
-            } else if (!seenNonZero) {
-                if (c == '0')
-                    ++leadingFracZeros;
-                else
-                    seenNonZero = true;
-            }
-        }
-        lead = intDigits > 0 ? intDigits - 1 : -(leadingFracZeros + 1);
-        if (lead + ex >= 0) {
+        if (leadingExponent(t) >= 0) {
             raiseInternal(err, "E-Conversion error", "QVCHTR");
             return;
         }
@@ -334,8 +333,9 @@ void QVCHMD(std::span<const int> expected, int& fileNdim, std::span<const int> f
     agree = ne == nf && std::equal(redExp.begin(), redExp.begin() + ne, redFile.begin());
     if (agree) return;
 
-    // Room for seven sizes of ten digits each.
-    Chars<80> expText, fileText;
+    // The size texts are 20 characters and shown whole ("%s"): a text too
+    // long for them is cut.
+    Chars<20> expText, fileText;
     int expLen = 0, fileLen = 0;
     QVCXSZ(ne, redExp, expText, expLen, err);
     if (passOn(err, "QVCHMD")) return;
@@ -346,8 +346,7 @@ void QVCHMD(std::span<const int> expected, int& fileNdim, std::span<const int> f
     if (passOn(err, "QVCHMD")) return;
     if (fileNdim == 0) fileNdim = nd;
     QVTO2("\\n Expecting data of size %s but found data of size %s", " on the file.",
-          expText.sub(0, static_cast<std::size_t>(expLen)), fileText.sub(0, static_cast<std::size_t>(fileLen)), 0,
-          0, err);
+          expText, fileText, 0, 0, err);
     passOn(err, "QVCHMD");
 }
 

@@ -96,6 +96,8 @@ TEST_F(NumText, TextToReal) {
         {".5", true, 0.5f},
         {"1e3", true, 1000.0f},
         {"1E-50", true, 0.0f},  // below the smallest real
+        {"1e-40", true, 1e-40f},
+        {"0.00001e43", true, 1e38f},
         {"0.1", true, 0.1f},
         {"1.2.3", false, 0},
         {"1e2e3", false, 0},
@@ -126,7 +128,7 @@ TEST_F(NumText, TextToReal) {
     EXPECT_TRUE(env.con.lines.empty());
 
     for (ChView big : {ChView("1e39"), ChView("-4e38"), ChView("123456789012345678901234567890123456789012"),
-                       ChView("1e99999999999")}) {
+                       ChView("1e99999999999"), ChView("0.0001e43")}) {
         env.con.clear();
         bool isReal = true;
         float v = -7.0f;
@@ -325,11 +327,20 @@ TEST_F(NumText, ShapeComparison) {
         {{10, 5, 1, 1, 1, 1, 1}, 2, {10, 5}, true, true, nullptr, 2},
         {{10, 1, 5, 1, 1, 1, 1}, 2, {10, 5}, true, false, nullptr, 2},
         {{1, 1, 1, 1, 1, 1, 1}, 0, {}, true, true, nullptr, 0},
-        {{10, 5, 1, 1, 1, 1, 1}, 2, {5, 10}, false, false, "  Expecting data of size 10x5 but found data of size 5x10 on the file.", 2},
-        {{4, 1, 1, 1, 1, 1, 1}, 0, {}, false, false, "  Expecting data of size 4 but found data of size 1 on the file.", 1},
-        {{1, 1, 1, 1, 1, 1, 1}, 3, {3, 1, 1}, false, false, "  Expecting data of size 1 but found data of size 3x1x1 on the file.", 3},
+        // The size texts are 20 characters, shown whole, so the message
+        // carries their blanks and breaks before the second one.
+        {{10, 5, 1, 1, 1, 1, 1}, 2, {5, 10}, false, false,
+         "  Expecting data of size 10x5                 but found data of size|"
+         " 5x10                 on the file.", 2},
+        {{4, 1, 1, 1, 1, 1, 1}, 0, {}, false, false,
+         "  Expecting data of size 4                    but found data of size|"
+         " 1                    on the file.", 1},
+        {{1, 1, 1, 1, 1, 1, 1}, 3, {3, 1, 1}, false, false,
+         "  Expecting data of size 1                    but found data of size|"
+         " 3x1x1                on the file.", 3},
         {{1000, 2000, 3000, 4000, 5000, 6000, 7000}, 7, {7000, 6000, 5000, 4000, 3000, 2000, 1000}, false, false,
-         "  Expecting data of size 1000x2000x3000x4000x5000x6000x7000",
+         "  Expecting data of size 1000x2000x3000x4000x but found data of size|"
+         " 7000x6000x5000x4000x on the file.",
          7},
     };
     for (const Case& c : cases) {
@@ -343,9 +354,9 @@ TEST_F(NumText, ShapeComparison) {
         EXPECT_EQ(nd, c.ndimAfter);
         EXPECT_TRUE(trim(err).empty());
         if (c.message) {
-            ASSERT_GE(env.con.lines.size(), 2u);
+            ASSERT_EQ(env.con.lines.size(), 3u);
             EXPECT_EQ(env.con.lines[0], "  ");
-            EXPECT_EQ(env.con.lines[1], c.message);
+            EXPECT_EQ(env.con.lines[1] + "|" + env.con.lines[2], c.message);
         } else {
             EXPECT_TRUE(env.con.lines.empty());
         }

@@ -61,7 +61,9 @@ TEST_F(TextUtil, CaseTranslation) {
     struct Bad {
         ChView type;
         const char* text;
-    } bad[] = {{"upper", "E - Invalid TYPE of case translation"}, {"", "E - Empty TYPE"}, {" UPPER", "E - Invalid TYPE of case translation"}};
+    } bad[] = {{"upper", "E - Invalid TYPE of case translation"},
+               {"", "E - Empty TYPE"},
+               {" UPPER", "E - Invalid TYPE of case translation"}};
     for (const Bad& b : bad) {
         env.con.clear();
         ErrText e;

@@ -1,0 +1,22 @@
+// Line input: every answer read from the user, from the stored-input file or
+// from a named text file passes through QVINC2, which applies the comment
+// rule, echoes dialogue answers to the terminal and log and copies them to
+// the input-storing file.  The small answer readers are built on it.
+#pragma once
+
+#include "fixtext.h"
+
+namespace zv {
+
+// unit 0: the dialogue source (stored-input file or terminal); otherwise an
+// open text file.  done is 1 when a line was delivered, 0 when none was.
+void QVINC2(int unit, ChRef line, int& done, ChRef err);
+void QVINCS(ChRef line, ChRef err);
+void QVPAUS(ChRef line, ChRef err);
+// allowed: each character is one permitted answer.
+void ANSCK(ChRef answer, ChView allowed, ChRef err);
+void LFNAM(ChRef name, int& length, int maxlen, ChRef err);
+// Strips a comment in place; length receives the length that remains.
+void QVCMNT(ChRef line, int& length, ChRef err);
+
+}  // namespace zv
