@@ -15,7 +15,7 @@ namespace zv::plat {
 namespace {
 constexpr std::size_t kMinAhead = 16;              // read-ahead after a seek
 constexpr std::size_t kMaxAhead = std::size_t(1) << 20;
-constexpr std::size_t kDirectRead = std::size_t(64) << 10;  // larger requests skip the buffer
+constexpr std::size_t kDirectRead = std::size_t(16) << 10;  // larger requests skip the buffer
 constexpr std::size_t kWriteBuf = std::size_t(1) << 20;
 }  // namespace
 
@@ -146,7 +146,7 @@ int BlockFile::read(void* dst, std::size_t n) {
         n -= k;
         if (n == 0) return IOS_OK;
     }
-    if (n >= kDirectRead && n > readAhead_) {
+    if (n >= kDirectRead) {
         if (!wbuf_.empty()) {
             int s = flush();
             if (s != IOS_OK) return s;
@@ -155,6 +155,9 @@ int BlockFile::read(void* dst, std::size_t n) {
         int s = readDirect(out, n, got);
         pos_ += got;
         lastEnd_ = pos_;
+        // Large blocks go straight to the caller: read ahead only the small
+        // fields that come between them.
+        readAhead_ = kMinAhead;
         return s;
     }
     int s = fillFrom(pos_, n);

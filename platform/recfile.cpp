@@ -237,12 +237,20 @@ int RecordFile::beginRead() {
         reading_ = true;
         return IOS_OK;
     }
+    // A file that ends inside a record reads as the end of the file, and
+    // the file is then left at its end.
+    auto toEndOfFile = [this]() {
+        std::uint64_t size = 0;
+        if (file_.size(size) == IOS_OK) file_.seek(size);
+        return IOS_EOF;
+    };
     std::array<unsigned char, 4> prefix{};
     int s = file_.getc(prefix[0]);
     if (s != IOS_OK) return s;
     int nb = (prefix[0] & 3) + 1;
     if (nb > 1) {
         s = file_.read(prefix.data() + 1, static_cast<std::size_t>(nb - 1));
+        if (s == IOS_EOF) return toEndOfFile();
         if (s != IOS_OK) return s;
     }
     std::uint64_t coded = 0;
@@ -253,7 +261,7 @@ int RecordFile::beginRead() {
     s = file_.size(size);
     if (s != IOS_OK) return s;
     std::uint64_t end = file_.tell() + length + static_cast<std::uint64_t>(lengthCodeSize(length + nb));
-    if (end > size) return IOS_EOF;
+    if (end > size) return toEndOfFile();
     reading_ = true;
     prefixBytes_ = nb;
     length_ = length;

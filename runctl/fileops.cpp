@@ -56,14 +56,23 @@ OpenStatus openStatus(ChView s) {
     return OpenStatus::Bad;
 }
 
-// Removes an existing file before a new one of that name is created, with a
-// note to the user.  Returns the I/O status of the test or the deletion.
-int deleteExisting(const std::string& name, ChRef err) {
+// Removes an existing file before a new one of that name is created on
+// `unit`, with a note to the user.  Returns the I/O status of the test or the
+// deletion.
+int deleteExisting(int unit, const std::string& name, ChRef err) {
     bool exists = false;
     int ios = plat::fileExists(name, exists);
     if (ios > 0 || !exists) return ios;
     // A file that another unit of this run holds open is not ours to delete:
-    // the check that refuses it belongs here.
+    // it stays as it is and the open is refused.  A connection of this very
+    // unit to it ends first, as any new open of the unit ends it.
+    const int holder = plat::unitOfFile(name);
+    if (holder != 0 && holder != unit) {
+        QVTO2("\\n  (File \\b'%s'\\b is in use on unit number %i of this run:",
+              "\\n   it cannot be opened as a new file.)", ChView(name), " ", holder, 0, err);
+        return plat::IOS_ALREADY_CONNECTED;
+    }
+    if (holder == unit) plat::closeUnit(unit, false);
     ios = plat::deleteFile(name);
     if (ios > 0) return ios;
     QVTO1("\\n  (Existing file \\b'%s'\\b has been deleted.)", ChView(name), 0, err);
@@ -109,7 +118,7 @@ void OPSEQN(int unit, ChView name, ChView status, ChView form, int reclAsked, in
                 ios = plat::openUnit(unit, file, plat::Access::ReadWrite, pform, reclUsed);
                 break;
             default:  // new, nwk
-                ios = deleteExisting(file, err);
+                ios = deleteExisting(unit, file, err);
                 if (passOn(err, "OPSEQ")) return;
                 if (ios <= 0) ios = plat::openUnit(unit, file, plat::Access::Create, pform, reclUsed);
                 break;

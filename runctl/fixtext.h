@@ -109,6 +109,7 @@ public:
     std::string_view sv() const noexcept { return {p_, n_}; }
     std::string str() const { return std::string(p_, n_); }
     std::size_t trimmedSize() const noexcept { return view().trimmedSize(); }
+    bool blank() const noexcept { return view().blank(); }
 
 private:
     char* p_;

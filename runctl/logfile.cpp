@@ -4,9 +4,17 @@
 
 #include "platform/numedit.h"
 #include "platform/units.h"
+#include "runctl/constants.h"
+#include "runctl/datetime.h"
 #include "runctl/errtext.h"
+#include "runctl/errtrace.h"
+#include "runctl/fileopen.h"
 #include "runctl/fileops.h"
+#include "runctl/filenames.h"
+#include "runctl/formatter.h"
 #include "runctl/lineout.h"
+#include "runctl/runstate.h"
+#include "runctl/unitpool.h"
 
 namespace zv {
 
@@ -43,6 +51,151 @@ void QVIEFN(int outUnit, int unit, ChView label, ChRef err) {
     term("      (IOSTAT value is" + plat::editInt(ios, 6) + ".)");
     QVIOSM(ios);
     raise(err, "E-INQUIRE ERROR", "QVIEFN");
+}
+
+namespace {
+const ChView END_MARKER = "$$$XYXYXY$$$";
+}  // namespace
+
+void writeLogHeading(int unit, ChView programLine, ChRef err) {
+    Chars<24> stamp;
+    QVTDC(stamp, err);
+    if (passOn(err, "QVTLOG")) return;
+    Chars<70> release;
+    QVRELS(release, err);
+    QVTOG("f", unit, "\\n This ZORVANT log file was created %t by the program", "\\n  %t\\n which accesses some of the routines in",
+          " the ZORVANT software release\\n  %t\\n", stamp, programLine, release, 0, 0, 0.0f, 0.0f, err);
+}
+
+void QVTLOG(ChView programLine, ChRef err) {
+    int unit = 0;
+    QVUNIT(ChView("new"), unit, err);
+    if (passOn(err, "QVTLOG")) return;
+    Chars<4> suffix;
+    int slen = 0;
+    QVSUF("log", suffix, slen, err);
+    if (passOn(err, "QVTLOG")) return;
+    Chars<128> name;
+    QVTMPN(suffix, name, err);
+    if (passOn(err, "QVTLOG")) return;
+    // The temporary name was created empty for this run, so it is opened as
+    // an existing file: a "new" open would delete it and free the name.
+    bool opened = false;
+    QVSEFO(false);
+    OPFLPN(unit, name, "wro", "formatted", opened, err);
+    QVSEFO(true);
+    if (passOn(err, "QVTLOG")) return;
+    if (!opened) {
+        raise(err, "E-Unable to open temporary log file", "QVTLOG");
+        return;
+    }
+    QVSLOG(true, unit, "b", err);
+    if (passOn(err, "QVTLOG")) return;
+    writeLogHeading(unit, programLine, err);
+    passOn(err, "QVTLOG");
+}
+
+void QVPLOG(int unit, ChRef err) {
+    Chars<1> state;
+    int tmp = 0;
+    QVLOG(state, tmp, err);
+    if (passOn(err, "QVPLOG")) return;
+    if (state[0] != 'b') {
+        raiseInternal(err, "E-Unexpected TLOGCH", "QVPLOG");
+        return;
+    }
+    int st = plat::writeLine(tmp, END_MARKER.sv());
+    if (st != 0) {
+        QVWERR(tmp, st, err);
+        PERETM("QVPLOG", err);
+        return;
+    }
+    QVREW(tmp, err);
+    if (passOn(err, "QVPLOG")) return;
+    std::string line;
+    while (true) {
+        st = plat::readLine(tmp, line);
+        if (st > 0) {
+            QVTO2("\\n  **STOP since error during read from unit number %i.", "\\n     (IOSTAT value is %i.)", " ", " ",
+                  tmp, st, err);
+            if (passOn(err, "QVPLOG")) return;
+            raise(err, "E--READ ERROR", "QVPLOG");
+            return;
+        }
+        if (st < 0) {
+            QVTO2("\\n  **STOP since end of file reached during", "\\n    a read statement from unit number %i.", " ",
+                  " ", tmp, 0, err);
+            if (passOn(err, "QVPLOG")) return;
+            raise(err, "E--END OF FILE DURING READ", "QVPLOG");
+            return;
+        }
+        if (line.size() > 100) line.resize(100);
+        const ChView l(line);
+        if (l.trimmed().sv() == END_MARKER.sv()) {
+            CLSEQ(tmp, "delete", err);
+            passOn(err, "QVPLOG");
+            return;
+        }
+        const std::size_t n = l.trimmedSize();
+        st = plat::writeLine(unit, n == 0 ? std::string_view(" ") : l.sub(0, n).sv());
+        if (st != 0) {
+            QVWERR(unit, st, err);
+            PERETM("QVPLOG", err);
+            return;
+        }
+    }
+}
+
+void QVFNRP(ChView label, int unit, ChRef err) {
+    const bool tolerant = [&] {
+        bool ended = false;
+        QVEND(ended);
+        return ended || isErr(err);
+    }();
+    bool open = false;
+    int rpt = 0;
+    ErrText local;
+    QVRPT(open, rpt, tolerant ? ChRef(local) : err);
+    if (!tolerant && passOn(err, "QVFNRP")) return;
+    if (!open) return;
+    std::string name;
+    const int ios = plat::inquireName(unit, name);
+    if (name.size() > 76) name.resize(76);
+    if (ios == 0) {
+        QVTOL("f", rpt, "a", ChView(label.str() + " = " + name));
+        return;
+    }
+    if (tolerant) return;
+    QVTOL("t", 0, "x", " ");
+    QVTOL("t", 0, "x", ChView("   ** INQUIRE ERROR on unit number" + plat::editInt(unit, 6)));
+    QVTOL("t", 0, "x", ChView("      (IOSTAT value is" + plat::editInt(ios, 6) + ".)"));
+    raise(err, "E-INQUIRE ERROR", "QVFNRP");
+}
+
+void QVLFRP(ChRef err) {
+    const bool tolerant = [&] {
+        bool ended = false;
+        QVEND(ended);
+        return ended || isErr(err);
+    }();
+    ErrText local;
+    ChRef e = tolerant ? ChRef(local) : err;
+    bool open = false;
+    int rpt = 0;
+    QVRPT(open, rpt, e);
+    if (!tolerant && passOn(err, "QVLFRP")) return;
+    if (!open) return;
+    Chars<1> state;
+    int logUnit = 0;
+    QVLOG(state, logUnit, e);
+    if (!tolerant && passOn(err, "QVLFRP")) return;
+    if (state[0] != 'n') {
+        QVFNRP("Log file", logUnit, e);
+        if (!tolerant && passOn(err, "QVLFRP")) return;
+    }
+    Chars<70> release;
+    QVRELS(release, e);
+    QVTOL("f", rpt, "a", ChView("Release = " + release.sub(18, 52).str()));
 }
 
 }  // namespace zv

@@ -196,6 +196,8 @@ TEST_F(RecFileTest, FileEndingInsideARecordReadsAsEnd) {
         std::string buf(4, '\0');
         ASSERT_EQ(f.readRecord(buf.data(), 4), 0);
         EXPECT_EQ(f.readRecord(buf.data(), 4), IOS_EOF);
+        // The file is then at its end: reading again still meets the end.
+        EXPECT_EQ(f.readRecord(buf.data(), 4), IOS_EOF);
         // toEnd counts the whole records and stops after them; a write there
         // replaces the broken tail.
         std::uint64_t n = 0;

@@ -1,0 +1,64 @@
+#include "hafile/arrayio.h"
+
+#include "platform/iostat.h"
+#include "runctl/errtext.h"
+#include "runctl/errtrace.h"
+#include "runctl/formatter.h"
+#include "runctl/runstate.h"
+
+namespace zv::ha {
+
+void recordReadFailure(int unit, int ios, ChView routine, ChRef err) {
+    if (ios == plat::IOS_EOF) {
+        QVTO2("\\n  **STOP since end of file reached during", "\\n    a read statement from unit number %i.", " ", " ",
+              unit, 0, err);
+        if (passOn(err, routine)) return;
+        raise(err, "E--END OF FILE DURING READ", routine);
+        return;
+    }
+    QVTO2("\\n  **STOP since error during read from unit number %i.", "\\n     (IOSTAT value is %i.)", " ", " ", unit,
+          ios, err);
+    if (passOn(err, routine)) return;
+    raise(err, "E--READ ERROR", routine);
+}
+
+bool failLE(std::int64_t a, std::int64_t b, ChView code, ChView routine, ChRef err) {
+    if (a <= b) return false;
+    // Values beyond an int are shown at the limit; the check must still fail.
+    int ia = clampInt(a);
+    int ib = clampInt(b);
+    if (ia <= ib) {
+        if (ia == INT_MIN) ia = INT_MIN + 1;
+        ib = ia - 1;
+    }
+    TSTLEI(ia, ib, code, err);
+    if (!isErr(err)) err = code;  // a code that is not an error code
+    PERETM(routine, err);
+    return true;
+}
+
+bool failEQ(std::int64_t a, std::int64_t b, ChView code, ChView routine, ChRef err) {
+    if (a == b) return false;
+    int ia = clampInt(a);
+    int ib = clampInt(b);
+    if (ia == ib) ib = ia == INT_MAX ? INT_MAX - 1 : ia + 1;
+    TSTEQI(ia, ib, code, err);
+    if (!isErr(err)) err = code;
+    PERETM(routine, err);
+    return true;
+}
+
+bool reservedHeader(ChView header) noexcept {
+    return header.size() >= 2 && (header[0] == 'X' || header[0] == 'x') && (header[1] == 'X' || header[1] == 'x');
+}
+
+void reportArray(ChView header, ChView t1, ChView t2, int i1, int i2, ChRef err) {
+    if (reservedHeader(header)) return;
+    Chars<5> echo;
+    QVEHA(echo, err);
+    if (isErr(err)) return;
+    if (echo.sv() != "on   " && echo.sv() != "local") return;
+    QVTO2(t1, t2, header, " ", i1, i2, err);
+}
+
+}  // namespace zv::ha

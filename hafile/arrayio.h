@@ -1,0 +1,40 @@
+// Shared pieces of the array readers and writers: the report of a failed
+// record read, consistency checks on 64-bit values, and the report line
+// written after an array was read or written.
+#pragma once
+
+#include <climits>
+#include <cstdint>
+
+#include "runctl/fixtext.h"
+
+namespace zv::ha {
+
+// The reaction of every record reader to a failed read (ios != 0): the
+// message of the end of file (-1) or of the read error, then the error text
+// "E--END OF FILE DURING READ" or "E--READ ERROR" with the trace under
+// `routine`.  When the message itself cannot be written, the formatter's
+// error is returned with a plain trace line.
+void recordReadFailure(int unit, int ios, ChView routine, ChRef err);
+
+// A 64-bit value brought into the range of a message value.
+constexpr int clampInt(std::int64_t v) noexcept {
+    return v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : static_cast<int>(v));
+}
+
+// Consistency checks (TSTLEI / TSTEQI) on values that may exceed an int.  On
+// failure the check's message is written, err holds the expanded code, the
+// trace with the message is written under `routine` and true is returned.
+bool failLE(std::int64_t a, std::int64_t b, ChView code, ChView routine, ChRef err);
+bool failEQ(std::int64_t a, std::int64_t b, ChView code, ChView routine, ChRef err);
+
+// Headers of the library's own arrays ("XX" in either case) are read and
+// written without a report line.
+bool reservedHeader(ChView header) noexcept;
+
+// The report line after a whole array was read or written: one message of
+// the two texts, with the header for "%s" and the two numbers, written when
+// the header is not reserved and the array echo is "on" or "local".
+void reportArray(ChView header, ChView t1, ChView t2, int i1, int i2, ChRef err);
+
+}  // namespace zv::ha

@@ -1,0 +1,405 @@
+#include "hafile/chararray.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "hafile/arrayio.h"
+#include "hafile/layout.h"
+#include "hafile/lookup.h"
+#include "platform/iostat.h"
+#include "platform/recfile.h"
+#include "runctl/constants.h"
+#include "runctl/errtrace.h"
+#include "runctl/fileops.h"
+#include "runctl/formatter.h"
+
+namespace zv {
+
+namespace {
+
+using std::int64_t;
+
+constexpr ChView BLANK_CODE = "    ";
+constexpr std::size_t HEAD_INTS = 3;  // records to come, total strings, strings in this record
+constexpr ChView UNABLE = "\\n  ** Unable to read character data with header '%s'.";
+
+// The checks of the block writer, made before anything is written.  Returns
+// the strings per record, or 0 after an error.
+int64_t checkBlockWrite(int capacity, ChListView strings, int first, int number, int length, int recordLength,
+                        ChView code, ChRef err) {
+    const ChView name = "XMPWCB";
+    const auto width = static_cast<int64_t>(strings.entryLength());
+    if (ha::failLE(1, first, "E 1 110", name, err)) return 0;
+    if (ha::failLE(first, capacity, "E 1 120", name, err)) return 0;
+    if (ha::failLE(0, number, "E 1 130", name, err)) return 0;
+    if (ha::failLE(int64_t{first} - 1 + number, capacity, "E 1 140", name, err)) return 0;
+    if (ha::failLE(1, length, "E 1 142", name, err)) return 0;
+    if (ha::failLE(length, width, "E 1 145", name, err)) return 0;
+    const int64_t perRecord = (int64_t{recordLength} - 4) / width;
+    if (ha::failLE(1, perRecord, "E 1 150", name, err)) return 0;
+    if (static_cast<std::size_t>(capacity) > strings.count()) {
+        raiseInternal(err, "E-ARRAY SHORTER THAN ITS DECLARED SIZE", name);
+        return 0;
+    }
+    const int64_t longest =
+        static_cast<int64_t>(code.size() + 4 * HEAD_INTS) + std::min<int64_t>(perRecord, number) * length;
+    if (longest > static_cast<int64_t>(plat::REC_MAX_LENGTH) - 4) {
+        raise(err, "E-ARRAY TOO LARGE FOR THE FILE FORMAT", name);
+        return 0;
+    }
+    return perRecord;
+}
+
+// Reads the first bytes of the next record (the code and the countdown, or
+// more) and steps over the rest of it.
+int readHead(plat::RecordFile& f, std::vector<unsigned char>& head) {
+    int ios = f.beginRead();
+    if (ios == plat::IOS_OK) ios = f.get(head.data(), head.size());
+    if (ios == plat::IOS_OK) ios = f.endRead();
+    return ios;
+}
+
+// The messages of a list too short for the array on the file.
+void roomMessages(ChView header, int capacity, int first, int number, ChRef err) {
+    QVTO1(UNABLE, header, 0, err);
+    if (!isErr(err))
+        QVTO1("\\n Insufficient memory has been allocated to read these\\n%s", "  character strings, because", 0, err);
+    if (!isErr(err))
+        QVTO1("    (i) there are %i strings on the file but\\n%s",
+              "   (ii) you are attempting to read them into a character", number, err);
+    if (!isErr(err))
+        QVTO2("        vector of total size %i,", "\\n        starting in position %i.", " ", " ", capacity, first, err);
+    if (!isErr(err)) QVTO("\\n This can only be remedied by increasing the size of the", err);
+    if (!isErr(err))
+        QVTO1("  vector in (ii) to at least %i.", " ", ha::clampInt(int64_t{first} - 1 + number), err);
+    if (!isErr(err))
+        QVTO1("   (You may be able to do this by increasing one or more\\n%s",
+              "    parameter values, as declared in the main program.)", 0, err);
+}
+
+}  // namespace
+
+void XMPWCB(int unit, int capacity, ChListView strings, int first, int number, int length, int recordLength,
+            ChView code, ChRef err) {
+    const ChView name = "XMPWCB";
+    const int64_t perRecord = checkBlockWrite(capacity, strings, first, number, length, recordLength, code, err);
+    if (perRecord == 0) return;
+
+    int ios = plat::IOS_OK;
+    plat::RecordFile* f = ha::recordFileOf(unit, ios);
+    const std::size_t width = strings.entryLength();
+    const auto len = static_cast<std::size_t>(length);
+    std::vector<unsigned char> head(code.size() + 4 * HEAD_INTS);
+    std::memcpy(head.data(), code.data(), code.size());
+    unsigned char* ints = head.data() + code.size();
+    std::vector<char> gathered;  // the strings of a record when the cells are wider
+
+    int64_t left = number == 0 ? 1 : (int64_t{number} - 1) / perRecord + 1;
+    int64_t remaining = number;
+    int64_t next = first;
+    while (f != nullptr) {
+        const int64_t count = std::min(perRecord, remaining);
+        ha::storeInt(ints, static_cast<std::int32_t>(left));
+        ha::storeInt(ints + 4, number);
+        ha::storeInt(ints + 8, static_cast<std::int32_t>(count));
+        const std::size_t bytes = static_cast<std::size_t>(count) * len;
+        ios = f->beginWrite(head.size() + bytes, true);
+        if (ios == plat::IOS_OK) ios = f->put(head.data(), head.size());
+        if (ios == plat::IOS_OK && count > 0) {
+            const char* cell = strings[static_cast<std::size_t>(next - 1)].data();
+            if (width == len) {
+                ios = f->put(cell, bytes);
+            } else {
+                gathered.resize(bytes);
+                for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k)
+                    std::memcpy(gathered.data() + k * len, cell + k * width, len);
+                ios = f->put(gathered.data(), bytes);
+            }
+        }
+        if (ios == plat::IOS_OK) ios = f->endWrite();
+        if (ios != plat::IOS_OK) break;
+        remaining -= count;
+        next += count;
+        --left;
+        if (remaining <= 0) break;
+    }
+    if (ios != plat::IOS_OK) {
+        QVWERR(unit, ios, err);
+        PERETM(name, err);
+        return;
+    }
+    ha::failEQ(left, 0, "E 4 210", name, err);
+}
+
+void XMRCBD(int unit, int capacity, ChView parameterName, ChList strings, int first, int length, int& total,
+            ChView code, ChRef err) {
+    const ChView name = "XMRCBD";
+    if (ha::failLE(1, first, "E 1 110", name, err)) return;
+    if (ha::failLE(first, capacity, "E 1 120", name, err)) return;
+    if (ha::failLE(1, length, "E 1 140", name, err)) return;
+    const std::size_t width = strings.entryLength();
+    if (static_cast<std::size_t>(length) > width) {
+        QVTO("\\n  **STOP because of attempt to read", err);
+        if (!isErr(err)) QVTO1("  more characters from unit %i", " ", unit, err);
+        if (!isErr(err)) QVTO("   than there is room for in the receiving", err);
+        if (!isErr(err)) QVTO("    character variables.", err);
+        if (!isErr(err)) QVTO1("    LENTOREAD = %i", " ", length, err);
+        if (!isErr(err)) QVTO1("    LEN(ARR(1)) = %i", " ", ha::clampInt(static_cast<int64_t>(width)), err);
+        if (passOn(err, name)) return;
+        raise(err, "E-ATTEMPT TO READ TOO MANY CHARACTERS", name);
+        return;
+    }
+    if (static_cast<std::size_t>(capacity) > strings.count()) {
+        raiseInternal(err, "E-ARRAY SHORTER THAN ITS DECLARED SIZE", name);
+        return;
+    }
+
+    int ios = plat::IOS_OK;
+    plat::RecordFile* f = ha::recordFileOf(unit, ios);
+    if (f == nullptr) {
+        ha::recordReadFailure(unit, ios, name, err);
+        return;
+    }
+    const auto len = static_cast<std::size_t>(length);
+    const std::size_t lc = code.size();
+    std::vector<unsigned char> head(lc + 4 * HEAD_INTS);
+    std::vector<char> scattered;  // a record's strings when the cells are wider
+    int64_t read = 0;
+    int64_t next = first;
+    int64_t prev = 0;
+    bool firstRecord = true;
+    for (;;) {
+        ios = f->beginRead();
+        if (ios == plat::IOS_OK) ios = f->get(head.data(), head.size());
+        if (ios != plat::IOS_OK) {
+            ha::recordReadFailure(unit, ios, name, err);
+            return;
+        }
+        const int64_t left = ha::loadInt(head.data() + lc);
+        const int64_t blockTotal = ha::loadInt(head.data() + lc + 4);
+        const int64_t count = ha::loadInt(head.data() + lc + 8);
+        // A record shorter than its count says is a failed read.
+        if (!f->escaped() && count > 0 && static_cast<std::uint64_t>(count) > f->remaining() / len) {
+            ha::recordReadFailure(unit, plat::IOS_RECORD_SHORT, name, err);
+            return;
+        }
+        if (ha::failLE(0, count, "E 1 210", name, err)) return;
+        if (ha::failLE(count, blockTotal, "E 1 220", name, err)) return;
+        TSTEQC(ChView(reinterpret_cast<const char*>(head.data()), lc), code, "E 2 225", err);
+        if (isErr(err)) {
+            PERETM(name, err);
+            return;
+        }
+        if (!firstRecord && ha::failEQ(left, prev - 1, "E 2 230", name, err)) return;
+        if (firstRecord) {
+            total = static_cast<int>(blockTotal);
+            INCPAR(ha::clampInt(int64_t{first} - 1 + blockTotal), capacity, parameterName, err);
+            if (passOn(err, name)) return;
+        }
+        if (ha::failEQ(blockTotal, total, "E 4 250", name, err)) return;
+        // The strings of the records must not add up to more than the total.
+        if (ha::failLE(read + count, total, "E 4 260", name, err)) return;
+
+        const int64_t room = int64_t{capacity} - next + 1;
+        const auto k = static_cast<std::size_t>(std::max<int64_t>(0, std::min(count, room)));
+        if (k > 0) {
+            char* cell = strings[static_cast<std::size_t>(next - 1)].data();
+            if (width == len) {
+                ios = f->get(cell, k * len);
+            } else {
+                scattered.resize(k * len);
+                ios = f->get(scattered.data(), k * len);
+                if (ios == plat::IOS_OK)
+                    for (std::size_t i = 0; i < k; ++i) std::memcpy(cell + i * width, scattered.data() + i * len, len);
+            }
+        }
+        if (ios == plat::IOS_OK) ios = f->endRead();
+        if (ios != plat::IOS_OK) {
+            ha::recordReadFailure(unit, ios, name, err);
+            return;
+        }
+        next += count;
+        read += count;
+        prev = left;
+        firstRecord = false;
+        if (left <= 1) break;
+    }
+    ha::failEQ(read, total, "E 4 260", name, err);
+}
+
+void SKARB(int unit, int blocks, ChView code, ChRef err) {
+    const ChView name = "SKARB";
+    if (ha::failLE(1, blocks, "E 1 110", name, err)) return;
+    int ios = plat::IOS_OK;
+    plat::RecordFile* f = ha::recordFileOf(unit, ios);
+    if (f == nullptr) {
+        ha::recordReadFailure(unit, ios, name, err);
+        return;
+    }
+    const std::size_t lc = code.size();
+    std::vector<unsigned char> head(lc + 4);
+    const ChView found(reinterpret_cast<const char*>(head.data()), lc);
+    // Reads the next record's code and countdown and checks the code.
+    auto next = [&](ChView codeCheck, int64_t& left) {
+        ios = readHead(*f, head);
+        if (ios != plat::IOS_OK) {
+            ha::recordReadFailure(unit, ios, name, err);
+            return false;
+        }
+        left = ha::loadInt(head.data() + lc);
+        TSTEQC(found, code, codeCheck, err);
+        if (isErr(err)) {
+            PERETM(name, err);
+            return false;
+        }
+        return true;
+    };
+    for (int b = 0; b < blocks; ++b) {
+        int64_t left = 0;
+        if (!next("E 2 115", left)) return;
+        if (ha::failLE(1, left, "E 2 120", name, err)) return;
+        if (left == 1) continue;
+        int64_t prev = left;
+        const int64_t middle = left - 2;
+        for (int64_t r = 0; r < middle; ++r) {
+            if (!next("E 2 125", left)) return;
+            if (ha::failEQ(left, prev - 1, "E 2 130", name, err)) return;
+            prev = left;
+        }
+        if (!next("E 2 135", left)) return;
+        if (ha::failEQ(left, prev - 1, "E 2 140", name, err)) return;
+        if (ha::failEQ(left, 1, "E 2 150", name, err)) return;
+    }
+}
+
+void PUTCV(int unit, ChView header, ChListView strings, int capacity, int first, int number, int length,
+           ChView longName, ChRef err) {
+    const ChView name = "PUTCV";
+    int mmrecl = 0;
+    QVBNF1("mmrlch", mmrecl, err);
+    if (passOn(err, name)) return;
+    Chars<70> fitted;
+    CKHLN(header, longName, fitted, err);
+    if (passOn(err, name)) return;
+    if (ha::failLE(1, length, "E 1 110", name, err)) return;
+    if (ha::failLE(length, static_cast<int64_t>(strings.entryLength()), "E 1 120", name, err)) return;
+    // The block writer's checks, before the array's first record.
+    if (checkBlockWrite(capacity, strings, first, number, length, mmrecl, BLANK_CODE, err) == 0) {
+        PERET(name);
+        return;
+    }
+    const std::array<int, 2> sizes{number, length};
+    ha::writeArrayHead(unit, header, "1C", fitted, sizes, name, err);
+    if (isErr(err)) return;
+    XMPWCB(unit, capacity, strings, first, number, length, mmrecl, BLANK_CODE, err);
+    if (passOn(err, name)) return;
+    ha::reportArray(header, "  (%i character strings, each of length %i", " written. Header '%s')", number, length,
+                    err);
+    passOn(err, name);
+}
+
+void GETCVC(int unit, ChView header, ChList strings, int capacity, int first, int number, int length,
+            ChRef longName, ChRef err) {
+    const ChView name = "GETCVC";
+    if (ha::failLE(0, number, "E 1 110", name, err)) return;
+    if (ha::failLE(1, length, "E 1 120", name, err)) return;
+    const std::size_t width = strings.entryLength();
+    if (static_cast<std::size_t>(length) > width) {
+        QVTO1(UNABLE, header, 0, err);
+        if (!isErr(err)) QVTO1("  The length of the strings to be read is specified as %i%s", " but", length, err);
+        if (!isErr(err)) QVTO("   you are attempting to read them into memory as ", err);
+        if (!isErr(err))
+            QVTO1("    substrings of an array of strings of length %i.", " ",
+                  ha::clampInt(static_cast<int64_t>(width)), err);
+        if (passOn(err, name)) return;
+        raise(err, "E-LENGTH ERROR IN SUBROUTINE GETCVC", name);
+        return;
+    }
+    if (header.size() != 4) {
+        raise(err, "E-UNEXPECTED HEADER LENGTH", name);
+        return;
+    }
+    bool found = false;
+    PS4BFS(unit, header, found, err);
+    if (passOn(err, name)) return;
+    if (!found) {
+        QVTO1("\\n There is no header '%s' on the file.", header, 0, err);
+        if (passOn(err, name)) return;
+        raise(err, "E-HEADER NOT FOUND", name);
+        return;
+    }
+    Chars<2> type;
+    Chars<4> storage;
+    int ndim = 0;
+    std::array<int, 7> sizes{};
+    RDR2HA(unit, type, storage, 7, ndim, sizes, longName, err);
+    if (passOn(err, name)) return;
+    if (type.sv() != "1C") {
+        const std::string_view t = type.sv();
+        const ChView what = t == "2R" || t == "RL" || t == "RE" ? ChView("\\n Expected character data, found real data")
+                            : t == "2I" ? ChView("\\n Expected character data, found integer data")
+                                        : ChView("\\n Unexpected data type and storage method");
+        QVTO(what, err);
+        if (!isErr(err)) QVTO1("  at header '%s'.", header, 0, err);
+        if (passOn(err, name)) return;
+        raise(err, "E-Unexpected data type and storage method", name);
+        return;
+    }
+    if (sizes[0] != number) {
+        QVTO1(UNABLE, header, 0, err);
+        if (!isErr(err)) QVTO("\\n  ** Unexpected number of strings.", err);
+        if (!isErr(err))
+            QVTO2("  Array on file contains %i strings but", "\\n   number of strings specified is %i.", " ", " ",
+                  sizes[0], number, err);
+        if (passOn(err, name)) return;
+        raise(err, "E-UNEXPECTED NUMBER OF STRINGS", name);
+        return;
+    }
+    if (sizes[1] != length) {
+        QVTO1(UNABLE, header, 0, err);
+        if (!isErr(err))
+            QVTO2("  The strings on the file have length %i but", "\\n   the length of the strings was specified as %i.",
+                  " ", " ", sizes[1], length, err);
+        if (passOn(err, name)) return;
+        raise(err, "E-UNEXPECTED LENGTH OF STRINGS", name);
+        return;
+    }
+    if (int64_t{first} - 1 + number > capacity) {
+        roomMessages(header, capacity, first, number, err);
+        if (passOn(err, name)) return;
+        raise(err, "E-INSUFFICIENT MEMORY TO READ DATA", name);
+        return;
+    }
+    int total = 0;
+    XMRCBD(unit, capacity, " DIMARR in call to subroutine GETCVC", strings, first, length, total, BLANK_CODE, err);
+    if (passOn(err, name)) return;
+    if (ha::failEQ(total, number, "E 3 510", name, err)) return;
+    ha::reportArray(header, "  (%i character strings, each of length %i", " read. Header '%s')", total, length, err);
+    passOn(err, name);
+}
+
+void GETCVN(int unit, ChView header, ChList strings, int capacity, int first, int& number, int& length,
+            ChRef longName, ChRef err) {
+    const ChView name = "GETCVN";
+    Chars<2> type;
+    bool found = false;
+    int size1 = 0;
+    int size2 = 0;
+    FNDARR(unit, header, type, size1, size2, longName, found, err);
+    if (passOn(err, name)) return;
+    if (!found) {
+        QVTO1("\\n There is no header '%s' on the file.", header, 0, err);
+        if (passOn(err, name)) return;
+        raise(err, "E-HEADER NOT FOUND", name);
+        return;
+    }
+    number = size1;
+    length = size2;
+    GETCVC(unit, header, strings, capacity, first, number, length, longName, err);
+    passOn(err, name);
+}
+
+}  // namespace zv

@@ -1,0 +1,269 @@
+#include "hafile/creation.h"
+
+#include <array>
+#include <cctype>
+#include <string>
+#include <string_view>
+
+#include "hafile/chararray.h"
+#include "hafile/layout.h"
+#include "hafile/lookup.h"
+#include "platform/iostat.h"
+#include "platform/recfile.h"
+#include "platform/units.h"
+#include "runctl/constants.h"
+#include "runctl/datetime.h"
+#include "runctl/errtext.h"
+#include "runctl/errtrace.h"
+#include "runctl/fileops.h"
+#include "runctl/formatter.h"
+
+namespace zv {
+
+namespace {
+
+enum class FileType { Header, Formatted, Unformatted, Print, Other };
+
+// A file type word: any case, but exactly the word's length.
+bool isWord(ChView w, std::string_view word) {
+    if (w.size() != word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(w[i])) != word[i]) return false;
+    }
+    return true;
+}
+
+FileType fileType(ChView w) {
+    if (isWord(w, "header")) return FileType::Header;
+    if (isWord(w, "formatted")) return FileType::Formatted;
+    if (isWord(w, "unformatted")) return FileType::Unformatted;
+    if (isWord(w, "print")) return FileType::Print;
+    return FileType::Other;
+}
+
+constexpr std::size_t LINE = 70;
+// The second record of the unformatted form: four blanks and the three
+// strings, or (older form) without the stamp.
+constexpr std::size_t CREI_BYTES = 4 + 3 * LINE;
+constexpr std::size_t CREI_BYTES_SHORT = 4 + 2 * LINE;
+
+// The three strings: program line, release line, date-time stamp.
+struct Info {
+    CharTable lines{LINE, 3};
+    ChRef program() { return lines[0]; }
+    ChRef release() { return lines[1]; }
+    ChRef stamp() { return lines[2]; }
+};
+
+// --- writing -------------------------------------------------------------
+
+void writeFormatted(int unit, Info& info, ChRef err) {
+    int ios = plat::writeLine(unit, "CREI");
+    if (ios == plat::IOS_OK) ios = plat::writeLine(unit, info.program().sv());
+    if (ios == plat::IOS_OK) ios = plat::writeLine(unit, info.release().sv());
+    if (ios != plat::IOS_OK) {
+        QVWERR(unit, ios, err);
+        PERETM("WRCREF", err);
+    }
+}
+
+void writeUnformatted(int unit, Info& info, ChRef err) {
+    std::array<char, CREI_BYTES> rec;
+    rec.fill(' ');
+    for (std::size_t i = 0; i < 3; ++i) info.lines[i].sv().copy(rec.data() + 4 + i * LINE, LINE);
+    int ios = plat::IOS_OK;
+    if (plat::RecordFile* f = ha::recordFileOf(unit, ios)) {
+        ios = f->writeRecord("CREI", 4);
+        if (ios == plat::IOS_OK) ios = f->writeRecord(rec.data(), rec.size());
+    }
+    if (ios != plat::IOS_OK) {
+        QVWERR(unit, ios, err);
+        PERETM("WRCREF", err);
+    }
+}
+
+// --- reading -------------------------------------------------------------
+
+// The report of a read that fails inside the creation information.
+void readFailure(ChView type, int ios, ChRef err) {
+    QVTO("\\n **ERROR reading Creation Information from this file.", err);
+    if (passOn(err, "RCREPW")) return;
+    QVTO1("    (FILE TYPE IS '%t'.)", type, 0, err);
+    if (passOn(err, "RCREPW")) return;
+    QVTO1(" (IOSTAT value is %i.)", " ", ios, err);
+    if (passOn(err, "RCREPW")) return;
+    raise(err, "E--ERROR READING CREATION INFORMATION", "RCREPW");
+}
+
+void readHeaderFile(int unit, Info& info, bool& found, ChRef err) {
+    Chars<2> type;
+    Chars<70> longName;
+    int n = 0;
+    int len = 0;
+    FNDARR(unit, "XXCR", type, n, len, longName, found, err);
+    if (passOn(err, "RCREPW")) return;
+    if (!found) {
+        QVREW(unit, err);
+        passOn(err, "RCREPW");
+        return;
+    }
+    GETCVC(unit, "XXCR", info.lines.list(), 3, 1, 2, static_cast<int>(LINE), longName, err);
+    if (passOn(err, "RCREPW")) return;
+    bool date = false;
+    FNDARR(unit, "XXCD", type, n, len, longName, date, err);
+    if (passOn(err, "RCREPW")) return;
+    if (!date) return;
+    GETCVC(unit, "XXCD", info.lines.list(), 3, 3, 1, static_cast<int>(LINE), longName, err);
+    passOn(err, "RCREPW");
+}
+
+// Reads the first record's first 4 bytes; true when they are "CREI".
+// `ios` receives the status of the read.
+bool startsWithCrei(plat::RecordFile& f, int& ios) {
+    std::array<unsigned char, 4> first{};
+    ios = ha::readFirst4(f, first.data());
+    return ios == plat::IOS_OK && std::string_view(reinterpret_cast<const char*>(first.data()), 4) == "CREI";
+}
+
+void readUnformatted(int unit, ChView typeWord, Info& info, bool& found, ChRef err) {
+    int ios = plat::IOS_OK;
+    plat::RecordFile* f = ha::recordFileOf(unit, ios);
+    if (f == nullptr || !startsWithCrei(*f, ios)) {
+        // No creation information (also when the first record cannot be
+        // read): the file is read from its start.
+        QVREW(unit, err);
+        passOn(err, "RCREPW");
+        return;
+    }
+
+    std::array<char, CREI_BYTES> rec;
+    rec.fill(' ');
+    ios = f->beginRead();
+    if (ios == plat::IOS_OK) {
+        ios = f->get(rec.data(), CREI_BYTES);
+        if (ios > 0) {
+            // The older form without the stamp: read it again from the start.
+            QVREW(unit, err);
+            if (passOn(err, "RCREPW")) return;
+            rec.fill(' ');
+            if (!startsWithCrei(*f, ios)) {
+                raiseInternal(err, "E-Expected CREI", "RCREPW");
+                return;
+            }
+            ios = f->beginRead();
+            if (ios == plat::IOS_OK) ios = f->get(rec.data(), CREI_BYTES_SHORT);
+        }
+        if (ios == plat::IOS_OK) ios = f->endRead();
+    }
+    if (ios != plat::IOS_OK) {
+        readFailure(typeWord, ios, err);
+        return;
+    }
+    TSTEQC(ChView(rec.data(), 4), "    ", "E 3 210", err);
+    if (isErr(err)) {
+        PERETM("RCREPW", err);
+        return;
+    }
+    for (std::size_t i = 0; i < 3; ++i) info.lines[i] = ChView(rec.data() + 4 + i * LINE, LINE);
+    found = true;
+}
+
+void readFormatted(int unit, ChView typeWord, Info& info, bool& found, ChRef err) {
+    std::string line;
+    int ios = plat::readLine(unit, line);
+    const Chars<4> first{ChView(line)};
+    if (ios != plat::IOS_OK || first.sv() != "CREI") {
+        QVREW(unit, err);
+        passOn(err, "RCREPW");
+        return;
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+        ios = plat::readLine(unit, line);
+        if (ios != plat::IOS_OK) {
+            readFailure(typeWord, ios, err);
+            return;
+        }
+        info.lines[i] = ChView(line);
+    }
+    found = true;
+}
+
+}  // namespace
+
+void WRCREF(int unit, ChView programLine, ChView fileTypeWord, ChRef err) {
+    const FileType type = fileType(fileTypeWord);
+    if (type == FileType::Other) {
+        raise(err, "E-UNEXPECTED FILE TYPE", "WRCREF");
+        return;
+    }
+    Info info;
+    info.program() = programLine;
+    QVRELS(info.release(), err);
+    if (passOn(err, "WRCREF")) return;
+    QVTDC(info.stamp(), err);
+    if (passOn(err, "WRCREF")) return;
+
+    switch (type) {
+        case FileType::Header:
+            PUTCV(unit, "XXCR", info.lines.view(), 3, 1, 2, static_cast<int>(LINE), "CREATION INFORMATION", err);
+            if (passOn(err, "WRCREF")) return;
+            PUTCV(unit, "XXCD", info.lines.view(), 3, 3, 1, static_cast<int>(LINE), "CREATION INFORMATION", err);
+            passOn(err, "WRCREF");
+            break;
+        case FileType::Formatted:
+            writeFormatted(unit, info, err);
+            break;
+        case FileType::Unformatted:
+            writeUnformatted(unit, info, err);
+            break;
+        default:
+            QVTOG("f", unit, "\\n ! This file was created %t by the program", "\\n !  %t\\n ! which accesses some of the routines in",
+                  " the ZORVANT software release\\n !  %t\\n", info.stamp(), info.program(), info.release(), 0, 0, 0.0f,
+                  0.0f, err);
+            passOn(err, "WRCREF");
+            break;
+    }
+}
+
+void RCREPW(int unit, ChView fileTypeWord, bool print, int destUnit, ChRef err) {
+    const FileType type = fileType(fileTypeWord);
+    if (type == FileType::Print) {
+        raiseInternal(err, "E-Print file creation read error", "RCREPW");
+        return;
+    }
+    if (type == FileType::Other) {
+        raise(err, "E-UNEXPECTED FILE TYPE", "RCREPW");
+        return;
+    }
+    QVREW(unit, err);
+    if (passOn(err, "RCREPW")) return;
+
+    Info info;
+    bool found = false;
+    switch (type) {
+        case FileType::Header:
+            // Only shown information is looked for: the opener rewinds anyway.
+            if (!print) return;
+            readHeaderFile(unit, info, found, err);
+            break;
+        case FileType::Unformatted:
+            readUnformatted(unit, fileTypeWord, info, found, err);
+            break;
+        default:
+            readFormatted(unit, fileTypeWord, info, found, err);
+            break;
+    }
+    if (isErr(err) || !print) return;
+
+    if (found) {
+        QVTOG("u", destUnit, "\\n !  This file was created %t by the program\\n !    %t",
+              "\\n !  which accesses some of the routines in the ", "ZORVANT software release\\n !    %t\\n",
+              info.stamp(), info.program(), info.release(), 0, 0, 0.0f, 0.0f, err);
+    } else {
+        QVTOG("u", destUnit, "\\n !  (There is no CREATION information on this file.)\\n", "\\x", "\\x", " ", " ", " ",
+              0, 0, 0.0f, 0.0f, err);
+    }
+    passOn(err, "RCREPW");
+}
+
+}  // namespace zv

@@ -1,0 +1,97 @@
+#include "hafile/lookup.h"
+
+#include <array>
+
+#include "hafile/layout.h"
+#include "platform/iostat.h"
+#include "platform/recfile.h"
+#include "runctl/errtext.h"
+#include "runctl/fileops.h"
+#include "runctl/formatter.h"
+
+namespace zv {
+
+namespace {
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameHeader(const unsigned char* rec, ChView header) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (lower(static_cast<char>(rec[i])) != lower(header[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void PS4BFS(int unit, ChView header, bool& found, ChRef err) {
+    if (header.size() != ha::HEADER_LENGTH) {
+        raise(err, "E-HEADER HAS WRONG LENGTH", "PS4BFS");
+        return;
+    }
+    if (header.blank()) {
+        raise(err, "E-INVALID HEADER: ALL BLANKS", "PS4BFS");
+        return;
+    }
+    found = false;
+    // The search runs from the position to the end, then once more from the
+    // start.  Records that are not header records begin with four blanks and
+    // never match.
+    std::array<unsigned char, 4> first{};
+    int ios = plat::IOS_OK;
+    plat::RecordFile* f = ha::recordFileOf(unit, ios);
+    for (int pass = 1;;) {
+        if (f != nullptr) ios = ha::readFirst4(*f, first.data());
+        if (ios > 0) {
+            QVTO2("\\n  ** ERROR during read from unit number %i.", "\\n     (IOSTAT value is %i.)", " ", " ", unit,
+                  ios, err);
+            if (passOn(err, "PS4BFS")) return;
+            raise(err, "E--READ ERROR", "PS4BFS");
+            return;
+        }
+        if (ios < 0) {
+            QVREW(unit, err);
+            if (passOn(err, "PS4BFS")) return;
+            if (pass == 2) return;
+            pass = 2;
+            continue;
+        }
+        if (sameHeader(first.data(), header)) {
+            found = true;
+            return;
+        }
+    }
+}
+
+void FNDARR(int unit, ChView header, ChRef dataType, int& size1, int& size2, ChRef longName, bool& found,
+            ChRef err) {
+    if (header.size() != ha::HEADER_LENGTH) {
+        raise(err, "E-UNEXPECTED HEADER LENGTH", "FNDARR");
+        return;
+    }
+    if (header.blank()) {
+        raise(err, "E-HEADER CANNOT BE ALL BLANKS", "FNDARR");
+        return;
+    }
+    found = false;
+    PS4BFS(unit, header, found, err);
+    if (passOn(err, "FNDARR")) return;
+    if (!found) return;
+
+    Chars<4> storage;
+    std::array<int, 7> sizes{};
+    int ndim = 0;
+    RDR2HA(unit, dataType, storage, 7, ndim, sizes, longName, err);
+    if (passOn(err, "FNDARR")) return;
+    const ChView code = dataType.view();
+    if (code.sv() != "1C" && code.sv() != "2I" && code.sv() != "2R") {
+        raise(err, "E-UNEXPECTED DATA TYPE", "FNDARR");
+        return;
+    }
+    size1 = sizes[0];
+    size2 = sizes[1];
+    QVBSP(unit, 2, err);
+    passOn(err, "FNDARR");
+}
+
+}  // namespace zv

@@ -1,0 +1,29 @@
+// Opening files by name: the name dialogue and the opening with its echo.
+//   OPFILE  asks for a name and opens the file
+//   OPSFL   the full name dialogue: a given or asked name, a suffix appended
+//           automatically, a default name, retries, essential files
+//   OPFLPN  opens a file whose full name is known
+//   OPSFPN  opens by status and type, echoes the opening and reads the
+//           creation information of an existing file
+//   QVDFNM  asks whether to try another name
+// A file that does not open sets no error text: the opened flag says so and
+// the caller decides (only OPSFL's essential files and non-recovery mode
+// turn the failure into an error).
+#pragma once
+
+#include "fixtext.h"
+
+namespace zv {
+
+// status: "old", "wro", "new" or "nwk"; type: "header", "formatted",
+// "unformatted" or "print" (any case, exact length).
+void OPFILE(int unit, ChView status, ChView type, ChRef name, bool& opened, ChRef err);
+void OPFLPN(int unit, ChView name, ChView status, ChView type, bool& opened, ChRef err);
+void OPSFL(int unit, bool nameGiven, ChView givenName, ChView status, ChView type, bool useSuffix, ChView suffix,
+           bool offerDefault, ChView defaultName, int reclAsked, int& reclUsed, ChRef name, int& nameLength,
+           bool essential, bool& opened, ChRef err);
+void OPSFPN(int unit, ChView name, ChView status, ChView type, int reclAsked, int& reclUsed, bool& opened,
+            ChRef err);
+void QVDFNM(bool& again, ChRef err);
+
+}  // namespace zv

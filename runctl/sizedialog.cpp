@@ -1,0 +1,918 @@
+#include "runctl/sizedialog.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <system_error>
+
+#include "platform/numedit.h"
+#include "platform/units.h"
+#include "runctl/errtext.h"
+#include "runctl/errtrace.h"
+#include "runctl/formatter.h"
+#include "runctl/lineinput.h"
+#include "runctl/numinput.h"
+#include "runctl/numtext.h"
+#include "runctl/runstate.h"
+
+namespace zv {
+
+namespace {
+
+using Dims = std::array<int, MAXDIM>;
+constexpr std::int64_t INT4_MAX = std::numeric_limits<std::int32_t>::max();
+
+std::size_t at(int k) { return static_cast<std::size_t>(k); }
+
+// Messages of one routine: each writes to the terminal and log and returns
+// false when the write failed (the trace line is then written).
+class Talk {
+public:
+    Talk(ChRef err, ChView routine) : err_(err), me_(routine) {}
+    bool say(ChView text) {
+        QVTO(text, err_);
+        return !passOn(err_, me_);
+    }
+    bool say(ChView text, ChView s, int i) {
+        QVTO1(text, s, i, err_);
+        return !passOn(err_, me_);
+    }
+    bool say(ChView t1, ChView t2, int i1, int i2, ChView s1 = " ", ChView s2 = " ") {
+        QVTO2(t1, t2, s1, s2, i1, i2, err_);
+        return !passOn(err_, me_);
+    }
+    bool real(ChView text, ChView s, float r) {
+        QVTOG("t", 0, text, "\\x", "\\x", s, " ", " ", 0, 0, r, 0.0f, err_);
+        return !passOn(err_, me_);
+    }
+
+private:
+    ChRef err_;
+    ChView me_;
+};
+
+// After a refused answer: true when recovery mode asks again.  Otherwise the
+// error text holds the non-recovery error (or one met on the way) and the
+// caller returns.
+bool askAgain(ChRef err, ChView routine) {
+    bool rec = false;
+    QVREC(rec, err);
+    if (passOn(err, routine)) return false;
+    if (rec) return true;
+    raise(err, "E-INVALID INPUT IN NON-RECOVERY MODE", routine);
+    return false;
+}
+
+bool holds(std::size_t have, std::int64_t declared, ChRef err, ChView routine) {
+    if (declared <= static_cast<std::int64_t>(have)) return true;
+    raiseInternal(err, "E-Array holds fewer entries than its declared size", routine);
+    return false;
+}
+
+bool lmdimIsMaxdim(int lmdim, ChRef err, ChView routine) {
+    if (lmdim == MAXDIM) return true;
+    raiseInternal(err, "E-Mismatch in MAXDIM and LMDIM parameter values", routine);
+    return false;
+}
+
+// The word equals the key without regard to case.
+bool isKey(ChView w, std::string_view key) {
+    if (w.size() != key.size()) return false;
+    for (std::size_t i = 0; i < key.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(w[i])) != key[i]) return false;
+    return true;
+}
+
+// The words of an answer line, taken in turn.
+class Words {
+public:
+    explicit Words(ChView line) : line_(line) {}
+    void restart() { next_ = 1; }
+    // False when the line holds no further word (or err was set).
+    bool next(ChView& word, ChRef err, ChView routine) {
+        bool found = false;
+        int a = 0, b = 0;
+        QVGNWL(line_, next_, found, a, b, err);
+        if (passOn(err, routine) || !found) return false;
+        word = line_.sub(at(a - 1), at(b - a + 1));
+        next_ = b + 1;
+        return true;
+    }
+
+private:
+    ChView line_;
+    int next_ = 1;
+};
+
+void put(std::string& row, std::int64_t v, int width) {
+    char field[24];
+    plat::editInt(v, width, field);
+    row.append(field, at(width));
+}
+
+// Size text of the first ndim entries ("3x4x2"); shown is the text itself.
+bool sizeText(int ndim, std::span<const int> sizes, ChRef text, ChView& shown, ChRef err, ChView routine) {
+    int nd = ndim, len = 0;
+    QVCXSZ(nd, sizes, text, len, err);
+    if (passOn(err, routine)) return false;
+    shown = text.view().sub(0, at(len));
+    return true;
+}
+
+// The value word of a position line: a real in fixed or exponent form (E or
+// D exponent).  A whole number is read as such, and a point written after the
+// exponent ("1e5.") changes nothing.
+bool readRealWord(ChView word, float& value) {
+    std::string s(word.sv());
+    const std::size_t ex = s.find_first_of("EeDd");
+    if (ex != std::string::npos) {
+        s[ex] = 'e';
+        if (s.size() > ex + 1 && s.back() == '.') s.pop_back();
+    }
+    std::size_t i = 0;
+    const std::size_t mantEnd = ex == std::string::npos ? s.size() : ex;
+    if (i < mantEnd && (s[i] == '+' || s[i] == '-')) ++i;
+    int digits = 0, points = 0;
+    for (; i < mantEnd; ++i) {
+        if (s[i] == '.')
+            ++points;
+        else if (std::isdigit(static_cast<unsigned char>(s[i])))
+            ++digits;
+        else
+            return false;
+    }
+    if (digits == 0 || points > 1) return false;
+    if (ex != std::string::npos) {
+        i = ex + 1;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        if (i == s.size()) return false;
+        for (; i < s.size(); ++i)
+            if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+    }
+    const char* b = s.data();
+    const char* e = s.data() + s.size();
+    if (*b == '+') ++b;
+    double d = 0.0;
+    const auto [p, ec] = std::from_chars(b, e, d, std::chars_format::general);
+    if (ec != std::errc() || p != e) return false;
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    value = static_cast<float>(d);
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+void QVMSZE(int min1, int min2, int& value1, int& value2, ChRef err) {
+    constexpr ChView me = "QVMSZE";
+    Talk tk(err, me);
+    for (;;) {
+        std::array<int, 2> v{};
+        QVINIA(2, v, 1, 2, 1, err);
+        if (passOn(err, me)) return;
+        value1 = v[0];
+        value2 = v[1];
+        if (value1 < min1) {
+            if (!tk.say("\\n Your first input %i is lower than expected.", "\\n  It must be at least %i.", value1,
+                        min1))
+                return;
+        } else if (value2 < min2) {
+            if (!tk.say("\\n Your second input %i is lower than expected.", "\\n  It must be at least %i.", value2,
+                        min2))
+                return;
+        } else {
+            return;
+        }
+        if (!askAgain(err, me)) return;
+        if (!tk.say("\\n Please input the two integers again.", "\\n  (The first at least %i.)", min1, 0) ||
+            !tk.say("  (The second at least %i.)", " ", min2))
+            return;
+    }
+}
+
+void QVRNGE(int low, int high, int& first, int& second, ChRef err) {
+    constexpr ChView me = "QVRNGE";
+    TSTLEI(low, high, "E 1 110", err);
+    if (isErr(err)) {
+        PERETM(me, err);
+        return;
+    }
+    Talk tk(err, me);
+    for (;;) {
+        std::array<int, 2> v{};
+        QVINIA(2, v, 1, 2, 1, err);
+        if (passOn(err, me)) return;
+        first = v[0];
+        second = v[1];
+        if (first < low) {
+            if (!tk.say("\\n Your first input %i is lower than expected.", "\\n  It must be at least %i.", first, low))
+                return;
+        } else if (second > high) {
+            if (!tk.say("\\n Your second input %i is larger than expected.", "\\n  It must be no more than %i.", second,
+                        high))
+                return;
+        } else if (second < first) {
+            if (!tk.say("\\n Unexpected inputs.") ||
+                !tk.say("  Your first input must not be greater than your second one.") ||
+                !tk.say("  Your inputs were %i and %i.", "\\x", first, second))
+                return;
+        } else {
+            return;
+        }
+        if (!askAgain(err, me)) return;
+        if (!tk.say("\\n Please input the two integers again.", "\\n  (Between %i and %i.)", low, high)) return;
+    }
+}
+
+void QVMTSZ(int arrayLength, std::span<const int> minSizes, std::span<int> sizes, int ndim, ChView dattp, ChRef err) {
+    constexpr ChView me = "QVMTSZ";
+    const bool knownType = dattp.sameAs("2I") || dattp.sameAs("2R") || dattp.sameAs("WR") || dattp.sameAs("RL") ||
+                           dattp.sameAs("RE") || dattp.sameAs("1C");
+    if (!knownType) {
+        raise(err, "E-UNEXPECTED VALUE OF DATTP", me);
+        return;
+    }
+    if (arrayLength <= 1 || ndim < 1 || ndim > arrayLength || ndim > MAXDIM) {
+        raise(err, "E-Invalid variable value", me);
+        return;
+    }
+    if (!holds(minSizes.size(), arrayLength, err, me) || !holds(sizes.size(), arrayLength, err, me)) return;
+    Talk tk(err, me);
+    for (;;) {
+        std::fill_n(sizes.begin(), arrayLength, 1);
+        QVINIA(arrayLength, sizes, 1, ndim, 1, err);
+        if (passOn(err, me)) return;
+        int bad = -1;
+        for (int k = 0; k < ndim && bad < 0; ++k)
+            if (sizes[at(k)] < minSizes[at(k)]) bad = k;
+        if (bad < 0) {
+            if (dattp.sameAs("1C")) {
+                tk.say(" -> You have specified an array of %i", " strings, each of length %i.", sizes[0], sizes[1]);
+            } else {
+                Chars<40> text;
+                ChView shown;
+                if (sizeText(ndim, sizes, text, shown, err, me))
+                    tk.say(" -> You have specified an array of size : %s", shown, 0);
+            }
+            return;
+        }
+        if (!tk.say("\\n Input %i for dimension %i is lower than expected.", "\\x", sizes[at(bad)], bad + 1) ||
+            !tk.say("  It must be at least %i.", " ", minSizes[at(bad)]))
+            return;
+        if (!askAgain(err, me)) return;
+        Chars<40> text;
+        ChView shown;
+        if (!tk.say("\\n Please input the dimension sizes again.") || !sizeText(ndim, minSizes, text, shown, err, me) ||
+            !tk.say(" -> The minimum size is : %s", shown, 0))
+            return;
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+bool tableArgsOk(int lmdim, int ndim, ChRef err, ChView routine) {
+    if (!lmdimIsMaxdim(lmdim, err, routine)) return false;
+    if (ndim < 1 || ndim > lmdim) {
+        raise(err, "E-Invalid variable value", routine);
+        return false;
+    }
+    return true;
+}
+
+bool mtdsTable(int ndim, std::span<const int> oldSizes, std::span<const int> extra, ChRef err, Talk& tk) {
+    Dims now{};
+    now.fill(1);
+    for (int k = 0; k < ndim; ++k)
+        now[at(k)] = static_cast<int>(std::min<std::int64_t>(std::int64_t{oldSizes[at(k)]} + extra[at(k)], INT4_MAX));
+    Chars<40> text;
+    ChView shown;
+    if (!sizeText(ndim, now, text, shown, err, "QVMTDS") || !tk.say("\\nCURRENT MATRIX SIZE IS: %s", shown, 0) ||
+        !tk.say("    !          ! NO OF") || !tk.say("DIM ! OLD SIZE ! EXTRA ELS") ||
+        !tk.say("----!----------!-----------"))
+        return false;
+    for (int k = 0; k < ndim; ++k) {
+        std::string row = "  ";
+        put(row, k + 1, 1);
+        row += "  !   ";
+        put(row, oldSizes[at(k)], 4);
+        row += "   ! ";
+        put(row, extra[at(k)], 4);
+        if (!tk.say("%s", ChView(row), 0)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void QVMTDS(int lmdim, int ndim, std::span<const int> oldSizes, bool show, std::span<int> extra, bool& accepted,
+            ChRef err) {
+    constexpr ChView me = "QVMTDS";
+    if (!tableArgsOk(lmdim, ndim, err, me)) return;
+    if (!holds(oldSizes.size(), lmdim, err, me) || !holds(extra.size(), lmdim, err, me)) return;
+    bool full = false;
+    QVFPRT(full, err);
+    if (passOn(err, me)) return;
+    Talk tk(err, me);
+
+    accepted = true;
+    std::fill_n(extra.begin(), MAXDIM, 0);
+    bool table = show;
+    Chars<120> line;
+    Words words(line);
+    for (;;) {
+        if (table && !mtdsTable(ndim, oldSizes, extra, err, tk)) return;
+        table = show;
+        if (full) {
+            if (!tk.say("\\nTo increase the size of dimension 'd'") ||
+                !tk.say("     by 'i' elements. . . . . . . . . %s", "ENTER:  d i (integers)", 0) ||
+                !tk.say("To END selection  . . . . . . . . . . ENTER:  'end'") ||
+                !tk.say("To return to DEFAULT selection. . . . %s", "ENTER:  'default'", 0) ||
+                !tk.say("To ABORT selection of sub-array . . . ENTER:  'abort'"))
+                return;
+        } else if (!tk.say("\\n%s", " d i ,   'end',   'default',   'abort'   :", 0)) {
+            return;
+        }
+        QVINCS(line, err);
+        if (passOn(err, me)) return;
+        words.restart();
+
+        bool wantDim = true, refused = false;
+        int d = 0;
+        for (;;) {
+            ChView w;
+            if (!words.next(w, err, me)) {
+                if (isErr(err)) return;
+                if (wantDim) break;
+                if (!tk.say(" More input needed >")) return;
+                QVINCS(line, err);
+                if (passOn(err, me)) return;
+                words.restart();
+                continue;
+            }
+            if (wantDim) {
+                if (isKey(w, "0") || isKey(w, "end")) return;
+                if (isKey(w, "default")) {
+                    std::fill_n(extra.begin(), MAXDIM, 0);
+                    table = true;
+                    break;
+                }
+                if (isKey(w, "abort")) {
+                    accepted = false;
+                    return;
+                }
+            }
+            bool ok = false;
+            int v = 0;
+            QVCTAI(w, ok, v, err);
+            if (passOn(err, me)) return;
+            if (!ok) {
+                refused = true;
+                break;
+            }
+            if (wantDim) {
+                if (v < 1 || v > ndim) {
+                    if (!tk.say(" Your input of %i for the dimension %s", "is ouside the valid range.", v) ||
+                        !tk.say(" It must be between 1 and %i.", " ", ndim))
+                        return;
+                    refused = true;
+                    break;
+                }
+                d = v;
+                wantDim = false;
+            } else {
+                if (v < 0) {
+                    if (!tk.say(" Your input of %i as the increase in size", " for dimension %i is invalid.\\n%s", v, d,
+                                " It must be a positive integer."))
+                        return;
+                    refused = true;
+                    break;
+                }
+                extra[at(d - 1)] = v;
+                wantDim = true;
+            }
+        }
+        if (refused) {
+            if (!tk.say("\\n Error reading your input.")) return;
+            if (!askAgain(err, me)) return;
+            if (!tk.say("\\n Input ignored.")) return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The sub-array sizes, entry count and ranging count from the positions.
+bool smszCount(int ndim, std::span<const int> first, std::span<const int> last, Dims& sub, int& entries, int& ranging,
+               ChRef err) {
+    std::int64_t product = 1;
+    int nr = 0;
+    for (int k = 0; k < MAXDIM; ++k) {
+        sub[at(k)] = 1;
+        if (k < ndim && first[at(k)] != last[at(k)]) {
+            sub[at(k)] =
+                static_cast<int>(std::clamp<std::int64_t>(std::int64_t{last[at(k)]} - first[at(k)] + 1, 0, INT4_MAX));
+            ++nr;
+        }
+        product *= sub[at(k)];
+        if (product > INT4_MAX) {
+            raiseInternal(err, "E-Sub-array holds too many entries", "QVSMSZ");
+            return false;
+        }
+    }
+    entries = static_cast<int>(product);
+    ranging = std::max(nr, 1);
+    return true;
+}
+
+bool smszTable(int ndim, std::span<const int> sizes, std::span<const int> first, std::span<const int> last,
+               const Dims& sub, int entries, ChView purpose, ChRef err, Talk& tk) {
+    constexpr ChView me = "QVSMSZ";
+    Chars<40> text;
+    ChView shown;
+    if (!sizeText(ndim, sizes, text, shown, err, me) || !tk.say("\\nMATRIX SIZE IS: %s", shown, 0) ||
+        !tk.say("DIM ! SIZE ! POSITIONS TO %s", purpose, 0) || !tk.say("----!------!---------------------------"))
+        return false;
+    for (int k = 0; k < ndim; ++k) {
+        std::string row = "  ";
+        put(row, k + 1, 1);
+        row += "  ! ";
+        put(row, sizes[at(k)], 4);
+        row += " ! ";
+        if (first[at(k)] == last[at(k)]) {
+            row += "HELD AT ";
+            put(row, first[at(k)], 4);
+        } else {
+            row += "RANGING ";
+            put(row, first[at(k)], 4);
+            row += " --> ";
+            put(row, last[at(k)], 4);
+        }
+        if (!tk.say("%s", ChView(row), 0)) return false;
+    }
+    return sizeText(ndim, sub, text, shown, err, me) && tk.say("\\nSUB-ARRAY SIZE IS: %s", shown, 0) &&
+           tk.say("\\n(and holds %i entries to %s).", "\\x", entries, 0, purpose);
+}
+
+}  // namespace
+
+void QVSMSZ(int lmdim, int ndim, std::span<const int> sizes, bool show, std::span<int> first, std::span<int> last,
+            int& entries, int& ranging, bool& accepted, ChView purpose, ChRef err) {
+    constexpr ChView me = "QVSMSZ";
+    if (!tableArgsOk(lmdim, ndim, err, me)) return;
+    if (!holds(sizes.size(), lmdim, err, me) || !holds(first.size(), lmdim, err, me) ||
+        !holds(last.size(), lmdim, err, me))
+        return;
+    bool full = false;
+    QVFPRT(full, err);
+    if (passOn(err, me)) return;
+    Talk tk(err, me);
+    const ChView word = purpose.trimmed();
+
+    accepted = true;
+    Dims sub{};
+    sub.fill(1);
+    bool table = show;
+    Chars<120> line;
+    Words words(line);
+    for (;;) {
+        if (table && !smszTable(ndim, sizes, first, last, sub, entries, word, err, tk)) return;
+        table = show;
+        if (full) {
+            if (!tk.say("\\n To select entries i to j in dim 'd' . %s", "ENTER:  d i j (integers)", 0) ||
+                !tk.say(" To END selection  . . . . . . . . . . ENTER:  'end'") ||
+                !tk.say(" To return to DEFAULT selection. . . . %s", "ENTER:  'default'", 0) ||
+                !tk.say(" To ABORT selection of sub-array . . . ENTER:  'abort'"))
+                return;
+        } else if (!tk.say("\\n d i j,   'end',   'default',   'abort'   :")) {
+            return;
+        }
+        QVINCS(line, err);
+        if (passOn(err, me)) return;
+        words.restart();
+
+        int state = 0;  // 0: expecting d, 1: i, 2: j
+        int d = 0, i = 0;
+        bool refused = false;
+        for (;;) {
+            ChView w;
+            if (!words.next(w, err, me)) {
+                if (isErr(err)) return;
+                if (state == 0) break;
+                if (!tk.say(" More input needed >")) return;
+                QVINCS(line, err);
+                if (passOn(err, me)) return;
+                words.restart();
+                continue;
+            }
+            if (state == 0) {
+                if (isKey(w, "0") || isKey(w, "end")) return;
+                if (isKey(w, "default")) {
+                    std::fill_n(first.begin(), MAXDIM, 1);
+                    std::fill_n(last.begin(), MAXDIM, 1);
+                    sub.fill(1);
+                    entries = 1;
+                    ranging = 1;
+                    table = true;
+                    break;
+                }
+                if (isKey(w, "abort")) {
+                    accepted = false;
+                    return;
+                }
+            }
+            bool ok = false;
+            int v = 0;
+            QVCTAI(w, ok, v, err);
+            if (passOn(err, me)) return;
+            if (!ok) {
+                refused = true;
+                break;
+            }
+            if (state == 0) {
+                if (v < 1 || v > ndim) {
+                    if (!tk.say(" Your input of %i for the dimension %s", "is ouside the valid range.", v) ||
+                        !tk.say(" It must be between 1 and %i.", " ", ndim))
+                        return;
+                    refused = true;
+                    break;
+                }
+                d = v;
+                state = 1;
+            } else if (state == 1) {
+                const int size = sizes[at(d - 1)];
+                if (v < 1 || v > size) {
+                    if (!tk.say(" Your input of %i as the first position ", "of subarray in dimension %i is invalid.",
+                                v, d) ||
+                        !tk.say(" It must be between 1 and %i.", " ", size))
+                        return;
+                    refused = true;
+                    break;
+                }
+                i = v;
+                state = 2;
+            } else {
+                const int size = sizes[at(d - 1)];
+                if (v < i || v > size) {
+                    if (!tk.say(" Your input of %i as the last position ", "of subarray in dimension %i is invalid.", v,
+                                d) ||
+                        !tk.say(" It must be between %i and %i.", "\\x", i, size))
+                        return;
+                    refused = true;
+                    break;
+                }
+                first[at(d - 1)] = i;
+                last[at(d - 1)] = v;
+                if (!smszCount(ndim, first, last, sub, entries, ranging, err)) return;
+                state = 0;
+            }
+        }
+        if (refused) {
+            if (!tk.say("\\n Error reading your input.")) return;
+            if (!askAgain(err, me)) return;
+            if (!tk.say("\\n Input ignored")) return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+void QVSP7R(int unit, bool echo, int posLength, int numdim, std::span<const int> lower, std::span<const int> upper,
+            std::span<int> pos, float& value, int& status, ChView mode, ChRef err) {
+    constexpr ChView me = "QVSP7R";
+    if (numdim < 1 || numdim > posLength || numdim > MAXDIM) {
+        raise(err, "E-Invalid NUMDIM value", me);
+        return;
+    }
+    if (value != 0.0f && value != -1.0f) {
+        raise(err, "E-Invalid VALUE value", me);
+        return;
+    }
+    const bool closable = mode.sameAs("f");
+    if (!closable && !mode.sameAs("o")) {
+        raise(err, "E-Invalid MODE value", me);
+        return;
+    }
+    if (unit < 0) {
+        raise(err, "E-Invalid UNIT value", me);
+        return;
+    }
+    if (!holds(lower.size(), posLength, err, me) || !holds(upper.size(), posLength, err, me) ||
+        !holds(pos.size(), posLength, err, me))
+        return;
+    for (int k = 0; k < numdim; ++k) {
+        TSTLEI(lower[at(k)], upper[at(k)], "E 1 110", err);
+        if (isErr(err)) {
+            PERETM(me, err);
+            return;
+        }
+    }
+    Talk tk(err, me);
+    const bool wantValue = value == 0.0f;
+    const int expected = numdim + (wantValue ? 1 : 0);
+
+    Chars<132> line;
+    Words words(line);
+    std::string record;
+    int ios = 0;
+    // Reads the next line; false at the end of the input or on an error
+    // (err set) or a failed file read (ios above 0).
+    auto readLine = [&]() {
+        if (unit == 0) {
+            QVINCS(line, err);
+            if (passOn(err, me)) return false;
+        } else {
+            ios = plat::readLine(unit, record);
+            if (ios != 0) return false;
+            line = ChView(record);
+        }
+        words.restart();
+        return true;
+    };
+    auto endOfInput = [&]() {
+        status = 1;
+        pos[0] = 0;
+    };
+
+    for (;;) {
+        status = 0;
+        std::fill_n(pos.begin(), posLength, 1);
+        float v = 0.0f;
+        bool bad = false;
+        if (!readLine()) {
+            if (isErr(err)) return;
+            if (ios < 0) {
+                endOfInput();
+                return;
+            }
+            bad = true;
+        }
+        for (int got = 0; !bad && got < expected;) {
+            ChView w;
+            if (!words.next(w, err, me)) {
+                if (isErr(err)) return;
+                if (unit == 0 && !tk.say(" More input needed >")) return;
+                if (!readLine()) {
+                    if (isErr(err)) return;
+                    if (ios < 0) {
+                        endOfInput();
+                        return;
+                    }
+                    bad = true;
+                }
+                continue;
+            }
+            if (got == 0 && closable && (isKey(w, "0") || isKey(w, "end"))) {
+                endOfInput();
+                return;
+            }
+            if (got < numdim) {
+                bool ok = false;
+                int p = 0;
+                QVCTIP(w, ok, p, err);
+                if (passOn(err, me)) return;
+                if (ok)
+                    pos[at(got)] = p;
+                else
+                    bad = true;
+            } else {
+                bad = !readRealWord(w, v);
+            }
+            ++got;
+        }
+        if (bad) {
+            const bool said = unit == 0
+                                  ? tk.say("\\n Error reading your input.")
+                                  : tk.say(" Error reading input from file.", "\\n  (IOSTAT value is %i.)", ios, 0);
+            if (!said) return;
+        } else {
+            for (int k = 0; k < numdim && !bad; ++k) {
+                const int p = pos[at(k)];
+                if (p < lower[at(k)]) {
+                    if (!tk.say("\\n Your input %i for dimension %i ", "is lower than expected.", p, k + 1) ||
+                        !tk.say("\\n  It must be at least %i.", " ", lower[at(k)]))
+                        return;
+                    bad = true;
+                } else if (p > upper[at(k)]) {
+                    if (!tk.say("\\n Your input %i for dimension %i ", "is greater than expected.", p, k + 1) ||
+                        !tk.say("\\n  It must be no more than %i.", " ", upper[at(k)]))
+                        return;
+                    bad = true;
+                }
+            }
+        }
+        if (!bad) {
+            if (wantValue) {
+                value = v;
+                if (echo) {
+                    Dims ones{};
+                    ones.fill(1);
+                    Chars<40> text;
+                    int len = 0;
+                    QVCPSZ(numdim, pos, ones, text, len, err);
+                    if (passOn(err, me)) return;
+                    if (!tk.real(" Value of %r at array position %s.", text.sub(0, at(len)), value)) return;
+                }
+            }
+            return;
+        }
+        if (!askAgain(err, me)) return;
+        if (unit != 0) {
+            status = 2;
+            return;
+        }
+        if (!tk.say(" Please re-input %i integers for %s",
+                    wantValue ? ChView("the array position and one real value.") : ChView("the array position."),
+                    numdim))
+            return;
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+void QVSPIE(int lowRow, int lowCol, int highRow, int highCol, int& row, int& col, int& value, ChRef err) {
+    constexpr ChView me = "QVSPIE";
+    TSTLEI(lowRow, highRow, "E 1 110", err);
+    if (!isErr(err)) TSTLEI(lowCol, highCol, "E 1 120", err);
+    if (isErr(err)) {
+        PERETM(me, err);
+        return;
+    }
+    Talk tk(err, me);
+    for (;;) {
+        std::array<int, 3> v{};
+        QVINIA(3, v, 1, 3, 1, err);
+        if (passOn(err, me)) return;
+        row = v[0];
+        col = v[1];
+        value = v[2];
+        bool said = true;
+        if (row < lowRow)
+            said =
+                tk.say("\\n Your first input %i is lower than expected.", "\\n  It must be at least %i.", row, lowRow);
+        else if (row > highRow)
+            said = tk.say("\\n Your first input %i is larger than expected.", "\\n  It must not be more than %i.", row,
+                          highRow);
+        else if (col < lowCol)
+            said =
+                tk.say("\\n Your second input %i is lower than expected.", "\\n  It must be at least %i.", col, lowCol);
+        else if (col > highCol)
+            said = tk.say("\\n Your second input %i is larger than expected.", "\\n  It must not be more than %i.", col,
+                          highCol);
+        else
+            return;
+        if (!said || !askAgain(err, me)) return;
+        if (!tk.say("\\n Please input row, column and value again.", "\\n   (Row between %i and %i.)", lowRow,
+                    highRow) ||
+            !tk.say("   (Column between %i and %i.)", "\\x", lowCol, highCol))
+            return;
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Offsets of the array's dimensions (dimension 1 varying fastest).  A
+// stride beyond the array is held at n + 1: no position > 1 may use it.
+struct Layout {
+    std::int64_t n = 0;
+    int numdim = 0;
+    std::array<std::int64_t, MAXDIM> stride{};
+
+    Layout(std::int64_t count, int nd, std::span<const int> sizes) : n(count), numdim(nd) {
+        std::int64_t s = 1;
+        for (int k = 0; k < MAXDIM; ++k) {
+            stride[at(k)] = s;
+            if (k >= numdim) continue;
+            const std::int64_t size = std::max(sizes[at(k)], 0);
+            s = (size > 0 && s > (n + 1) / size) ? n + 1 : std::min(s * size, n + 1);
+        }
+    }
+    // The 0-based array index of a position; false when the position lies
+    // outside its dimensions or the array.
+    bool index(const Dims& pos, std::span<const int> sizes, std::int64_t& idx) const {
+        idx = 0;
+        for (int k = 0; k < MAXDIM; ++k) {
+            const int p = pos[at(k)];
+            if (k >= numdim ? p != 1 : (p < 1 || p > sizes[at(k)])) return false;
+            const std::int64_t step = std::int64_t{p - 1};
+            if (step > 0 && (stride[at(k)] > n || step > (n - idx) / stride[at(k)])) return false;
+            idx += step * stride[at(k)];
+        }
+        return idx < n;
+    }
+};
+
+}  // namespace
+
+void QVBD7D(int lmdim, std::span<const float> array, int numdim, std::span<const int> sizes, std::span<const int> nsels,
+            std::span<const int> sbst, std::span<const int> sbend, int blockLength, int vectorLength,
+            std::span<float> bndels, int bndsta, std::span<int> lastStart, std::span<int> firstEnd, int& firstCount,
+            int& lastCount, ChRef err) {
+    constexpr ChView me = "QVBD7D";
+    if (!lmdimIsMaxdim(lmdim, err, me)) return;
+    for (const std::size_t have :
+         {sizes.size(), nsels.size(), sbst.size(), sbend.size(), lastStart.size(), firstEnd.size()})
+        if (!holds(have, lmdim, err, me)) return;
+    if (!holds(bndels.size(), vectorLength, err, me)) return;
+    if (numdim < 1 || numdim > lmdim) {
+        raise(err, "E-Invalid NUMDIM value", me);
+        return;
+    }
+    for (int k = 0; k < numdim; ++k) {
+        const int size = sizes[at(k)];
+        if (nsels[at(k)] < 1 || nsels[at(k)] > size) {
+            raise(err, "E-Invalid NSELS value", me);
+            return;
+        }
+        if (sbst[at(k)] < 1 || sbst[at(k)] > size || sbst[at(k)] > sbend[at(k)]) {
+            raise(err, "E-Invalid SBST value", me);
+            return;
+        }
+        if (sbend[at(k)] < 1 || sbend[at(k)] > size) {
+            raise(err, "E-Invalid SBEND value", me);
+            return;
+        }
+    }
+    if (bndsta < 1 || bndsta > vectorLength) {
+        raise(err, "E-Invalid BNDSTA value", me);
+        return;
+    }
+    if (blockLength < 1) {
+        raiseInternal(err, "E-Invalid variable value", me);
+        return;
+    }
+
+    // The selected total, held below 2**62 (only its comparison with the
+    // block counts matters).
+    constexpr std::int64_t CAP = std::int64_t{1} << 62;
+    std::int64_t total = 1;
+    for (int k = 0; k < MAXDIM; ++k) {
+        const std::int64_t m = nsels[at(k)];
+        total = m <= 0 ? 0 : (total > CAP / m ? CAP : total * m);
+    }
+    // The first and last ranging dimensions (the first when none ranges).
+    int f = -1, l = 0;
+    for (int k = 0; k < numdim; ++k)
+        if (nsels[at(k)] > 1) {
+            if (f < 0) f = k;
+            l = k;
+        }
+    if (f < 0) f = 0;
+
+    const std::int64_t nFirst =
+        std::max<std::int64_t>(0, std::min({std::int64_t{blockLength}, total, std::int64_t{nsels[at(f)]}}));
+    if (bndsta - 1 + 2 * nFirst > vectorLength) {
+        raise(err, "E-Size of BNDELS too small", me);
+        return;
+    }
+    std::int64_t nLast = 0;
+    if (total > nFirst) {
+        const std::int64_t along = f == l ? nsels[at(f)] - nFirst : nsels[at(l)];
+        nLast = std::max<std::int64_t>(0, std::min({std::int64_t{blockLength}, total - nFirst, along}));
+    }
+    // The trailing run can be longer than the leading one.
+    if (bndsta - 1 + nFirst + nLast > vectorLength) {
+        raiseInternal(err, "E-Size of BNDELS too small", me);
+        return;
+    }
+
+    Dims start{}, firstStop{}, lastBegin{}, stop{};
+    std::copy_n(sbst.begin(), MAXDIM, start.begin());
+    std::copy_n(sbend.begin(), MAXDIM, stop.begin());
+    firstStop = start;
+    firstStop[at(f)] = static_cast<int>(start[at(f)] + nFirst - 1);
+    lastBegin = stop;
+    if (nLast > 0) lastBegin[at(l)] = static_cast<int>(stop[at(l)] - nLast + 1);
+
+    // Both ends of each run must lie inside the array; the positions between
+    // them then do too.
+    const Layout lay(static_cast<std::int64_t>(array.size()), numdim, sizes);
+    std::int64_t i0 = 0, i1 = 0, j0 = 0, j1 = 0;
+    const bool inside = (nFirst == 0 || (lay.index(start, sizes, i0) && lay.index(firstStop, sizes, i1))) &&
+                        (nLast == 0 || (lay.index(lastBegin, sizes, j0) && lay.index(stop, sizes, j1)));
+    if (!inside) {
+        raiseInternal(err, "E-Position outside the array", me);
+        return;
+    }
+    float* out = bndels.data() + (bndsta - 1);
+    for (std::int64_t k = 0; k < nFirst; ++k) *out++ = array[static_cast<std::size_t>(i0 + k * lay.stride[at(f)])];
+    for (std::int64_t k = 0; k < nLast; ++k) *out++ = array[static_cast<std::size_t>(j0 + k * lay.stride[at(l)])];
+
+    std::copy(firstStop.begin(), firstStop.end(), firstEnd.begin());
+    std::copy(lastBegin.begin(), lastBegin.end(), lastStart.begin());
+    firstCount = static_cast<int>(nFirst);
+    lastCount = static_cast<int>(nLast);
+}
+
+}  // namespace zv

@@ -1,0 +1,292 @@
+#include "runctl/fileopen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/units.h"
+#include "runctl/errtext.h"
+#include "runctl/runstate.h"
+#include "runctl/unitpool.h"
+#include "support/testenv.h"
+
+namespace {
+
+using namespace zv;
+using zvtest::trim;
+
+class FileOpen : public ::testing::Test {
+protected:
+    FileOpen() { env.startState(); }
+
+    int newUnit() {
+        int unit = 0;
+        QVUNIT("new", unit, err);
+        return unit;
+    }
+    bool shown(const std::string& line) const {
+        return std::find(env.con.lines.begin(), env.con.lines.end(), line) != env.con.lines.end();
+    }
+    long count(const std::string& line) const {
+        return std::count(env.con.lines.begin(), env.con.lines.end(), line);
+    }
+    bool shownPart(const std::string& part) const { return env.con.text().find(part) != std::string::npos; }
+    int warnings() {
+        int n = 0;
+        QVWCNT("hm", n);
+        return n;
+    }
+
+    zvtest::TestEnv env;
+    ErrText err;
+    bool opened = false;
+};
+
+constexpr const char* kRetry = "  Do you wish to enter a different file name?    [Y/n]";
+
+TEST_F(FileOpen, MissingFileAsksForAnotherName) {
+    env.writeFile("there.dat", "x\n");
+    env.con.input = {"missing.dat", "", "there.dat"};
+    Chars<20> name;
+    OPFILE(newUnit(), "old", "formatted", name, opened, err);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(err.blank());
+    EXPECT_EQ(trim(name), "there.dat");
+    EXPECT_TRUE(shown("  **UNABLE TO OPEN FILE 'missing.dat'."));
+    EXPECT_TRUE(shown(kRetry));
+    EXPECT_EQ(count("  Input the full name (INCLUDING suffix) of this file."), 2);
+    EXPECT_TRUE(shown(" (Opened existing file 'there.dat'.)"));
+}
+
+TEST_F(FileOpen, DecliningAnotherNameLeavesTheFileUnopened) {
+    env.con.input = {"missing.dat", "N"};
+    Chars<20> name;
+    OPFILE(newUnit(), "old", "formatted", name, opened, err);
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(err.blank());
+    EXPECT_TRUE(shown("   (Not attempting again to open the file.)"));
+    EXPECT_TRUE(env.con.input.empty());
+}
+
+TEST_F(FileOpen, BlankEndsTheTypedName) {
+    env.writeFile("my", "");
+    env.con.input = {"my file.dat"};
+    Chars<20> name;
+    OPFILE(newUnit(), "old", "formatted", name, opened, err);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(name.str(), "my" + std::string(18, ' '));
+}
+
+TEST_F(FileOpen, AnswerBeginningWithABlank) {
+    env.con.input = {" x", "n"};
+    Chars<20> name;
+    OPFILE(newUnit(), "nwk", "formatted", name, opened, err);
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(err.blank());
+    EXPECT_TRUE(shown("  Filenames should not begin with a blank character."));
+    EXPECT_TRUE(shown(kRetry));
+}
+
+// The name dialogue: suffixes, defaults and the declared length of NAME.
+TEST_F(FileOpen, NamesBuiltFromAnswers) {
+    struct Case {
+        std::string suffix, defaultName, typed;
+        std::size_t declared;
+        std::string file;
+        std::string err;
+    } cases[] = {
+        {".log", "", "abc", 20, "abc.log", ""},
+        {".log", "def", "", 20, "def.log", ""},
+        {"", "def.txt", "", 20, "def.txt", ""},
+        {".lo g", "", "x", 20, "x.lo", "W-Suffix has been truncated"},
+        {"", "", "abcdefghijk.txt", 8, "abcdefgh", ""},  // an asked name is cut silently
+        {".log", "", "abcdefgh", 8, "abcd.log", ""},     // the stem leaves room for the suffix
+    };
+    for (const Case& c : cases) {
+        env.con.input = {c.typed};
+        ErrText e;
+        Text name(c.declared);
+        int length = 0, reclUsed = 0;
+        OPSFL(newUnit(), false, " ", "nwk", "formatted", !c.suffix.empty(), ChView(c.suffix), !c.defaultName.empty(),
+              ChView(c.defaultName), 0, reclUsed, name, length, false, opened, e);
+        EXPECT_TRUE(opened) << c.file;
+        EXPECT_EQ(trim(e), c.err) << c.file;
+        EXPECT_EQ(trim(name), c.file);
+        EXPECT_EQ(length, int(c.file.size()));
+        EXPECT_TRUE(env.exists(c.file)) << c.file;
+    }
+    EXPECT_EQ(warnings(), 1);
+    EXPECT_TRUE(shownPart("(%%WARNING. Suffix '.lo g' has been truncated to '.lo'.)"));
+    EXPECT_TRUE(shown("   (The suffix '.log' will be appended automatically to your input.)"));
+    EXPECT_TRUE(shown("    Enter a CARRIAGE-RETURN to use the name    'def'."));
+}
+
+TEST_F(FileOpen, DefaultIsOfferedOnlyUntilUsed) {
+    env.writeFile("here.dat", "");
+    env.con.input = {"", "", "here"};
+    Chars<20> name;
+    int length = 0, reclUsed = 0;
+    OPSFL(newUnit(), false, " ", "old", "formatted", true, ".dat", true, "gone", 0, reclUsed, name, length, false,
+          opened, err);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(trim(name), "here.dat");
+    EXPECT_EQ(count("    Enter a CARRIAGE-RETURN to use the name    'gone'."), 1);
+    EXPECT_TRUE(shown("  **UNABLE TO OPEN FILE 'gone.dat'."));
+}
+
+TEST_F(FileOpen, FailedOpensThatEndTheDialogue) {
+    struct Case {
+        bool given, essential, recovery;
+        std::string err;
+    } cases[] = {
+        {true, true, true, "E-Unable to open an essential file"},
+        {false, true, true, "E-Unable to open an essential file"},
+        {true, false, true, ""},
+        {true, false, false, "E-Unexpected input in non-recovery mode"},
+        {false, false, false, "E-Unexpected input in non-recovery mode"},
+    };
+    for (const Case& c : cases) {
+        QVSREC(c.recovery);
+        env.con.input = {"nothere", "y", "nothere"};
+        ErrText e;
+        Chars<20> name;
+        int length = 0, reclUsed = 0;
+        opened = true;
+        OPSFL(newUnit(), c.given, "nothere", "old", "formatted", false, " ", false, " ", 0, reclUsed, name, length,
+              c.essential, opened, e);
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(trim(e), c.err);
+        EXPECT_EQ(env.con.input.size(), c.given ? 3u : 2u);  // one name read at most, no question
+        EXPECT_FALSE(shown(kRetry));
+    }
+}
+
+TEST_F(FileOpen, GivenNameTooLong) {
+    Chars<8> name;
+    int length = 0, reclUsed = 0;
+    OPSFL(newUnit(), true, "abcdefghijk", "nwk", "formatted", false, " ", false, " ", 0, reclUsed, name, length, false,
+          opened, err);
+    EXPECT_EQ(trim(err), "E-NAME too long");
+    EXPECT_FALSE(env.exists("abcdefgh"));
+}
+
+TEST_F(FileOpen, StatusAndTypeWords) {
+    env.writeFile("f.txt", "text\n");
+    struct Case {
+        std::string status, type;
+        bool opened;
+        std::string err;
+    } cases[] = {
+        {"OLD", "Formatted", true, ""},
+        {"old ", "formatted", false, "E-UNEXPECTED STATUS OR TYPE"},
+        {"old", "text", false, "E-UNEXPECTED STATUS OR TYPE"},
+        {"old", "print", false, "E--PRINT FILES CANNOT BE OLD FILES"},
+        {"wro", "PRINT", false, "E--PRINT FILES CANNOT BE OLD FILES"},
+    };
+    for (const Case& c : cases) {
+        ErrText e;
+        int reclUsed = 0;
+        OPSFPN(newUnit(), "f.txt", ChView(c.status), ChView(c.type), 0, reclUsed, opened, e);
+        EXPECT_EQ(opened, c.opened) << c.status << c.type;
+        EXPECT_EQ(trim(e), c.err) << c.status << c.type;
+    }
+    EXPECT_EQ(env.readFile("f.txt"), "text\n");
+}
+
+TEST_F(FileOpen, NewFileReplacesAnExistingOne) {
+    env.writeFile("old.txt", "old contents\n");
+    Chars<20> name("old.txt");
+    OPFLPN(newUnit(), name, "new", "formatted", opened, err);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(shown("   (Existing file 'old.txt' has been deleted.)"));
+    EXPECT_TRUE(shown(" (Opened new file 'old.txt'.)"));
+    plat::closeAllUnits();
+    EXPECT_EQ(env.readFile("old.txt"), "");
+}
+
+TEST_F(FileOpen, NameIsUsedUpToItsFirstIllegalCharacter) {
+    const int unit = newUnit();
+    OPFLPN(unit, "cut.dat  extra", "nwk", "formatted", opened, err);
+    EXPECT_TRUE(opened);
+    std::string name;
+    plat::inquireName(unit, name);
+    EXPECT_EQ(name, "cut.dat");
+    EXPECT_FALSE(env.exists("cut.dat  extra"));
+
+    // "/" is a legal character: names may carry folders.
+    std::filesystem::create_directory(env.dir / "sub");
+    OPFLPN(newUnit(), "sub/in.dat", "nwk", "formatted", opened, err);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(env.exists("sub/in.dat"));
+}
+
+// A file already connected to another unit of this run is neither deleted
+// nor opened as a new file.
+TEST_F(FileOpen, NewFileInUseIsRefused) {
+    const int holder = newUnit();
+    OPFLPN(holder, "held.dat", "nwk", "formatted", opened, err);
+    ASSERT_TRUE(opened);
+    plat::writeLine(holder, "keep me");
+
+    for (ChView status : {ChView("new"), ChView("nwk")}) {
+        const int other = newUnit();
+        OPFLPN(other, "held.dat", status, "formatted", opened, err);
+        EXPECT_FALSE(opened);
+        EXPECT_TRUE(err.blank());
+        EXPECT_FALSE(plat::isConnected(other));
+    }
+    EXPECT_TRUE(shown("   (File 'held.dat' is in use on unit number " + std::to_string(holder) + " of this run:"));
+    EXPECT_TRUE(shown("    it cannot be opened as a new file.)"));
+    EXPECT_TRUE(shown("  **UNABLE TO OPEN FILE 'held.dat'."));
+    EXPECT_FALSE(shownPart("has been deleted"));
+
+    EXPECT_EQ(plat::writeLine(holder, "still"), 0);
+    plat::closeAllUnits();
+    EXPECT_EQ(env.readFile("held.dat"), "keep me\r\nstill\r\n");
+}
+
+TEST_F(FileOpen, NewFileOnItsOwnUnitIsReplaced) {
+    const int unit = newUnit();
+    OPFLPN(unit, "mine.dat", "nwk", "formatted", opened, err);
+    plat::writeLine(unit, "first");
+    OPFLPN(unit, "mine.dat", "new", "formatted", opened, err);
+    EXPECT_TRUE(opened);
+    plat::writeLine(unit, "second");
+    plat::closeAllUnits();
+    EXPECT_EQ(env.readFile("mine.dat"), "second\r\n");
+}
+
+// An old file whose creation information cannot be read counts as not
+// opened; a retry first ends its connection.
+TEST_F(FileOpen, CreationInformationWarningThenRetry) {
+    env.writeFile("bad.txt", "CREI\n");
+    env.writeFile("good.txt", "data\n");
+    env.con.input = {"bad.txt", "", "good.txt"};
+    const int unit = newUnit();
+    Chars<20> name;
+    OPFILE(unit, "old", "formatted", name, opened, err);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(trim(name), "good.txt");
+    EXPECT_EQ(trim(err), "W-Problem reading Creation Information");
+    EXPECT_EQ(warnings(), 1);
+    EXPECT_TRUE(shownPart("%% WARNING. Problem in reading the Creation Information from this file."));
+    EXPECT_TRUE(shown("  Despite that, continue executing the program."));
+    EXPECT_FALSE(shownPart("Is this file really a Header Array file?"));
+    EXPECT_TRUE(shown(kRetry));
+    EXPECT_EQ(plat::unitOfFile("bad.txt"), 0);
+    EXPECT_EQ(plat::unitOfFile("good.txt"), unit);
+}
+
+TEST_F(FileOpen, CreationInformationWarningOfAGivenName) {
+    env.writeFile("bad.txt", "CREI\n");
+    const int unit = newUnit();
+    OPFLPN(unit, "bad.txt", "old", "formatted", opened, err);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(trim(err), "W-Problem reading Creation Information");
+    EXPECT_TRUE(plat::isConnected(unit));  // the caller decides what follows
+}
+
+}  // namespace
