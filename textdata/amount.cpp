@@ -1,0 +1,461 @@
+#include "textdata/amount.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <string_view>
+
+#include "platform/iostat.h"
+#include "platform/units.h"
+#include "runctl/errtext.h"
+#include "runctl/formatter.h"
+#include "runctl/lineinput.h"
+#include "runctl/numtext.h"
+#include "runctl/runstate.h"
+#include "textdata/arglist.h"
+
+namespace zv {
+
+namespace {
+
+constexpr ChView NAME("TXHMDF");
+constexpr int MAXSIZES = 7;
+constexpr std::size_t READ_LENGTH = 512;  // a line is read in this many characters
+constexpr std::size_t LONGEST_LINE = 500;  // and may hold this many without its comment
+constexpr std::size_t ARG_TEXT = 100;      // "(" ... ")" of a coefficient
+constexpr std::size_t COEF_NAME = 12;
+constexpr int MAXARGS = 7;
+
+bool isKind(char c) { return c == 'r' || c == 'i' || c == 'c'; }
+
+ChView kindName(char c) {
+    switch (c) {
+    case 'r': return "real";
+    case 'i': return "integer";
+    default: return "character";
+    }
+}
+
+// A keyword matches in full length, letters in either case.
+bool isKeyword(ChView word, std::string_view keyword) {
+    if (word.size() != keyword.size()) return false;
+    for (std::size_t i = 0; i < keyword.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(word[i])) != keyword[i]) return false;
+    return true;
+}
+
+enum class Step {
+    Next,    // go on with the next word
+    End,     // the ";" of a sound line
+    Refuse,  // the line is refused (the messages are written)
+    Fail     // an error text is set and traced
+};
+
+// The state of reading one amount-of-data line.
+class AmountReader {
+public:
+    struct Args {
+        int unit;
+        std::span<int> sizes;
+        int& nsizes;
+        int checktype;
+        ChRef type;
+        ChRef order;
+        int& nothing;
+        int& ok;
+        int& hdrfound;
+        ChRef header;
+        int& lnfound;
+        ChRef longname;
+        int parse;
+        int& coeffound;
+        int setdim;
+        int nsets;
+        ChListView setlist;
+        ChRef coefname;
+        std::span<int> argnums;
+        ChList argnames;
+        ChRef err;
+    };
+
+    explicit AmountReader(Args& a) : a_(a) {}
+    void run();
+
+private:
+    Step readLines();
+    Step word(ChView line, int ws, int we, int& next);
+    Step quotedValue(ChView line, int ws, int& next);
+    Step setKind(char kind);
+    Step finish();
+    Step argumentList(ChView line, int ws, int& next);
+    Step analyseArguments();
+    Step complain(ChView complaint);
+    Step complainWord(ChView prefix, ChView word, ChView suffix);
+    void refuse();
+    bool failed(ChRef err) { return passOn(err, NAME); }
+
+    Args& a_;
+    Chars<READ_LENGTH> line_;
+    Chars<ARG_TEXT> argText_;
+    Chars<COEF_NAME> coefName_;
+    char kind_ = 'r';
+    bool typeSeen_ = false, orderSeen_ = false;
+    bool stringsSeen_ = false, lengthSeen_ = false;
+    bool wantHeader_ = false, wantLongname_ = false, wantCoef_ = false, coefRead_ = false;
+    bool headerWord_ = false, longnameWord_ = false;
+};
+
+void AmountReader::run() {
+    ChRef err = a_.err;
+    for (int i = 0; i < MAXSIZES; ++i) {
+        a_.sizes[static_cast<std::size_t>(i)] = 1;
+        a_.argnums[static_cast<std::size_t>(i)] = 0;
+        a_.argnames[static_cast<std::size_t>(i)].fill();
+    }
+    a_.nsizes = 0;
+    a_.nothing = 1;
+    a_.ok = 1;
+    a_.header.fill();
+    a_.longname.fill();
+    a_.coefname.fill();
+    a_.hdrfound = a_.lnfound = a_.coeffound = 0;
+
+    switch (readLines()) {
+    case Step::Refuse: refuse(); return;
+    case Step::Fail: failed(err); return;
+    default: return;
+    }
+}
+
+Step AmountReader::readLines() {
+    ChRef err = a_.err;
+    std::string s;
+    for (;;) {
+        const int ios = plat::readLine(a_.unit, s);
+        if (ios > 0) {
+            QVTO1("\\n  There was an error reading %s", "data from a text file.", 0, err);
+            return isErr(err) ? Step::Fail : Step::Refuse;
+        }
+        if (ios == plat::IOS_EOF) {
+            if (a_.nothing != 0) return Step::End;
+            QVTO1("\\n  End of file reached unexpectedly while reading %s", "data from a text file.", 0, err);
+            return isErr(err) ? Step::Fail : Step::Refuse;
+        }
+        line_ = ChView(s.data(), std::min(s.size(), READ_LENGTH));
+        int L = 0;
+        QVCMNT(line_, L, err);
+        if (isErr(err)) return Step::Fail;
+        if (L == 0) continue;
+        if (static_cast<std::size_t>(L) > LONGEST_LINE && !line_.sub(LONGEST_LINE).blank()) {
+            QVTO1("\\n %s", line_.sub(0, static_cast<std::size_t>(L)), 0, err);
+            if (isErr(err)) return Step::Fail;
+            QVTO2("\\n \\%\\% Unable to read the file since the \\n%s",
+                  "\\n  Please modify the file to break this line %s",
+                  " above line from the file has more than 500 characters.", "into shorter lines.", 0, 0, err);
+            return isErr(err) ? Step::Fail : Step::Refuse;
+        }
+
+        const ChView line = line_.sub(0, static_cast<std::size_t>(L));
+        int start = 1;
+        for (;;) {
+            const ChView separators = wantCoef_ ? ChView("(;") : coefRead_ ? ChView("(;)") : ChView(";,");
+            bool found = false;
+            int ws = 0, we = 0;
+            QVGNW2(line, start, true, separators, found, ws, we, err);
+            if (isErr(err)) return Step::Fail;
+            if (!found) break;
+            a_.nothing = 0;
+            int next = we + 1;
+            const Step step = word(line, ws, we, next);
+            if (step != Step::Next) return step;
+            start = next;
+        }
+    }
+}
+
+Step AmountReader::word(ChView line, int ws, int we, int& next) {
+    ChRef err = a_.err;
+    const ChView w = line.sub(static_cast<std::size_t>(ws - 1), static_cast<std::size_t>(we - ws + 1));
+
+    if (w.sv() == ",") return Step::Next;
+    if (wantHeader_ || wantLongname_) return quotedValue(line, ws, next);
+
+    if (stringsSeen_) {
+        if (!lengthSeen_) {
+            if (!isKeyword(w, "length")) return complain("expecting 'length'");
+            lengthSeen_ = true;
+            return Step::Next;
+        }
+        bool isInt = false;
+        int v = 0;
+        QVCTIP(w, isInt, v, err);
+        if (isErr(err)) return Step::Fail;
+        if (!isInt) return complain("expecting integer to indicate length of each string");
+        a_.sizes[1] = v;
+        a_.nsizes = 2;
+        stringsSeen_ = lengthSeen_ = false;
+        return Step::Next;
+    }
+
+    if (w.sv() == ";") return finish();
+
+    if (isKeyword(w, "strings") || isKeyword(w, "string")) {
+        if (typeSeen_) return complain("Type already specified in character case");
+        const Step step = setKind('c');
+        if (step != Step::Next) return step;
+        if (a_.nsizes == 0) return complain("no sizes were specified");
+        if (a_.nsizes > 1) return complain("more than one size was given before the word 'strings'");
+        stringsSeen_ = true;
+        return Step::Next;
+    }
+
+    bool isInt = false;
+    int v = 0;
+    QVCTIP(w, isInt, v, err);
+    if (isErr(err)) return Step::Fail;
+    if (isInt) {
+        if (typeSeen_ || orderSeen_ || headerWord_ || longnameWord_)
+            return complain("found an integer after one of order, type etc was specified");
+        if (a_.nsizes >= MAXSIZES) return complain("found more than 7 sizes");
+        a_.sizes[static_cast<std::size_t>(a_.nsizes++)] = v;
+        return Step::Next;
+    }
+
+    const bool isReal = isKeyword(w, "real");
+    if (isReal || isKeyword(w, "integer")) {
+        if (typeSeen_) return complain("type was specified twice");
+        return setKind(isReal ? 'r' : 'i');
+    }
+
+    const bool row = isKeyword(w, "row_order"), col = isKeyword(w, "col_order");
+    if (row || col || isKeyword(w, "spreadsheet")) {
+        if (orderSeen_) return complain("order found specified twice");
+        a_.order = row ? ChView("row") : col ? ChView("col") : ChView("sso");
+        orderSeen_ = true;
+        return Step::Next;
+    }
+
+    if (isKeyword(w, "header")) {
+        wantHeader_ = headerWord_ = true;
+        return Step::Next;
+    }
+    if (isKeyword(w, "longname")) {
+        wantLongname_ = longnameWord_ = true;
+        return Step::Next;
+    }
+    if (isKeyword(w, "coefficient")) {
+        wantCoef_ = true;
+        return Step::Next;
+    }
+
+    if (wantCoef_) {
+        coefName_ = w;
+        a_.coefname = coefName_;
+        a_.coeffound = 1;
+        wantCoef_ = false;
+        coefRead_ = true;
+        return Step::Next;
+    }
+
+    if (coefRead_) {
+        if (w.sv() == "(") return argumentList(line, ws, next);
+        // Any other word after the name: with sets wanted, the list read on
+        // this line so far (blank before the first) is analysed again.
+        return a_.parse != 0 ? analyseArguments() : Step::Next;
+    }
+
+    return complainWord("encoutered unexpected word '", w, "'");
+}
+
+// The value of a header or long name: from the opening double quote of the
+// word to the next double quote on the line.
+Step AmountReader::quotedValue(ChView line, int ws, int& next) {
+    if (line[static_cast<std::size_t>(ws - 1)] != '"') return complain("was expecting \"");
+    const std::size_t from = static_cast<std::size_t>(ws);  // just after the opening quote
+    const std::size_t close = line.sv().find('"', from);
+    if (close == std::string_view::npos) return complain("was expecting closing \"");
+    if (close == from) return complain("did not expect two adjacent \"");
+    const ChView value = line.sub(from, close - from);
+    if (wantHeader_) {
+        if (value.size() > a_.header.size()) return complain("found header name with more than 4 characters");
+        a_.header = value;
+        a_.hdrfound = 1;
+    } else {
+        if (value.size() > a_.longname.size()) return complain("found a long name with more than 70 characters");
+        a_.longname = value;
+        a_.lnfound = 1;
+    }
+    wantHeader_ = wantLongname_ = false;
+    next = static_cast<int>(close) + 2;
+    return Step::Next;
+}
+
+Step AmountReader::setKind(char kind) {
+    ChRef err = a_.err;
+    typeSeen_ = true;
+    kind_ = kind;
+    if (a_.checktype == 0) {
+        a_.type = ChView(&kind, 1);
+        return Step::Next;
+    }
+    int same = 0;
+    QVCDT(a_.type, ChView(&kind, 1), same, err);
+    if (isErr(err)) return Step::Fail;
+    return same != 0 ? Step::Next : Step::Refuse;
+}
+
+Step AmountReader::finish() {
+    if (!typeSeen_) {
+        const Step step = setKind('r');
+        if (step != Step::Next) return step;
+    }
+    if (!orderSeen_) a_.order = "row";
+    if (a_.nsizes == 0) return complain("no sizes were specified");
+    if (kind_ == 'i' && a_.nsizes >= 3) return complain("more than 2 sizes were specified for integer data");
+    if (wantCoef_) return complain("no coefficient name was specified");
+    return Step::End;
+}
+
+// "(" after the coefficient name: the list runs to the first ")" on the line.
+Step AmountReader::argumentList(ChView line, int ws, int& next) {
+    ChRef err = a_.err;
+    const std::size_t open = static_cast<std::size_t>(ws - 1);
+    const std::size_t close = line.sv().find(')', open + 1);
+    if (close == std::string_view::npos) {
+        QVTO(" Expecting closing )", err);
+        return isErr(err) ? Step::Fail : Step::Refuse;
+    }
+    if (close == open + 1) {
+        QVTO(" Did not expect adjacent brackets ()", err);
+        return isErr(err) ? Step::Fail : Step::Refuse;
+    }
+    // A list longer than the text loses its ")".
+    argText_ = line.sub(open, close - open + 1);
+    QVTO2("\\n Coefficient = %t %t.", "\\x", coefName_, argText_, 0, 0, err);
+    if (isErr(err)) return Step::Fail;
+    next = static_cast<int>(close) + 2;
+    return a_.parse != 0 ? analyseArguments() : Step::Next;
+}
+
+Step AmountReader::analyseArguments() {
+    ChRef err = a_.err;
+    if (a_.nsets == 0) {
+        QVTO(" No sets defined for coefficients.", err);
+        if (isErr(err)) return Step::Fail;
+        a_.coeffound = 0;
+        return Step::Next;
+    }
+    // A second list on the line leaves nothing of the first behind.
+    std::fill(a_.argnums.begin(), a_.argnums.begin() + MAXARGS, 0);
+    ClasState state;
+    int nargs = 0, ok = 0, namesok = 0, closed = 0, closepos = 0;
+    CLAS(state, "w", argText_, a_.setdim, a_.nsets, a_.setlist, 1, MAXARGS, nargs, a_.argnums, a_.argnames, ok,
+         namesok, closed, closepos, 1, err);
+    if (isErr(err)) return Step::Fail;
+    if (closed != 0 && namesok != 0) return Step::Next;
+    if (ok == 0)
+        QVTO(" Error in syntax for coefficient information", err);
+    else if (namesok == 0)
+        QVTO(" Error in set names for coefficient information", err);
+    else
+        QVTO(" Error in finding closing bracket", err);
+    return isErr(err) ? Step::Fail : Step::Refuse;
+}
+
+// The help on the form of the line, ending with the complaint.
+Step AmountReader::complain(ChView complaint) {
+    ChRef err = a_.err;
+    QVTO2(" For real or integer data, the expected format is",
+          "\\n   <sizes>  <type>  <order>  <header>  <longname> ; \\n %s",
+          " where <sizes> is a list of 1 to 7 positive integers,", " ", 0, 0, err);
+    if (isErr(err)) return Step::Fail;
+    QVTO2("        <type> is either 'real' or 'integer', and", "\\n        <order> is either 'row_order', %s",
+          "'col_order' or 'spreadsheet'.", " ", 0, 0, err);
+    if (isErr(err)) return Step::Fail;
+    QVTO2(" For character string data, the expected format is",
+          "\\n   <n1>  strings length <n2>  <header> <longname> ; \\n %s %s",
+          "      where <n1> and <n2> are positive integers specifying", "respectively", 0, 0, err);
+    if (isErr(err)) return Step::Fail;
+    QVTO("     the number of strings and the length of each string.", err);
+    if (isErr(err)) return Step::Fail;
+    QVTO2("\\n In both cases <header> and <longname> are optional.", "\\n They take the form HEADER \"....\" and %s.",
+          "LONGNAME \".....\" respectively", " ", 0, 0, err);
+    if (isErr(err)) return Step::Fail;
+    QVTO("\\n In all cases a semicolon ';' is required at the end.", err);
+    if (isErr(err)) return Step::Fail;
+    QVTO(" Detailed syntax and examples are in QVD-1, Appendix C.", err);
+    if (isErr(err)) return Step::Fail;
+    QVTO2("\\n When reading \"amount of data\" information from a ", "text file,\\n  %t.", complaint, " ", 0, 0, err);
+    return isErr(err) ? Step::Fail : Step::Refuse;
+}
+
+Step AmountReader::complainWord(ChView prefix, ChView word, ChView suffix) {
+    Chars<80> text;
+    std::size_t len = 0;
+    for (const ChView part : {prefix, word, suffix}) {
+        const std::size_t k = std::min(part.size(), text.size() - len);
+        text.sub(len, k) = part.sub(0, k);
+        len += k;
+    }
+    return complain(text);
+}
+
+void AmountReader::refuse() {
+    ChRef err = a_.err;
+    QVTO1("Line: %t \\n", line_, 0, err);
+    if (failed(err)) return;
+    a_.ok = 0;
+    if (a_.checktype == 0) a_.type = "x";
+    a_.order = "xxx";
+    bool recovery = true;
+    QVREC(recovery, err);
+    if (failed(err)) return;
+    if (!recovery) raise(err, "E-Unexpected input in non-recovery mode", NAME);
+}
+
+}  // namespace
+
+void TXHMDF(int actun, std::span<int> sizes, int& nsizes, int checktype, ChRef type, ChRef order, int& nothing,
+            int& ok, int& hdrfound, ChRef header, int& lnfound, ChRef longname, int parse, int& coeffound,
+            int setdim, int nsets, ChListView setlist, ChRef coefname, std::span<int> argnums, ChList argnames,
+            ChRef err) {
+    if (actun == 0) {
+        raiseInternal(err, "E-Unexpected ACTUN", NAME);
+        return;
+    }
+    if (sizes.size() < MAXSIZES || argnums.size() < MAXARGS || argnames.count() < MAXARGS) {
+        raiseInternal(err, "E-Argument arrays too short", NAME);
+        return;
+    }
+    if (parse != 0 &&
+        (setdim < 0 || nsets < 0 || nsets > setdim || static_cast<std::size_t>(setdim) > setlist.count())) {
+        raiseInternal(err, "E-Unexpected NSETS", NAME);
+        return;
+    }
+    AmountReader::Args args{actun,  sizes,   nsizes,   checktype, type,   order,  nothing,
+                            ok,     hdrfound, header,  lnfound,   longname, parse, coeffound,
+                            setdim, nsets,   setlist,  coefname,  argnums, argnames, err};
+    AmountReader(args).run();
+}
+
+void QVCDT(ChView extp, ChView newtp, int& ok, ChRef err) {
+    const char e = extp.size() == 1 ? extp[0] : ' ';
+    const char n = newtp.size() == 1 ? newtp[0] : ' ';
+    if (!isKind(e)) {
+        raiseInternal(err, "E-Unexpected EXTP", "QVCDT ");
+        return;
+    }
+    if (n == e) {
+        ok = 1;
+        return;
+    }
+    if (!isKind(n)) {
+        raiseInternal(err, "E-Unexpected NEWTP", "QVCDT ");
+        return;
+    }
+    QVTO2(" \\nExpected %t data but found %t data on the file.", "\\x", kindName(e), kindName(n), 0, 0, err);
+    if (passOn(err, "QVCDT ")) return;
+    ok = 0;
+}
+
+}  // namespace zv

@@ -1,0 +1,251 @@
+#include "textdata/amountwrite.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <string>
+
+#include "runctl/errtext.h"
+#include "runctl/formatter.h"
+#include "runctl/numtext.h"
+#include "runctl/textutil.h"
+#include "textdata/amount.h"
+
+namespace zv {
+
+namespace {
+
+constexpr ChView NAME("TXPHMD");
+constexpr int MAXSIZES = 7;
+
+void appendNumber(std::string& s, std::int64_t v) {
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, v);
+    s.append(digits, r.ptr);
+}
+
+// One message to the unit, or to the terminal when the unit is 0.
+bool put(int unit, ChView text, ChView value, ChRef err) {
+    QVTOG("u", unit, text, "\\x", "\\x", value, " ", " ", 0, 0, 0.0f, 0.0f, err);
+    return !passOn(err, NAME);
+}
+
+// The size text ("3x4x2") of the first n sizes.
+bool sizeText(int n, std::span<const int> sizes, std::string& out, ChRef err) {
+    Chars<80> text;
+    int len = 0;
+    QVCXSZ(n, sizes, text, len, err);
+    if (passOn(err, NAME)) return false;
+    out.assign(text.data(), static_cast<std::size_t>(len));
+    return true;
+}
+
+// Reads the next amount-of-data line and checks it against the sizes
+// expected (when known).
+void readAndCheck(int unit, ChView rqdtp, int knowsz, ChRef dftopt, std::span<const int> sizes,
+                  std::span<int> rsizes, int& nrsizes, int& exact, int& done, ChRef err) {
+    std::array<int, MAXSIZES> found{};
+    std::array<int, MAXSIZES> argnums{};
+    CharTable argnames(12, MAXSIZES);
+    Chars<1> type(rqdtp);
+    Chars<3> order;
+    Chars<4> header;
+    Chars<70> longname;
+    Chars<12> coefname;
+    int nfound = 0, nothing = 0, ok = 0, hdrfound = 0, lnfound = 0, coeffound = 0;
+    TXHMDF(unit, found, nfound, 1, type, order, nothing, ok, hdrfound, header, lnfound, longname, 0, coeffound, 0, 0,
+           ChListView("", 12, 0), coefname, argnums, argnames, err);
+    if (passOn(err, NAME)) return;
+    std::copy(found.begin(), found.end(), rsizes.begin());
+    nrsizes = nfound;
+    if (nothing != 0) {
+        QVTO("\\n There is no \"how much data\" information on the file.", err);
+        if (passOn(err, NAME)) return;
+        done = 0;
+        return;
+    }
+    dftopt = order;
+    if (ok == 0) {
+        done = 0;
+        return;
+    }
+    if (knowsz == 0) return;
+    bool agree = false, agreeExactly = false;
+    QVCHMD(sizes.first(MAXSIZES), nrsizes, rsizes.first(MAXSIZES), agree, agreeExactly, err);
+    if (passOn(err, NAME)) return;
+    if (!agree) {
+        done = 0;
+        return;
+    }
+    exact = agreeExactly ? 1 : 0;
+}
+
+// The comment line on how the values are laid out; empty when there is none.
+std::string layoutComment(char order, int solution, char perLine) {
+    std::string s;
+    if (order == 'c') {  // "col"
+        if (solution == 0)
+            (s = " ! (Entries are written one \"column\" at a time - maximum of ") += perLine, s += " per line.)";
+        else
+            (s = " ! Solutions in rows, each column is a different component (max of ") += perLine, s += "/line),";
+    } else if (order == 'r') {  // "row"
+        if (solution == 0)
+            (s = " ! (Entries are written one \"row\" at a time - maximum of ") += perLine, s += " per line.)";
+        else
+            (s = " ! Solutions in columns (max of ") += perLine, s += "/line) - each row is a different component";
+    } else if (order == 's' && solution != 0) {  // "sso"
+        s = " ! Solutions in columns - each row is a different component";
+    }
+    return s;
+}
+
+}  // namespace
+
+void TXPHMD(ChView acttp, int unit, ChView rqdtp, int knowsz, int allsizes, ChRef dftopt, ChView sep, int solution,
+            int show, std::span<const int> sizes, int& readmode, int& writemode, int& terminal,
+            std::span<int> rsizes, int& nrsizes, std::span<int> rpos, int labels, int& exact, int& done,
+            int withname, ChView header, ChView longname, ChRef err) {
+    done = 1;
+    const char act = acttp.size() == 1 ? acttp[0] : ' ';
+    if (act != 'r' && act != 'w') {
+        raiseInternal(err, "E-Unexpected ACTTP", NAME);
+        return;
+    }
+    readmode = act == 'r' ? 1 : 0;
+    writemode = act == 'w' ? 1 : 0;
+    terminal = unit == 0 ? 1 : 0;
+    const char kind = rqdtp.size() == 1 ? rqdtp[0] : ' ';
+    if (kind != 'r' && kind != 'i' && kind != 'c') {
+        raiseInternal(err, "E-Unexpected RQDTP", NAME);
+        return;
+    }
+    if (knowsz == 0 && (writemode != 0 || terminal != 0)) {
+        raiseInternal(err, "E-Unexpected KNOWSZ", NAME);
+        return;
+    }
+    if (sizes.size() < MAXSIZES || rsizes.size() < MAXSIZES || rpos.size() < MAXSIZES) {
+        raiseInternal(err, "E-Argument arrays too short", NAME);
+        return;
+    }
+    // The order to write is checked before anything is written.
+    const ChView order = dftopt.view();
+    const bool row = order.sv() == "row", col = order.sv() == "col", sso = order.sv() == "sso",
+               sse = order.sv() == "sse";
+    if (writemode != 0 && !row && !col && !sso && !sse) {
+        raiseInternal(err, "E-Unexpected DFTOPT", NAME);
+        return;
+    }
+    if (knowsz != 0 && std::any_of(sizes.begin(), sizes.begin() + MAXSIZES, [](int s) { return s < 0; })) {
+        raiseInternal(err, "E-Unexpected negative size", NAME);
+        return;
+    }
+
+    // The reduced shape: sizes other than 1 (0 included) with their positions.
+    if (knowsz != 0) {
+        if (allsizes == 0) {
+            std::fill(rsizes.begin(), rsizes.begin() + MAXSIZES, 1);
+            std::fill(rpos.begin(), rpos.begin() + MAXSIZES, 0);
+            int n = 0;
+            for (int i = 0; i < MAXSIZES; ++i) {
+                const int s = sizes[static_cast<std::size_t>(i)];
+                if (s > 1 || s == 0) {
+                    rsizes[static_cast<std::size_t>(n)] = s;
+                    rpos[static_cast<std::size_t>(n)] = i + 1;
+                    ++n;
+                }
+            }
+            nrsizes = std::max(n, 1);
+        } else {
+            nrsizes = 1;
+            for (int i = 0; i < MAXSIZES; ++i) {
+                const int s = sizes[static_cast<std::size_t>(i)];
+                rsizes[static_cast<std::size_t>(i)] = s;
+                rpos[static_cast<std::size_t>(i)] = i + 1;
+                if (s > 1 || s == 0) nrsizes = i + 1;
+            }
+        }
+
+        const bool announce = writemode != 0 ? show != 0 : terminal != 0;
+        if (announce) {
+            std::string text;
+            if (!sizeText(nrsizes, rsizes, text, err)) return;
+            if (writemode != 0) {
+                if (!put(unit, "\\n%s", ChView(" ! Showing this as an array of size " + text), err)) return;
+            } else {
+                QVTO1("\\n%s", ChView(" Expecting input of an array of size " + text), 0, err);
+                if (passOn(err, NAME)) return;
+            }
+        }
+    }
+
+    if (readmode != 0) {
+        if (terminal == 0) readAndCheck(unit, rqdtp, knowsz, dftopt, sizes, rsizes, nrsizes, exact, done, err);
+        return;
+    }
+
+    // Comment lines on the layout of the values (not for strings, which are
+    // written one to a line).
+    if (kind != 'c') {
+        if (nrsizes > 1) {
+            const char perLine = kind == 'r' && labels != 0 ? '4' : '5';
+            const std::string comment = layoutComment(order[0], solution, perLine);
+            if (!comment.empty() && !put(unit, "\\n%t", ChView(comment), err)) return;
+        }
+        if ((sso || sse) && nrsizes > 2 && solution == 0) {
+            std::int64_t matrices = 1;
+            for (int i = 2; i < nrsizes; ++i) matrices *= rsizes[static_cast<std::size_t>(i)];
+            std::string text;
+            if (!sizeText(2, rsizes, text, err)) return;
+            std::string line = " ! (The next array is shown as ";
+            appendNumber(line, matrices);
+            line += " matrices - each of size " + text + ".)";
+            if (!put(unit, "\\n%t", ChView(line), err)) return;
+        }
+    }
+    if (sse) return;
+
+    // The amount-of-data line.  It is not cut: large sizes may need more
+    // than a line of the file, which the reader accepts.
+    std::string line = " ";
+    if (kind == 'c') {
+        // Strings are written in the form the reader takes for them.
+        appendNumber(line, sizes[0]);
+        line += " strings length ";
+        appendNumber(line, sizes[1]);
+        line += ' ';
+    } else {
+        const char after = sso ? (sep.size() > 0 ? sep[0] : ' ') : ' ';
+        for (int i = 0; i < nrsizes; ++i) {
+            appendNumber(line, rsizes[static_cast<std::size_t>(i)]);
+            line += after;
+        }
+        line += ' ';
+        line += kind == 'r' ? "real " : "integer ";
+        if (sso)
+            line += "spreadsheet";
+        else if (nrsizes > 1)
+            line += row ? "row_order" : "col_order";
+    }
+
+    if (withname == 0) {
+        if (!put(unit, "\\n", " ", err)) return;
+        line += ';';
+        put(unit, "%t\\n", ChView(line), err);
+        return;
+    }
+    line += "  header \"";
+    line.append(header.sv());
+    line += "\" longname";
+    if (!put(unit, "\\n%t", ChView(line), err)) return;
+    // A blank long name keeps one blank between its quotes, so that the
+    // line reads back.
+    const ChView name = longname.size() > 0 ? longname.sub(0, static_cast<std::size_t>(std::max(lennb(longname), 1)))
+                                            : ChView(" ");
+    std::string second = " \"";
+    second.append(name.sv());
+    second += "\" ;";
+    put(unit, "%t\\n", ChView(second), err);
+}
+
+}  // namespace zv

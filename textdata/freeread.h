@@ -1,0 +1,30 @@
+// The free-format read of spreadsheet rows: n numbers from a text file,
+// starting at its next line and running over as many lines as needed; the
+// rest of the line that holds the last number is not used.
+//
+// Numbers are separated by blanks, tabs, commas or semicolons (the data
+// separators of spreadsheet files) and may carry a repeat factor (k*v).
+// Between two numbers stands at most one comma or semicolon; an empty value
+// (a separator at the start of the read or two in a row) is a read failure,
+// since it would leave an entry without a value.  Comments follow the
+// comment rule of answers: a line whose first character is a single "!" is
+// passed over, and a "!" that is not doubled ends the line's data.
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+namespace zv::textdata {
+
+enum class FreeRead {
+    Ok,
+    End,     // the file ended first
+    Failed,  // a word that is not a number, or a failed read
+};
+
+// The k-th number (0-based) goes to array[first + k * stride]; the caller
+// has checked that every such entry lies within the array.
+FreeRead freeReadReals(int unit, std::span<float> array, std::size_t first, std::size_t n, std::size_t stride);
+FreeRead freeReadInts(int unit, std::span<int> array, std::size_t first, std::size_t n, std::size_t stride);
+
+}  // namespace zv::textdata
