@@ -11,17 +11,17 @@
 
 namespace zv {
 
-void QVSTRT(ChView banner, bool menu, ChView program, ChRef err) {
+void setStartValues(ChView program, ChRef err) {
     err.fill();
     QVSPCH(" ");
     QVSPRN(program, err);
-    if (passOn(err, "QVSTRT")) return;
+    if (isErr(err)) return;
     QVSEND(false);
     int zero = 0;
     QVWCNT("st", zero);
     int unit = 0;
     QVUNIT(ChView("begin"), unit, err);
-    if (passOn(err, "QVSTRT")) return;
+    if (isErr(err)) return;
     QVSLOG(false, 0, " ", err);
     QVSREC(true);
     QVSSCN(false);
@@ -33,6 +33,10 @@ void QVSTRT(ChView banner, bool menu, ChView program, ChRef err) {
     QVSEFO(true);
     QVSECI(true);
     QVSRPT(false, 0);
+}
+
+void QVSTRT(ChView banner, bool menu, ChView program, ChRef err) {
+    setStartValues(program, err);
     if (passOn(err, "QVSTRT")) return;
 
     QVTLOG(banner, err);

@@ -10,4 +10,9 @@ namespace zv {
 void QVSTRT(ChView banner, bool menu, ChView program, ChRef err);
 void ECHPRV(ChView banner, ChRef err);
 
+// The first steps of the run start: the error text blanked, the run-control
+// string, the run state and the unit pool given their start values (no log
+// yet).  Test programs that start a run without its temporary log use it too.
+void setStartValues(ChView program, ChRef err);
+
 }  // namespace zv

@@ -9,7 +9,10 @@
 #include "platform/clock.h"
 #include "platform/process.h"
 #include "platform/units.h"
+#include "runctl/cmdline.h"
 #include "runctl/errtext.h"
+#include "runctl/options.h"
+#include "runctl/runstart.h"
 #include "runctl/runstate.h"
 #include "runctl/unitpool.h"
 
@@ -56,6 +59,8 @@ TestEnv::TestEnv() {
     zv::plat::setStopHook([](int code) { throw StopCalled{code}; });
     zv::runstate::reset();
     zv::unitpool::reset();
+    zv::cmdline::reset();
+    zv::options::reset();
 }
 
 TestEnv::~TestEnv() {
@@ -65,6 +70,8 @@ TestEnv::~TestEnv() {
     zv::plat::setStopHook({});
     zv::runstate::reset();
     zv::unitpool::reset();
+    zv::cmdline::reset();
+    zv::options::reset();
     std::error_code ec;
     std::filesystem::current_path(oldDir_, ec);
     std::filesystem::remove_all(dir, ec);
@@ -72,24 +79,7 @@ TestEnv::~TestEnv() {
 
 void TestEnv::startState() {
     zv::ErrText err;
-    zv::QVSPCH(" ");
-    zv::QVSPRN("TESTER", err);
-    zv::QVSEND(false);
-    int zero = 0;
-    zv::QVWCNT("st", zero);
-    int u = 0;
-    zv::QVUNIT(zv::ChView("begin"), u, err);
-    zv::QVSLOG(false, 0, " ", err);
-    zv::QVSREC(true);
-    zv::QVSSCN(false);
-    zv::QVSFPR(true);
-    zv::QVSCMD(false);
-    zv::QVSSTI("n", 0, err);
-    zv::QVSSIF(false, 0);
-    zv::QVSEHA("on", err);
-    zv::QVSEFO(true);
-    zv::QVSECI(true);
-    zv::QVSRPT(false, 0);
+    zv::setStartValues("TESTER", err);
 }
 
 std::string TestEnv::readFile(const std::string& name) const {

@@ -29,6 +29,7 @@
 #include "runctl/formatter.h"
 #include "runctl/lineinput.h"
 #include "runctl/runend.h"
+#include "runctl/runstart.h"
 #include "runctl/runstate.h"
 #include "runctl/unitpool.h"
 
@@ -104,26 +105,7 @@ Options parse(int argc, char** argv) {
 }
 
 // The run-control string and run state as the run start leaves them.
-void startState(ChRef err) {
-    QVSPCH(" ");
-    QVSPRN("PROBE", err);
-    QVSEND(false);
-    int zero = 0;
-    QVWCNT("st", zero);
-    int unit = 0;
-    QVUNIT("begin", unit, err);
-    QVSLOG(false, 0, " ", err);
-    QVSREC(true);
-    QVSSCN(false);
-    QVSFPR(true);
-    QVSCMD(false);
-    QVSSTI("n", 0, err);
-    QVSSIF(false, 0);
-    QVSEHA("on", err);
-    QVSEFO(true);
-    QVSECI(true);
-    QVSRPT(false, 0);
-}
+void startState(ChRef err) { setStartValues("PROBE", err); }
 
 int newUnit(ChRef err) {
     int unit = 0;

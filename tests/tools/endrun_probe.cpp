@@ -22,6 +22,7 @@
 #include "runctl/formatter.h"
 #include "runctl/lineout.h"
 #include "runctl/runend.h"
+#include "runctl/runstart.h"
 #include "runctl/runstate.h"
 #include "runctl/unitpool.h"
 
@@ -84,24 +85,8 @@ Options parse(int argc, char** argv) {
 
 // The run-control string and run state as the run start leaves them.
 void startState(const Options& o, ChRef err) {
+    setStartValues("PROBE", err);
     QVSPCH(ChView(o.pch));
-    QVSPRN("PROBE", err);
-    QVSEND(false);
-    int zero = 0;
-    QVWCNT("st", zero);
-    int unit = 0;
-    QVUNIT("begin", unit, err);
-    QVSLOG(false, 0, " ", err);
-    QVSREC(true);
-    QVSSCN(false);
-    QVSFPR(true);
-    QVSCMD(false);
-    QVSSTI("n", 0, err);
-    QVSSIF(false, 0);
-    QVSEHA("on", err);
-    QVSEFO(true);
-    QVSECI(true);
-    QVSRPT(false, 0);
 }
 
 // Opens a new formatted file on a unit from the pool; 0 when it fails.

@@ -4,7 +4,8 @@
 #
 # The scenario folder holds:
 #   args        arguments, one per line (optional)
-#   stdin       the terminal input (optional; empty input otherwise)
+#   stdin       the terminal input, fed through a pipe (optional; empty
+#               input otherwise)
 #   in.<name>   files copied into the scratch folder as <name> before the run
 #   rc          the expected exit code
 #   out         the expected standard output
@@ -25,13 +26,16 @@ foreach(_in IN LISTS _inputs)
 endforeach()
 set(_stdin "${CASEDIR}/stdin")
 if(NOT EXISTS "${_stdin}")
-  set(_stdin "/dev/null")
+  set(_stdin "${WORKDIR}/.no-input")
+  file(WRITE "${_stdin}" "")
 endif()
 
-execute_process(COMMAND "${PROG}" ${_args}
+# Two commands make a pipeline: the program reads its terminal from a pipe.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E cat "${_stdin}"
+                COMMAND "${PROG}" ${_args}
                 WORKING_DIRECTORY "${WORKDIR}"
-                INPUT_FILE "${_stdin}"
-                RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
+                RESULTS_VARIABLE _rcs OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
+list(GET _rcs 1 _rc)
 
 set(_failed "")
 file(READ "${CASEDIR}/rc" _want_rc)
