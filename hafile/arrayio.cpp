@@ -1,5 +1,7 @@
 #include "hafile/arrayio.h"
 
+#include "hafile/layout.h"
+#include "hafile/lookup.h"
 #include "platform/iostat.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
@@ -20,6 +22,26 @@ void recordReadFailure(int unit, int ios, ChView routine, ChRef err) {
           ios, err);
     if (passOn(err, routine)) return;
     raise(err, "E--READ ERROR", routine);
+}
+
+bool findArrayDescription(int unit, ChView header, ArrayDescription& desc, ChRef longName, ChView routine,
+                          ChRef err) {
+    if (header.size() != HEADER_LENGTH) {
+        raise(err, "E-UNEXPECTED HEADER LENGTH", routine);
+        return false;
+    }
+    bool found = false;
+    PS4BFS(unit, header, found, err);
+    if (passOn(err, routine)) return false;
+    if (!found) {
+        QVTO1("\\n There is no header '%s' on the file.", header, 0, err);
+        if (passOn(err, routine)) return false;
+        raise(err, "E-HEADER NOT FOUND", routine);
+        return false;
+    }
+    RDR2HA(unit, desc.dataType, desc.storage, static_cast<int>(desc.sizes.size()), desc.ndim, desc.sizes, longName,
+           err);
+    return !passOn(err, routine);
 }
 
 bool failLE(std::int64_t a, std::int64_t b, ChView code, ChView routine, ChRef err) {

@@ -3,6 +3,7 @@
 // written after an array was read or written.
 #pragma once
 
+#include <array>
 #include <climits>
 #include <cstdint>
 
@@ -27,6 +28,24 @@ constexpr int clampInt(std::int64_t v) noexcept {
 // trace with the message is written under `routine` and true is returned.
 bool failLE(std::int64_t a, std::int64_t b, ChView code, ChView routine, ChRef err);
 bool failEQ(std::int64_t a, std::int64_t b, ChView code, ChView routine, ChRef err);
+
+// The description record of an array found by its header.
+struct ArrayDescription {
+    Chars<2> dataType;
+    Chars<4> storage;
+    int ndim = 0;
+    std::array<int, 7> sizes{};
+};
+
+// The first steps of the readers of an array by header: a header of other
+// than 4 characters is refused ("E-UNEXPECTED HEADER LENGTH"), the header is
+// searched for with PS4BFS ("There is no header ..." and "E-HEADER NOT FOUND"
+// when it is missing) and the description record that follows it is read
+// with RDR2HA (7 dimensions at most), the long name into `longName` (70
+// characters).  Errors are reported under `routine`; returns true when the
+// description was read, the file then standing after it.
+bool findArrayDescription(int unit, ChView header, ArrayDescription& desc, ChRef longName, ChView routine,
+                          ChRef err);
 
 // Headers of the library's own arrays ("XX" in either case) are read and
 // written without a report line.

@@ -318,27 +318,11 @@ void GETCVC(int unit, ChView header, ChList strings, int capacity, int first, in
         raise(err, "E-LENGTH ERROR IN SUBROUTINE GETCVC", name);
         return;
     }
-    if (header.size() != 4) {
-        raise(err, "E-UNEXPECTED HEADER LENGTH", name);
-        return;
-    }
-    bool found = false;
-    PS4BFS(unit, header, found, err);
-    if (passOn(err, name)) return;
-    if (!found) {
-        QVTO1("\\n There is no header '%s' on the file.", header, 0, err);
-        if (passOn(err, name)) return;
-        raise(err, "E-HEADER NOT FOUND", name);
-        return;
-    }
-    Chars<2> type;
-    Chars<4> storage;
-    int ndim = 0;
-    std::array<int, 7> sizes{};
-    RDR2HA(unit, type, storage, 7, ndim, sizes, longName, err);
-    if (passOn(err, name)) return;
-    if (type.sv() != "1C") {
-        const std::string_view t = type.sv();
+    ha::ArrayDescription desc;
+    if (!ha::findArrayDescription(unit, header, desc, longName, name, err)) return;
+    const auto& sizes = desc.sizes;
+    if (desc.dataType.sv() != "1C") {
+        const std::string_view t = desc.dataType.sv();
         const ChView what = t == "2R" || t == "RL" || t == "RE" ? ChView("\\n Expected character data, found real data")
                             : t == "2I" ? ChView("\\n Expected character data, found integer data")
                                         : ChView("\\n Unexpected data type and storage method");

@@ -10,7 +10,6 @@
 
 #include "hafile/arrayio.h"
 #include "hafile/layout.h"
-#include "hafile/lookup.h"
 #include "platform/iostat.h"
 #include "platform/recfile.h"
 #include "runctl/constants.h"
@@ -462,39 +461,22 @@ template <class T>
 void getN(int unit, ChView header, std::span<T> vector, int dim, int start, int& nrows, int& ncols, ChRef longName,
           ChRef err) {
     const ChView name = Kind<T>::getN;
-    if (header.size() != 4) {
-        raise(err, "E-UNEXPECTED HEADER LENGTH", name);
-        return;
-    }
-    bool found = false;
-    PS4BFS(unit, header, found, err);
-    if (passOn(err, name)) return;
-    if (!found) {
-        QVTO1("\\n There is no header '%s' on the file.", header, 0, err);
-        if (passOn(err, name)) return;
-        raise(err, "E-HEADER NOT FOUND", name);
-        return;
-    }
-    Chars<2> type;
-    Chars<4> storage;
-    int ndim = 0;
-    std::array<int, 7> sizes{};
-    RDR2HA(unit, type, storage, 7, ndim, sizes, longName, err);
-    if (passOn(err, name)) return;
-    if (type.view().sv() != Kind<T>::type.sv()) {
-        QVTO(Kind<T>::wrongType(type), err);
+    ha::ArrayDescription desc;
+    if (!ha::findArrayDescription(unit, header, desc, longName, name, err)) return;
+    if (desc.dataType.sv() != Kind<T>::type.sv()) {
+        QVTO(Kind<T>::wrongType(desc.dataType), err);
         if (passOn(err, name)) return;
         QVTO1("  at header '%s'.", header, 0, err);
         if (passOn(err, name)) return;
         raise(err, "E-Unexpected data type and storage method", name);
         return;
     }
-    if (storage.sv() != "FULL") {
+    if (desc.storage.sv() != "FULL") {
         raise(err, "E-UNEXPECTED STORAGE METHOD", name);
         return;
     }
-    const int f1 = sizes[0];
-    const int f2 = sizes[1];
+    const int f1 = desc.sizes[0];
+    const int f2 = desc.sizes[1];
     if (ha::failLE(0, f1, "E 3 340", name, err)) return;
     if (ha::failLE(0, f2, "E 3 350", name, err)) return;
     const int64_t needed = int64_t{start} - 1 + int64_t{f1} * f2;

@@ -94,8 +94,10 @@ void OPSEQN(int unit, ChView name, ChView status, ChView form, int reclAsked, in
     const int n = FNLEGL(name, int(name.size()), err);
 
     // Record length of a formatted file, and the unit's width tag with it.
+    // A name without a legal first character goes straight to the failure
+    // report: no record length is used and the tag stays as it is.
     reclUsed = 0;
-    if (formatted && reclAsked >= 1) {
+    if (n > 0 && formatted && reclAsked >= 1) {
         int mxrecl = 0;
         QVBNF1("mxrecl", mxrecl, err);
         if (passOn(err, "OPSEQ")) return;

@@ -58,9 +58,10 @@ const ChView END_MARKER = "$$$XYXYXY$$$";
 }  // namespace
 
 void writeLogHeading(int unit, ChView programLine, ChRef err) {
+    // The caller writes the trace line: this is QVTLOG's step and QVPBOP's.
     Chars<24> stamp;
     QVTDC(stamp, err);
-    if (passOn(err, "QVTLOG")) return;
+    if (isErr(err)) return;
     Chars<70> release;
     QVRELS(release, err);
     QVTOG("f", unit, "\\n This ZORVANT log file was created %t by the program", "\\n  %t\\n which accesses some of the routines in",

@@ -82,19 +82,19 @@ void readAndCheck(int unit, ChView rqdtp, int knowsz, ChRef dftopt, std::span<co
 }
 
 // The comment line on how the values are laid out; empty when there is none.
-std::string layoutComment(char order, int solution, char perLine) {
+std::string layoutComment(ChView order, int solution, char perLine) {
     std::string s;
-    if (order == 'c') {  // "col"
+    if (order.sv() == "col") {
         if (solution == 0)
             (s = " ! (Entries are written one \"column\" at a time - maximum of ") += perLine, s += " per line.)";
         else
             (s = " ! Solutions in rows, each column is a different component (max of ") += perLine, s += "/line),";
-    } else if (order == 'r') {  // "row"
+    } else if (order.sv() == "row") {
         if (solution == 0)
             (s = " ! (Entries are written one \"row\" at a time - maximum of ") += perLine, s += " per line.)";
         else
             (s = " ! Solutions in columns (max of ") += perLine, s += "/line) - each row is a different component";
-    } else if (order == 's' && solution != 0) {  // "sso"
+    } else if (order.sv() == "sso" && solution != 0) {  // none for "sse"
         s = " ! Solutions in columns - each row is a different component";
     }
     return s;
@@ -189,7 +189,7 @@ void TXPHMD(ChView acttp, int unit, ChView rqdtp, int knowsz, int allsizes, ChRe
     if (kind != 'c') {
         if (nrsizes > 1) {
             const char perLine = kind == 'r' && labels != 0 ? '4' : '5';
-            const std::string comment = layoutComment(order[0], solution, perLine);
+            const std::string comment = layoutComment(order, solution, perLine);
             if (!comment.empty() && !put(unit, "\\n%t", ChView(comment), err)) return;
         }
         if ((sso || sse) && nrsizes > 2 && solution == 0) {

@@ -30,6 +30,8 @@ void append(Chars<80>& text, std::size_t& len, ChView s) {
 // The text, a marker line with "?" at column `col` (tabs kept where the text
 // has them, so that the marker lines up), and the complaint.
 bool display(ChView text, int col, ChView complaint, ChRef err) {
+    QVTO1("%t", text, 0, err);
+    if (passOn(err, NAME)) return false;
     TSTLEI(col, MARKER_WIDTH, "E 1 410", err);
     if (isErr(err)) {
         PERETM(NAME, err);
@@ -45,8 +47,6 @@ bool display(ChView text, int col, ChView complaint, ChRef err) {
     for (std::size_t i = 0; i + 1 < n; ++i) marker[i] = i < text.size() && text[i] == tab ? tab : ' ';
     marker[n - 1] = '?';
 
-    QVTO1("%t", text, 0, err);
-    if (passOn(err, NAME)) return false;
     QVTO1("%t", ChView(marker.data(), n), 0, err);
     if (passOn(err, NAME)) return false;
     QVTO1("%t", complaint, 0, err);

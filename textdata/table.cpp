@@ -322,16 +322,6 @@ void WR2DMT(ChView dtype, std::span<const float> reals, std::span<const std::int
         raise(err, "E - End positions outside array bounds", "WR2DMT");
         return;
     }
-    const bool real = dtype.sameAs("r");
-    if (!real && !dtype.sameAs("i")) {
-        raiseInternal(err, "E-Unexpected DTYPE", "WR2DMT");
-        return;
-    }
-    const std::size_t room = real ? reals.size() : ints.size();
-    if (static_cast<unsigned long long>(dim1) * static_cast<unsigned long long>(dim2) > room) {
-        raise(err, "E - Array dimensions exceed the values given", "WR2DMT");
-        return;
-    }
     if (nr == 0 || nc == 0) {
         QVTOG("u", run.unit, "\\n\\n %s%s\\n", "\\x", "\\x", "This array has a zero dimension and hence",
               " contains no data.", " ", 0, 0, 0.0f, 0.0f, err);
@@ -379,6 +369,17 @@ void WR2DMT(ChView dtype, std::span<const float> reals, std::span<const std::int
     QVBNF1("ff", ff, err);
     if (passOn(err, "WR2DMT")) return;
     pc.ff = static_cast<char>(ff);
+
+    const bool real = dtype.sameAs("r");
+    if (!real && !dtype.sameAs("i")) {
+        raiseInternal(err, "E-Unexpected DTYPE", "WR2DMT");
+        return;
+    }
+    const std::size_t room = real ? reals.size() : ints.size();
+    if (static_cast<unsigned long long>(dim1) * static_cast<unsigned long long>(dim2) > room) {
+        raise(err, "E - Array dimensions exceed the values given", "WR2DMT");
+        return;
+    }
     pc.width = page.width;
     pc.keep = page.keep;
     pc.number = page.number;
@@ -389,11 +390,9 @@ void WR2DMT(ChView dtype, std::span<const float> reals, std::span<const std::int
 
     // Field width and blocks of columns.
     const int decimals = format.decimals;
+    // A field wider than the table allows is refused by WR2D1R at the first
+    // line of values.
     const int w = real ? std::max({6, format.width, decimals + 6}) : 11;
-    if (w + 1 > 40) {
-        raiseInternal(err, "E-VALWID problem", "WR2DMT");
-        return;
-    }
     // The lines are at most 200 characters, whatever the page width.
     const int fit = (std::min(page.width, LINE) - LABEL) / (w + 1);
     const bool rowTotalsCol = mode == 1 || mode == 3 || mode == 5;

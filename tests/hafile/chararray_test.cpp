@@ -1,3 +1,4 @@
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -188,6 +189,7 @@ TEST_F(CharArrayTest, ReadRefusals) {
         {"length beyond the cells", "CHAR", 2, 3, 1, 3, 3, "E-LENGTH ERROR IN SUBROUTINE GETCVC",
          "substrings of an array of strings of length 2."},
         {"missing header", "NONE", 2, 3, 1, 3, 2, "E-HEADER NOT FOUND", "There is no header 'NONE' on the file."},
+        {"header of 5", "CHARS", 2, 3, 1, 3, 2, "E-UNEXPECTED HEADER LENGTH", "(E-UNEXPECTED HEADER LENGTH)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,7 +198,7 @@ TEST_F(CharArrayTest, ReadRefusals) {
         ASSERT_TRUE(openBytes("r.har", file));
         CharTable list(c.width, 3);
         Chars<70> ln;
-        GETCVC(unit, ChView(c.header, 4), list, c.capacity, c.first, c.number, c.length, ln, err);
+        GETCVC(unit, ChView(c.header, std::strlen(c.header)), list, c.capacity, c.first, c.number, c.length, ln, err);
         EXPECT_EQ(errText(), c.err);
         EXPECT_TRUE(screenHas(c.message));
         for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(list[i].view().blank());

@@ -148,21 +148,24 @@ TEST_F(FileOpsTest, RecordLengthAndWidthTag) {
         ChView form;
         int asked, used;
         const char* tag;  // "w120" is the tag set before the open
+        ChView name = "r.txt";
     };
     const Case cases[] = {
         {"formatted", 50, 80, "w80 "},     {"formatted", 132, 132, "w132"},
         {"formatted", 999, 999, "w999"},   {"formatted", 1000, 1000, "w999"},
         {"formatted", 40000, 32000, "w999"}, {"formatted", 0, 0, "w120"},
         {"formatted", -3, 0, "w120"},      {"unformatted", 200, 0, "w120"},
+        {"formatted", 132, 0, "w120", " r.txt"},  // not opened at all: no length, no tag
     };
     for (const Case& c : cases) {
         int u = unit;
         QVUNIT("w120", u, err);
         int used = -1;
-        ASSERT_TRUE(open("r.txt", "nwk", c.form, c.asked, &used)) << c.asked;
+        const bool legal = c.name[0] != ' ';
+        ASSERT_EQ(open(c.name, "nwk", c.form, c.asked, &used), legal) << c.asked;
         EXPECT_EQ(used, c.used) << c.asked;
         EXPECT_EQ(tag(), c.tag) << c.asked;
-        CLFILE(unit, "delete", err);
+        if (legal) CLFILE(unit, "delete", err);
     }
     // The record length is enforced by the file.
     int used = 0;

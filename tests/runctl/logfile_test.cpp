@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "platform/clock.h"
 #include "platform/units.h"
 #include "runctl/errtext.h"
 #include "runctl/fileops.h"
@@ -74,6 +77,19 @@ TEST(LogFile, ReportLines) {
               "Log file = my.log\r\n"
               "Release = 5.9.6 (test for Release 6)  21 June 1998>\r\n"
               "Output HA file = my.log\r\n");
+}
+
+TEST(LogFile, FailedHeadingStampTracesEachRoutineOnce) {
+    zvtest::TestEnv env;
+    env.startState();
+    plat::setClock([] { return plat::LocalTime{1998, 13, 9, 14, 5, 3}; });
+    ErrText err;
+    QVTLOG("<PROG  a program line>", err);
+    EXPECT_EQ(trim(err), "E-Unexpected MM");
+    std::vector<std::string> traces;
+    for (const auto& l : env.con.lines)
+        if (l.find("(ERROR RETURN FROM ROUTINE: ") != std::string::npos) traces.push_back(l.substr(31, 6));
+    EXPECT_EQ(traces, (std::vector<std::string>{"QVMNTH", "QVDATE", "QVTDC ", "QVTLOG"}));
 }
 
 }  // namespace

@@ -104,6 +104,7 @@ TEST_F(AmountWriteTest, LinesAreWrittenAtTheirColumns) {
          " | ! Solutions in columns - each row is a different component| | | 2;3;4; real spreadsheet;| |"},
         {"sse writes no line", 'r', {2, 3, 4, 5, 1, 1, 1}, "sse", ',', 0, 0, 0, 0, "HEAD",
          " | ! (The next array is shown as 20 matrices - each of size 2x3.)|"},
+        {"sse solutions write nothing", 'r', {2, 3, 4, 1, 1, 1, 1}, "sse", ',', 1, 0, 0, 0, "HEAD", ""},
         {"show", 'r', {3, 1, 4, 1, 1, 1, 1}, "row", ' ', 0, 1, 0, 0, "HEAD",
          " | ! Showing this as an array of size 3x4| | ! (Entries are written one \"row\" at a time - maximum of 5 per "
          "line.)| | | 3 4  real row_order;| |"},

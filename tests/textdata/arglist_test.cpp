@@ -125,6 +125,16 @@ TEST_F(ArgListTest, MarkerKeepsTabs) {
     EXPECT_EQ(env.con.lines.at(1), "  \t   \t?");
 }
 
+TEST_F(ArgListTest, MarkerBeyondColumn200FailsAfterTheText) {
+    clas("w", "(" + std::string(210, ' ') + "1)");
+    EXPECT_TRUE(isErr(err));
+    ASSERT_FALSE(env.con.lines.empty());
+    EXPECT_EQ(env.con.lines.front(), " (");
+    const std::string all = env.con.text();
+    EXPECT_NE(all.find("TSTLEI"), std::string::npos) << all;
+    EXPECT_EQ(all.find('?'), std::string::npos) << all;
+}
+
 TEST_F(ArgListTest, ListContinuedOverCalls) {
     clas("s", "(COM,");
     EXPECT_EQ(closed, 0);

@@ -268,4 +268,40 @@ TEST_F(TableTest, BadCallsAreRefused) {
     EXPECT_EQ(zvtest::trim(err), "E-Page width too small");
 }
 
+// The data type is checked after the zero-size case and the page length; a
+// field wider than 39 is refused by the line writer, under the headings.
+TEST_F(TableTest, LaterChecksComeInTheirOrder) {
+    const float r[4] = {1.0f, 2.0f, 3.0f, 4.0f};
+    struct Case {
+        int nr, length, width;
+        const char* dtype;
+        const char* text;
+    } cases[] = {
+        {0, 60, 9, "x", ""},
+        {2, 15, 9, "x", "E-Page length too small"},
+        {2, 60, 9, "x", "E-Unexpected DTYPE"},
+        {2, 60, 40, "r", "E-VALWID problem"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        err = " ";
+        PageOptions page;
+        page.length = c.length;
+        page.keep = 14;
+        TotalsOptions tot;
+        NumberFormat fmt;
+        fmt.width = c.width;
+        env.con.clear();
+        WR2DMT(ChView(c.dtype, 1), r, {}, 2, 2, c.nr, 2, 1, 1, page, tot, fmt, tpl.t, run, msg, noLabels, noSets,
+               err);
+        EXPECT_EQ(zvtest::trim(err), c.text);
+    }
+    // The last case wrote the headings, then the line writer's trace.
+    const std::string all = env.con.text();
+    const auto heading = all.find("COLUMN"), trace = all.find("WR2D1R");
+    ASSERT_NE(heading, std::string::npos) << all;
+    ASSERT_NE(trace, std::string::npos) << all;
+    EXPECT_LT(heading, trace);
+}
+
 }  // namespace
