@@ -1,0 +1,789 @@
+#include "hafile/array7.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "hafile/arrayio.h"
+#include "hafile/layout.h"
+#include "hafile/lookup.h"
+#include "hafile/matrix.h"
+#include "hafile/sets.h"
+#include "platform/iostat.h"
+#include "platform/numedit.h"
+#include "platform/recfile.h"
+#include "runctl/constants.h"
+#include "runctl/errtrace.h"
+#include "runctl/fileops.h"
+#include "runctl/formatter.h"
+#include "runctl/numtext.h"
+#include "runctl/runstate.h"
+
+namespace zv {
+
+// Values move between the caller's arrays and the records as they lie in
+// memory: records hold 4-byte little-endian IEEE reals.
+static_assert(std::endian::native == std::endian::little, "records hold values in the memory order of the platform");
+static_assert(sizeof(float) == 4 && std::numeric_limits<float>::is_iec559);
+
+namespace {
+
+using std::int64_t;
+constexpr int MAXDIM = 7;
+using Index7 = std::array<int64_t, MAXDIM>;
+
+constexpr ChView BLANK_CODE = "    ";
+constexpr ChView SHORT_ARRAY = "E-ARRAY SHORTER THAN ITS DECLARED SIZE";
+constexpr ChView TOO_LARGE = "E-ARRAY TOO LARGE FOR THE FILE FORMAT";
+constexpr ChView NO_DIRECT = "E-Direct access not implemented";
+constexpr ChView NO_ROOM = "\\n Not enough room in array to read data.";
+constexpr std::size_t SIZES_INTS = 9;    // NREC, 7, N1..N7
+constexpr std::size_t BOUNDS_INTS = 15;  // NREC, first and last index of 7 dimensions
+constexpr std::size_t MAX_CODE = 200;
+
+// Product of non-negative values, or cap + 1 when it exceeds cap (cap >= 0).
+template <class T>
+int64_t productUpTo(const T& v, std::size_t n, int64_t cap) {
+    for (std::size_t k = 0; k < n; ++k)
+        if (v[k] == 0) return 0;
+    int64_t p = 1;
+    for (std::size_t k = 0; k < n; ++k) {
+        const int64_t x = v[k];
+        if (p > cap / x) return cap + 1;
+        p *= x;
+    }
+    return p;
+}
+
+constexpr int64_t STRIDE_CAP = int64_t{1} << 62;
+
+// Where the array's values lie in the caller's memory: element (i1..i7),
+// 1-based, is at base + sum (i_k - 1) stride_k.
+struct Layout {
+    int64_t base = 0;
+    Index7 stride{};
+};
+
+// Strides of a column-major array of the given extents (saturated: a stride
+// past a zero extent is never used, since such an array holds no value).
+template <class T>
+Index7 stridesOf(const T& extents) {
+    Index7 st{};
+    int64_t p = 1;
+    for (int k = 0; k < MAXDIM; ++k) {
+        st[static_cast<std::size_t>(k)] = p;
+        const int64_t e = extents[static_cast<std::size_t>(k)];
+        p = (e > 0 && p <= STRIDE_CAP / e) ? p * e : STRIDE_CAP;
+    }
+    return st;
+}
+
+Layout declaredLayout(std::span<const int, 7> d, std::span<const int, 7> s) {
+    Layout l;
+    l.stride = stridesOf(d);
+    for (std::size_t k = 0; k < MAXDIM; ++k) l.base += (int64_t{s[k]} - 1) * l.stride[k];
+    return l;
+}
+
+// Calls run(offset, count) for each run of consecutive values of the block
+// lo..hi (1-based indices inside the array) in the order of the values,
+// dimension 1 fastest; leading dimensions that the block covers whole in the
+// caller's memory join one run.  Returns the first non-zero result of run.
+template <class Run>
+int forEachRun(const Layout& l, const Index7& lo, const Index7& hi, Run run) {
+    Index7 len{};
+    for (std::size_t k = 0; k < MAXDIM; ++k) {
+        len[k] = hi[k] - lo[k] + 1;
+        if (len[k] <= 0) return 0;
+    }
+    int64_t count = len[0];
+    std::size_t r = 1;
+    while (r < MAXDIM && count == l.stride[r]) count *= len[r++];
+    int64_t first = l.base;
+    for (std::size_t k = 0; k < MAXDIM; ++k) first += (lo[k] - 1) * l.stride[k];
+    Index7 at{};
+    for (;;) {
+        int64_t off = first;
+        for (std::size_t k = r; k < MAXDIM; ++k) off += at[k] * l.stride[k];
+        if (const int rc = run(off, count)) return rc;
+        std::size_t k = r;
+        while (k < MAXDIM && ++at[k] == len[k]) at[k++] = 0;
+        if (k == MAXDIM) return 0;
+    }
+}
+
+// The number of values of the block lo..hi (0 when a range is empty).
+int64_t blockValues(const Index7& lo, const Index7& hi) {
+    for (std::size_t k = 0; k < MAXDIM; ++k)
+        if (hi[k] < lo[k]) return 0;
+    int64_t v = 1;
+    for (std::size_t k = 0; k < MAXDIM; ++k) v *= hi[k] - lo[k] + 1;
+    return v;
+}
+
+// --- the record plan -----------------------------------------------------------
+
+struct Plan {
+    Index7 n{};
+    int m = MAXDIM;         // leading dimensions whole in every block
+    int64_t piece = 0;      // indices of dimension m+1 in a block
+    int64_t pieces = 1;     // blocks along dimension m+1
+    int64_t blocks = 1;
+    int64_t records = 3;
+    int64_t largest = 0;    // values of the largest block
+
+    Plan(std::span<const int, 7> sizes, int64_t p) {
+        for (std::size_t k = 0; k < MAXDIM; ++k) n[k] = sizes[k];
+        int64_t prod = 1;
+        for (int k = 0; k < MAXDIM; ++k) {
+            const int64_t next = prod * n[static_cast<std::size_t>(k)];
+            if (next > p) {
+                m = k;
+                break;
+            }
+            prod = next;
+        }
+        if (m == MAXDIM) {
+            largest = prod;
+            return;
+        }
+        // prod is the product of dimensions 1..m (at least 1).
+        const auto cut = static_cast<std::size_t>(m);
+        piece = p / prod;
+        pieces = (n[cut] - 1) / piece + 1;
+        const int64_t outer = productUpTo(n.data() + cut + 1, MAXDIM - cut - 1, INT32_MAX);
+        blocks = outer * pieces;
+        records = 1 + 2 * blocks;
+        largest = prod * std::min(piece, n[cut]);
+    }
+
+    // Calls f(lo, hi) for each block in file order; stops at a non-zero result.
+    template <class F>
+    int forEachBlock(F f) const {
+        Index7 lo{}, hi{};
+        if (m == MAXDIM) {
+            lo.fill(1);
+            hi = n;
+            return f(lo, hi);
+        }
+        if (blocks == 0) return 0;
+        const auto cut = static_cast<std::size_t>(m);
+        for (std::size_t k = 0; k < cut; ++k) lo[k] = 1, hi[k] = n[k];
+        for (std::size_t k = cut + 1; k < MAXDIM; ++k) lo[k] = hi[k] = 1;
+        for (;;) {
+            for (int64_t j = 0; j < pieces; ++j) {
+                lo[cut] = j * piece + 1;
+                hi[cut] = std::min((j + 1) * piece, n[cut]);
+                if (const int rc = f(lo, hi)) return rc;
+            }
+            std::size_t k = cut + 1;
+            while (k < MAXDIM && hi[k] == n[k]) lo[k] = hi[k] = 1, ++k;
+            if (k == MAXDIM) return 0;
+            lo[k] = hi[k] = hi[k] + 1;
+        }
+    }
+};
+
+// --- writing --------------------------------------------------------------------
+
+// The checks of the data-record writer, made before anything is written.
+bool checkWrite(ChView access, ChView code, std::span<const int, 7> d, std::span<const float> array,
+                std::span<const int, 7> s, std::span<const int, 7> sizes, int mmrecl, ChRef err) {
+    const ChView name = "WR7RM";
+    if (access.sameAs("dir")) {
+        raiseInternal(err, NO_DIRECT, name);
+        return false;
+    }
+    if (!access.sameAs("seq")) {
+        raise(err, "E-Unexpected access type", name);
+        return false;
+    }
+    const int64_t p = int64_t{mmrecl} - 4;
+    if (p < 1) {
+        raiseInternal(err, "E-MMRECL too small", name);
+        return false;
+    }
+    for (std::size_t k = 0; k < MAXDIM; ++k) {
+        if (ha::failLE(1, s[k], "E 1 110", name, err)) return false;
+        if (ha::failLE(0, sizes[k], "E 1 120", name, err)) return false;
+        if (ha::failLE(int64_t{s[k]} - 1 + sizes[k], d[k], "E 1 130", name, err)) return false;
+    }
+    const auto room = static_cast<int64_t>(std::min<std::size_t>(array.size(), INT64_MAX / 2));
+    if (productUpTo(d, MAXDIM, room) > room) {
+        raiseInternal(err, SHORT_ARRAY, name);
+        return false;
+    }
+    const Plan plan(sizes, p);
+    const int64_t longest = static_cast<int64_t>(code.size()) + 4 + 4 * plan.largest;
+    if (plan.records > INT32_MAX || longest > static_cast<int64_t>(plat::REC_MAX_LENGTH) - 4 ||
+        static_cast<int64_t>(code.size()) + 4 * static_cast<int64_t>(BOUNDS_INTS) >
+            static_cast<int64_t>(plat::REC_MAX_LENGTH) - 4) {
+        raise(err, TOO_LARGE, name);
+        return false;
+    }
+    return true;
+}
+
+// Writes the data records; `last` receives the countdown of the last record
+// written.  Returns the I/O status of the first failed write.
+int writeRecords(plat::RecordFile& f, ChView code, const Plan& plan, const float* data, const Layout& l,
+                 int64_t& last) {
+    const std::size_t lc = code.size();
+    std::vector<unsigned char> head(lc + 4 * BOUNDS_INTS);
+    std::memcpy(head.data(), code.data(), lc);
+    unsigned char* ints = head.data() + lc;
+    int64_t left = plan.records;
+
+    ha::storeInt(ints, static_cast<std::int32_t>(left));
+    ha::storeInt(ints + 4, MAXDIM);
+    for (std::size_t k = 0; k < MAXDIM; ++k) ha::storeInt(ints + 8 + 4 * k, static_cast<std::int32_t>(plan.n[k]));
+    int ios = f.writeRecord(head.data(), lc + 4 * SIZES_INTS);
+    if (ios != plat::IOS_OK) return ios;
+    last = left--;
+
+    return plan.forEachBlock([&](const Index7& lo, const Index7& hi) {
+        ha::storeInt(ints, static_cast<std::int32_t>(left));
+        for (std::size_t k = 0; k < MAXDIM; ++k) {
+            ha::storeInt(ints + 4 + 8 * k, static_cast<std::int32_t>(lo[k]));
+            ha::storeInt(ints + 8 + 8 * k, static_cast<std::int32_t>(hi[k]));
+        }
+        int rc = f.writeRecord(head.data(), lc + 4 * BOUNDS_INTS);
+        if (rc != plat::IOS_OK) return rc;
+        last = left--;
+
+        const int64_t values = blockValues(lo, hi);
+        ha::storeInt(ints, static_cast<std::int32_t>(left));
+        rc = f.beginWrite(lc + 4 + 4 * static_cast<std::uint64_t>(values), true);
+        if (rc == plat::IOS_OK) rc = f.put(head.data(), lc + 4);
+        if (rc == plat::IOS_OK)
+            rc = forEachRun(l, lo, hi, [&](int64_t off, int64_t count) {
+                return f.put(data + off, sizeof(float) * static_cast<std::size_t>(count));
+            });
+        if (rc == plat::IOS_OK) rc = f.endWrite();
+        if (rc != plat::IOS_OK) return rc;
+        last = left--;
+        return plat::IOS_OK;
+    });
+}
+
+// --- reading --------------------------------------------------------------------
+
+// The caller's memory the records are read into.
+struct Target {
+    bool vector = true;
+    float* data = nullptr;
+    int64_t dim = 0, start = 1;             // vector form
+    std::array<int, MAXDIM> d{}, s{};       // declared array
+    Target(float* p, int64_t dm, int64_t st) : data(p), dim(dm), start(st) {}
+    Target(float* p, std::span<const int, 7> dd, std::span<const int, 7> ss) : vector(false), data(p) {
+        std::copy(dd.begin(), dd.end(), d.begin());
+        std::copy(ss.begin(), ss.end(), s.begin());
+    }
+};
+
+
+// Seven numbers right-aligned in fields of 7 characters.
+template <class T>
+Chars<49> sevenFields(const T& v) {
+    Chars<49> t;
+    for (std::size_t k = 0; k < MAXDIM; ++k) plat::editInt(v[k], 7, t.data() + 7 * k);
+    return t;
+}
+
+void roomMessages(const Target& t, const Index7& n, ChView routine, ChRef err) {
+    QVTO(NO_ROOM, err);
+    if (t.vector) {
+        if (!isErr(err)) QVTO1(" Start at position %i.", " ", ha::clampInt(t.start), err);
+        if (!isErr(err)) QVTO1(" Data size is: %t", sevenFields(n), 0, err);
+        if (!isErr(err)) QVTO1(" Array size is %i.", " ", ha::clampInt(t.dim), err);
+    } else {
+        if (!isErr(err)) QVTO1(" Start at positions: %t.", sevenFields(t.s), 0, err);
+        if (!isErr(err)) QVTO1(" Data size is: %t.", sevenFields(n), 0, err);
+        if (!isErr(err)) QVTO1(" Array size is: %t.", sevenFields(t.d), 0, err);
+    }
+    if (passOn(err, routine)) return;
+    raise(err, "E-Not enough room in array", routine);
+}
+
+// Reads the data records of one array (sequential form).  Each record's head
+// is checked before any of its values is stored; each block must lie inside
+// the sizes, so no value lands outside the array's place, and the values
+// stored must add up to the whole array.
+void readRecords(int unit, ChView code, const Target& t, std::span<int, 7> sizesOut, ChView routine, ChRef err) {
+    if (code.size() > MAX_CODE) {
+        raiseInternal(err, "E-Blanks too long", routine);
+        return;
+    }
+    int ios = plat::IOS_OK;
+    plat::RecordFile* f = ha::recordFileOf(unit, ios);
+    const std::size_t lc = code.size();
+    std::vector<unsigned char> head(lc + 4 * BOUNDS_INTS);
+    const ChView found(reinterpret_cast<const char*>(head.data()), lc);
+    const unsigned char* ints = head.data() + lc;
+
+    // The sizes record: code, NREC, n and the first min(n, 7) sizes.
+    int n = 0;
+    if (f != nullptr) ios = f->beginRead();
+    if (ios == plat::IOS_OK) ios = f->get(head.data(), lc + 8);
+    if (ios == plat::IOS_OK) {
+        n = ha::loadInt(ints + 4);
+        ios = f->get(head.data() + lc + 8, 4 * static_cast<std::size_t>(std::clamp(n, 0, MAXDIM)));
+    }
+    if (ios == plat::IOS_OK) ios = f->endRead();
+    if (ios != plat::IOS_OK) {
+        ha::recordReadFailure(unit, ios, routine, err);
+        return;
+    }
+    if (!found.sameAs(code)) {
+        raise(err, "E-Expected blanks not found", routine);
+        return;
+    }
+    if (n >= 1 && n < MAXDIM) {
+        if (t.vector) {
+            QVTO(" Not yet implemented.", err);
+            if (passOn(err, routine)) return;
+        }
+        raiseInternal(err, "E-Unexpected value of DIM", routine);
+        return;
+    }
+    if (n != MAXDIM) {
+        raiseInternal(err, "E-DIM out of range", routine);
+        return;
+    }
+    int64_t prev = ha::loadInt(ints);
+    Index7 sz{};
+    for (std::size_t k = 0; k < MAXDIM; ++k) sizesOut[k] = static_cast<int>(sz[k] = ha::loadInt(ints + 8 + 4 * k));
+    for (std::size_t k = 0; k < MAXDIM; ++k)
+        if (ha::failLE(0, sz[k], "E 2 120", routine, err)) return;
+
+    Layout l;
+    int64_t total = 0;
+    if (t.vector) {
+        const int64_t room = std::max<int64_t>(-1, t.dim - t.start + 1);
+        total = room < 0 ? 1 : productUpTo(sz, MAXDIM, room);
+        if (room < 0 || total > room) {
+            roomMessages(t, sz, routine, err);
+            return;
+        }
+        l.base = t.start - 1;
+        l.stride = stridesOf(sz);
+    } else {
+        for (std::size_t k = 0; k < MAXDIM; ++k) {
+            if (int64_t{t.s[k]} - 1 + sz[k] > t.d[k]) {
+                roomMessages(t, sz, routine, err);
+                return;
+            }
+        }
+        total = productUpTo(sz, MAXDIM, INT64_MAX / 2);
+        l = declaredLayout(t.d, t.s);
+    }
+    if (prev < 1) {
+        raiseInternal(err, "E-NREC not as expected", routine);
+        return;
+    }
+
+    int64_t stored = 0;
+    while (prev >= 2) {
+        // The bounds record.
+        ios = f->beginRead();
+        if (ios == plat::IOS_OK) ios = f->get(head.data(), lc + 4 * BOUNDS_INTS);
+        if (ios == plat::IOS_OK) ios = f->endRead();
+        if (ios != plat::IOS_OK) {
+            ha::recordReadFailure(unit, ios, routine, err);
+            return;
+        }
+        int64_t nrec = ha::loadInt(ints);
+        if (nrec != prev - 1) {
+            raiseInternal(err, "E-NREC not as expected", routine);
+            return;
+        }
+        if (!found.sameAs(code)) {
+            raise(err, "E-Expected blanks not found", routine);
+            return;
+        }
+        Index7 lo{}, hi{};
+        for (std::size_t k = 0; k < MAXDIM; ++k) {
+            lo[k] = ha::loadInt(ints + 4 + 8 * k);
+            hi[k] = ha::loadInt(ints + 8 + 8 * k);
+            if (ha::failLE(1, lo[k], "E 2 130", routine, err)) return;
+            if (ha::failLE(lo[k] - 1, hi[k], "E 2 140", routine, err)) return;
+            if (ha::failLE(hi[k], sz[k], "E 2 150", routine, err)) return;
+        }
+        const int64_t values = blockValues(lo, hi);
+        prev = nrec;
+
+        // The values record.
+        ios = f->beginRead();
+        if (ios == plat::IOS_OK) ios = f->get(head.data(), lc + 4);
+        if (ios != plat::IOS_OK) {
+            ha::recordReadFailure(unit, ios, routine, err);
+            return;
+        }
+        nrec = ha::loadInt(ints);
+        if (nrec != prev - 1) {
+            raiseInternal(err, "E-NREC not as expected", routine);
+            return;
+        }
+        if (!found.sameAs(code)) {
+            raise(err, "E-Expected blanks not found", routine);
+            return;
+        }
+        if (!f->escaped() && static_cast<std::uint64_t>(values) > f->remaining() / sizeof(float)) {
+            ha::recordReadFailure(unit, plat::IOS_RECORD_SHORT, routine, err);
+            return;
+        }
+        ios = forEachRun(l, lo, hi, [&](int64_t off, int64_t count) {
+            return f->get(t.data + off, sizeof(float) * static_cast<std::size_t>(count));
+        });
+        if (ios == plat::IOS_OK) ios = f->endRead();
+        if (ios != plat::IOS_OK) {
+            ha::recordReadFailure(unit, ios, routine, err);
+            return;
+        }
+        stored += values;
+        prev = nrec;
+    }
+    ha::failEQ(stored, total, "E 4 160", routine, err);
+}
+
+// The message of a data type that is not a real array.
+ChView wrongType(ChView t) {
+    if (t.sv() == "2I") return "\\n Expected real data, found integer data";
+    if (t.sv() == "1C") return "\\n Expected real data, found character data";
+    return "\\n Unexpected data type and storage method";
+}
+
+}  // namespace
+
+// --- writers --------------------------------------------------------------------------
+
+void PUT7RE(int unit, ChView header, std::span<const float> array, std::span<const int, 7> d,
+            std::span<const int, 7> s, std::span<const int, 7> sizes, bool withsets, bool dimflag, int acdim,
+            ChView coef, bool elflag, int ddset, ChListView setnames, ChListView kinds, std::span<const int> elnum,
+            std::span<const int> elad, int tpstel, ChListView stel, ChView longName, int mmrecl, bool echo,
+            ChRef err) {
+    const ChView name = "PUT7RE";
+    int mmrlch = 0;
+    if (withsets) {
+        QVBNF1("mmrlch", mmrlch, err);
+        if (passOn(err, name)) return;
+    }
+    Chars<70> fitted;
+    CKHLN(header, longName, fitted, err);
+    if (passOn(err, name)) return;
+    if (!checkWrite("seq", BLANK_CODE, d, array, s, sizes, mmrecl, err)) {
+        PERET(name);
+        return;
+    }
+    ha::SetInfoOut info;
+    if (withsets) {
+        info.dimflag = dimflag;
+        info.acdim = acdim;
+        info.coef = coef;
+        info.elflag = elflag;
+        info.ddset = ddset;
+        info.setnames = setnames;
+        info.kinds = kinds;
+        info.elnum = elnum;
+        info.elad = elad;
+        info.tpstel = tpstel;
+        info.stel = stel;
+        if (!ha::checkSetInfo(info, sizes, name, err)) return;
+    }
+    ha::writeArrayHead(unit, header, withsets ? ChView("RE") : ChView("RL"), fitted, sizes, name, err);
+    if (isErr(err)) return;
+    if (withsets) {
+        ha::writeSetInfo(unit, info, sizes, mmrlch, name, err);
+        if (isErr(err)) return;
+    }
+    WR7RM(unit, "seq", BLANK_CODE, 0, d, array, s, sizes, mmrecl, err);
+    if (passOn(err, name)) return;
+    if (echo && !ha::reservedHeader(header)) {
+        RPRWHS("w", "r", MAXDIM, sizes, true, header, 78, err);
+        passOn(err, name);
+    }
+}
+
+void PUT7R(int unit, ChView header, std::span<const float> array, std::span<const int, 7> d,
+           std::span<const int, 7> s, std::span<const int, 7> sizes, ChView longName, int mmrecl, bool echo,
+           ChRef err) {
+    const CharTable none(12, 1);
+    PUT7RE(unit, header, array, d, s, sizes, false, false, 0, "            ", false, MAXDIM, none.view(),
+           none.view(), {}, {}, 0, none.view(), longName, mmrecl, echo, err);
+    passOn(err, "PUT7R");
+}
+
+void WR7RM(int unit, ChView access, ChView code, int /*recno*/, std::span<const int, 7> d,
+           std::span<const float> array, std::span<const int, 7> s, std::span<const int, 7> sizes, int mmrecl,
+           ChRef err) {
+    const ChView name = "WR7RM";
+    if (!checkWrite(access, code, d, array, s, sizes, mmrecl, err)) return;
+    const Plan plan(sizes, int64_t{mmrecl} - 4);
+    int ios = plat::IOS_OK;
+    plat::RecordFile* f = ha::recordFileOf(unit, ios);
+    int64_t last = 0;
+    if (f != nullptr) ios = writeRecords(*f, code, plan, array.data(), declaredLayout(d, s), last);
+    if (ios != plat::IOS_OK) {
+        QVWERR(unit, ios, err);
+        PERETM(name, err);
+        return;
+    }
+    if (last != 1) raiseInternal(err, "E-Unexpected KREC", name);
+}
+
+// --- readers --------------------------------------------------------------------------
+
+void RD7RB1(int unit, ChView code, int dim, std::span<float> vector, int start, std::span<int, 7> sizes,
+            ChRef err) {
+    const ChView name = "RD7RB1";
+    if (ha::failLE(1, start, "E 1 110", name, err)) return;
+    if (dim > 0 && static_cast<std::size_t>(dim) > vector.size()) {
+        raiseInternal(err, SHORT_ARRAY, name);
+        return;
+    }
+    readRecords(unit, code, Target(vector.data(), dim, start), sizes, name, err);
+}
+
+void RD7RM(int unit, ChView access, ChView code, int /*recno*/, std::span<const int, 7> d, std::span<float> array,
+           std::span<const int, 7> s, std::span<int, 7> sizes, ChRef err) {
+    const ChView name = "RD7RM";
+    if (access.sameAs("dir")) {
+        raiseInternal(err, NO_DIRECT, name);
+        return;
+    }
+    if (!access.sameAs("seq")) {
+        raise(err, "E-Unexpected access type", name);
+        return;
+    }
+    for (std::size_t k = 0; k < MAXDIM; ++k)
+        if (ha::failLE(1, s[k], "E 1 110", name, err)) return;
+    const auto room = static_cast<int64_t>(std::min<std::size_t>(array.size(), INT64_MAX / 2));
+    for (std::size_t k = 0; k < MAXDIM; ++k) {
+        if (d[k] < 0) {
+            raiseInternal(err, SHORT_ARRAY, name);
+            return;
+        }
+    }
+    if (productUpTo(d, MAXDIM, room) > room) {
+        raiseInternal(err, SHORT_ARRAY, name);
+        return;
+    }
+    readRecords(unit, code, Target(array.data(), d, s), sizes, name, err);
+}
+
+void FGR7CE(int unit, ChView header, std::span<float> array, std::span<const int, 7> d, std::span<const int, 7> s,
+            std::span<const int, 7> expect, bool echo, ChRef longName, bool readall, bool& dimflag, int& acdim,
+            ChRef coef, bool& elflag, int ddset, ChList setnames, std::span<int> setno, ChList kinds,
+            std::span<int> elnum, std::span<int> elad, int mmel, ChView parname, ChList stel, int dwsize,
+            std::span<float> dwork, int dwstart, ChRef err) {
+    const ChView name = "FGR7CE";
+    if (header.size() != 4) {
+        raise(err, "E-UNEXPECTED HEADER LENGTH", name);
+        return;
+    }
+    bool found = false;
+    PS4BFS(unit, header, found, err);
+    if (passOn(err, name)) return;
+    if (!found) {
+        QVTO1("\\n There is no header '%s' on the file.", header, 0, err);
+        if (passOn(err, name)) return;
+        raise(err, "E-HEADER NOT FOUND", name);
+        return;
+    }
+    Chars<2> type;
+    Chars<4> storage;
+    int ndim = 0;
+    std::array<int, MAXDIM> fs;
+    fs.fill(1);
+    RDR2HA(unit, type, storage, MAXDIM, ndim, fs, longName, err);
+    if (passOn(err, name)) return;
+    const bool matrix = type.sv() == "2R";
+    if (matrix) {
+        if (ndim != 2) {
+            raiseInternal(err, "E-Expected NSUM=2", name);
+            return;
+        }
+        std::fill(fs.begin() + 2, fs.end(), 1);
+        ndim = MAXDIM;
+    }
+    if (!(matrix || type.sv() == "RL" || type.sv() == "RE") || storage.sv() != "FULL") {
+        QVTO(wrongType(type), err);
+        if (!isErr(err)) QVTO1("  at header '%s'.", header, 0, err);
+        if (passOn(err, name)) return;
+        raise(err, "E-Unexpected data type and storage method", name);
+        return;
+    }
+    if (ndim != MAXDIM) {
+        raiseInternal(err, "E-Not implemented", name);
+        return;
+    }
+    bool agree = false;
+    bool exact = false;
+    QVCHMD(expect, ndim, fs, agree, exact, err);
+    if (passOn(err, name)) return;
+    // Dimensions of size 0 do not take part in the comparison of the shapes,
+    // but the amounts of data must still be the same.
+    if (agree && !exact) {
+        const bool sound = std::all_of(fs.begin(), fs.end(), [](int v) { return v >= 0; }) &&
+                           std::all_of(expect.begin(), expect.end(), [](int v) { return v >= 0; });
+        agree = sound && productUpTo(fs, MAXDIM, INT64_MAX / 2) == productUpTo(expect, MAXDIM, INT64_MAX / 2);
+    }
+    if (!agree) {
+        QVTO1(" Amount of data at header '%s' is not as expected.", header, 0, err);
+        if (passOn(err, name)) return;
+        raise(err, "E-Unexpected amount of data", name);
+        return;
+    }
+    bool direct = exact;
+    if (matrix) {
+        for (std::size_t k = 2; k < MAXDIM; ++k) direct = direct && s[k] == 1;
+    }
+
+    for (std::size_t k = 0; k < MAXDIM; ++k) {
+        if (ha::failLE(1, s[k], "E 1 110", name, err)) return;
+        if (ha::failLE(0, expect[k], "E 1 120", name, err)) return;
+    }
+    for (std::size_t k = 0; k < MAXDIM; ++k) {
+        if (int64_t{s[k]} - 1 + expect[k] > d[k]) {
+            QVTO1("\\n  ** Unable to read array with header '%s'.", header, 0, err);
+            if (!isErr(err)) QVTO1(" because insufficient memory has been allocated %s", "to read this array.", 0, err);
+            if (passOn(err, name)) return;
+            raise(err, "E-INSUFFICIENT MEMORY TO READ DATA", name);
+            return;
+        }
+    }
+    const auto room = static_cast<int64_t>(std::min<std::size_t>(array.size(), INT64_MAX / 2));
+    if (productUpTo(d, MAXDIM, room) > room) {
+        raiseInternal(err, SHORT_ARRAY, name);
+        return;
+    }
+
+    dimflag = false;
+    acdim = 0;
+    coef.fill();
+    elflag = false;
+    if (type.sv() == "RE") {
+        int nsets = 0;
+        std::array<int, MAXDIM> setsizes{};
+        int tpstel = 0;
+        RDHASE(unit, fs, readall, dimflag, acdim, coef, elflag, ddset, setnames, setno, kinds, elnum, elad, nsets,
+               setsizes, mmel, parname, stel, tpstel, err);
+        if (passOn(err, name)) return;
+    }
+
+    std::array<int, MAXDIM> got;
+    got.fill(1);
+    if (!direct) {
+        if (ha::failLE(1, dwstart, "E 1 130", name, err)) return;
+        if (dwsize > 0 && static_cast<std::size_t>(dwsize) > dwork.size()) {
+            raiseInternal(err, SHORT_ARRAY, name);
+            return;
+        }
+        const int64_t workRoom = std::max<int64_t>(0, int64_t{dwsize} - dwstart + 1);
+        if (productUpTo(expect, MAXDIM, workRoom) > workRoom) {
+            QVTO("\\n Must increase dimension of WORK array.", err);
+            if (passOn(err, name)) return;
+            raise(err, "E-DWORK too small", name);
+            return;
+        }
+    }
+    Chars<4> codeBuffer;
+    if (matrix) {
+        if (direct)
+            XR2R2B(unit, d[0], d[1], array, s[0], s[1], got[0], got[1], BLANK_CODE, codeBuffer, err);
+        else
+            XR2R1B(unit, dwsize, dwork, dwstart, got[0], got[1], BLANK_CODE, codeBuffer, err);
+    } else if (direct) {
+        RD7RM(unit, "seq", BLANK_CODE, 0, d, array, s, got, err);
+    } else {
+        RD7RB1(unit, BLANK_CODE, dwsize, dwork, dwstart, got, err);
+    }
+    if (passOn(err, name)) return;
+    if (got != fs) {
+        raiseInternal(err, "E-Size mismatch", name);
+        return;
+    }
+    if (!direct) {
+        // The values in the order read, placed in the expected shape.
+        const float* from = dwork.data() + (dwstart - 1);
+        Index7 lo{}, hi{};
+        for (std::size_t k = 0; k < MAXDIM; ++k) lo[k] = 1, hi[k] = expect[k];
+        forEachRun(declaredLayout(d, s), lo, hi, [&](int64_t off, int64_t count) {
+            std::memcpy(array.data() + off, from, sizeof(float) * static_cast<std::size_t>(count));
+            from += count;
+            return 0;
+        });
+    }
+    if (echo && !ha::reservedHeader(header)) {
+        RPRWHS("r", "r", MAXDIM, fs, true, header, 78, err);
+        passOn(err, name);
+    }
+}
+
+void FGTR7C(int unit, ChView header, std::span<float> array, std::span<const int, 7> d, std::span<const int, 7> s,
+            std::span<const int, 7> expect, bool echo, ChRef longName, int dwsize, std::span<float> dwork,
+            int dwstart, ChRef err) {
+    bool dimflag = false;
+    bool elflag = false;
+    int acdim = 0;
+    Chars<12> coef;
+    CharTable setnames(12, MAXDIM), kinds(1, MAXDIM), stel(12, 1);
+    std::array<int, MAXDIM> setno{}, elnum{}, elad{};
+    FGR7CE(unit, header, array, d, s, expect, echo, longName, false, dimflag, acdim, coef, elflag, 1, setnames,
+           setno, kinds, elnum, elad, 1, " ", stel, dwsize, dwork, dwstart, err);
+    passOn(err, "FGTR7C");
+}
+
+// --- report line ----------------------------------------------------------------------
+
+void RPRWHS(ChView act, ChView type, int ndim, std::span<const int> sizes, bool hdrflag, ChView header, int maxlen,
+            ChRef err) {
+    const ChView name = "RPRWHS";
+    Chars<5> echo;
+    QVEHA(echo, err);
+    if (passOn(err, name)) return;
+    if (echo.view().trimmed().sv() == "off") return;
+    if (act.size() != 1 || type.size() != 1 || (hdrflag && header.size() != 4)) {
+        raiseInternal(err, "E-length error", name);
+        return;
+    }
+    std::string line;
+    line.reserve(200);
+    if (act[0] == 'r') line = "(Read ";
+    else if (act[0] == 'w') line = "(Written ";
+    if (type[0] == 'r') line += "real array, size ";
+    else if (type[0] == 'i') line += "integer array, size ";
+    if ((act[0] != 'r' && act[0] != 'w') || (type[0] != 'r' && type[0] != 'i')) {
+        raiseInternal(err, "E-ACT or TYPE incorrect", name);
+        return;
+    }
+    if (ha::failLE(ndim, MAXDIM, "E 1 110", name, err)) return;
+    if (ndim < 0 || static_cast<std::size_t>(ndim) > sizes.size()) {
+        raiseInternal(err, SHORT_ARRAY, name);
+        return;
+    }
+    std::array<int, MAXDIM> all;
+    all.fill(1);
+    std::copy_n(sizes.begin(), ndim, all.begin());
+    Chars<100> text;
+    int used = -1;
+    int length = 0;
+    QVCXSZ(used, all, text, length, err);
+    if (passOn(err, name)) return;
+    line += text.view().sub(0, static_cast<std::size_t>(length)).sv();
+    if (hdrflag) {
+        const std::string tail = ", header '" + header.str() + "'";
+        if (ha::failLE(static_cast<int64_t>(line.size() + tail.size() + 2), maxlen, "E 3 120", name, err)) return;
+        line += tail;
+    }
+    line += ".)";
+    QVTO1("%t", ChView(line), 0, err);
+    passOn(err, name);
+}
+
+}  // namespace zv

@@ -1,0 +1,17 @@
+// Closing the new header array file at the end of the editor's run.
+#pragma once
+
+#include "runctl/fixtext.h"
+
+namespace zv {
+
+// Closes the new header array file on the unit.  With status "delete" (any
+// case) the file is simply deleted.  Otherwise the headers of every array on
+// the file are listed and checked for duplicates first, however many the
+// file holds; when that fails, "New Header Array file deleted because of the
+// above errors." is written, the file is deleted and the error of the
+// listing is returned ("E-DUPLICATE HEADERS FOUND" for duplicates).  A clean
+// file is closed with the given status, silently.
+void CLNWHF(int unit, ChView status, ChRef err);
+
+}  // namespace zv

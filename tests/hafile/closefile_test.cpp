@@ -1,0 +1,77 @@
+#include <string>
+#include <vector>
+
+#include "hafile/chararray.h"
+#include "hafile/closefile.h"
+#include "hafile_fixture.h"
+#include "platform/units.h"
+
+using namespace zv;
+using namespace hatest;
+
+namespace {
+
+class CloseFileTest : public HaFileTest {
+protected:
+    // A new header array file holding one small "1C" array per header, left
+    // open on the unit.
+    void writeNew(const std::vector<std::string>& headers) {
+        ASSERT_TRUE(open("new.har", "new"));
+        const CharTable one(4, 1);
+        for (const auto& h : headers) PUTCV(unit, ChView(h), one, 1, 1, 1, 4, "x", err);
+        ASSERT_TRUE(err.blank()) << errText();
+        env.con.clear();
+    }
+};
+
+TEST_F(CloseFileTest, DuplicateHeadersDeleteTheFile) {
+    const std::vector<std::string> dup{"XXCR", "XXCD", "ABCD", "abcd", "XXHS"};
+    const std::vector<std::string> clean{"XXCR", "XXCD", "ABCD", "XXHS"};
+    struct Case {
+        const std::vector<std::string>& headers;
+        const char* status;
+        bool kept;
+        const char* err;
+    };
+    const Case cases[] = {
+        {dup, "keep", false, "E-DUPLICATE HEADERS FOUND"},
+        {clean, "keep", true, ""},
+        {dup, "delete", false, ""},
+        {clean, "DELETE", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        err = "";
+        writeNew(c.headers);
+        CLNWHF(unit, ChView(std::string_view(c.status)), err);
+        EXPECT_EQ(errText(), c.err);
+        EXPECT_EQ(env.exists("new.har"), c.kept);
+        EXPECT_FALSE(plat::isConnected(unit));
+        if (!c.kept && c.headers.size() == dup.size() && std::string(c.status) == "keep") {
+            // Positions are counted on the file, the reserved arrays included.
+            EXPECT_TRUE(screenHas("        3                  ABCD"));
+            EXPECT_TRUE(screenHas("        4                  abcd"));
+            const auto& l = env.con.lines;
+            ASSERT_GE(l.size(), 3u);
+            EXPECT_EQ(l[l.size() - 3], "   (E-DUPLICATE HEADERS FOUND)") << env.con.text();
+            EXPECT_EQ(l[l.size() - 2], " New Header Array file deleted because of the above errors.");
+            EXPECT_EQ(l[l.size() - 1], "   (ERROR RETURN FROM ROUTINE: CLNWHF)");
+        } else {
+            EXPECT_TRUE(env.con.lines.empty());
+        }
+    }
+}
+
+TEST_F(CloseFileTest, AFileOfManyArraysIsKept) {
+    std::vector<std::string> headers;
+    for (int i = 0; i < 1500; ++i) headers.push_back("H" + std::string(3 - std::to_string(i % 1000).size(), '0') +
+                                                     std::to_string(i % 1000));
+    for (int i = 1000; i < 1500; ++i) headers[std::size_t(i)][0] = 'G';
+    writeNew(headers);
+    CLNWHF(unit, "keep", err);
+    EXPECT_TRUE(err.blank()) << errText();
+    EXPECT_TRUE(env.exists("new.har"));
+    EXPECT_TRUE(env.con.lines.empty());
+}
+
+}  // namespace
