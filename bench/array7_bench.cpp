@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "hafile/array7.h"
+#include "bench/benchutil.h"
 #include "hafile/layout.h"
 #include "hafile/lookup.h"
 #include "platform/units.h"
@@ -29,65 +30,16 @@
 #include "runctl/runstate.h"
 
 using namespace zv;
+using namespace bench;
 
 namespace {
 
 constexpr int UNIT = 10;
 
-[[noreturn]] void fail(const std::string& what) {
-    std::fprintf(stderr, "array7_bench: %s\n", what.c_str());
-    std::exit(1);
-}
-
-void check(ChView err, const char* what) {
-    if (isErr(err)) fail(std::string(what) + ": " + std::string(err.trimmed().sv()));
-}
-
-double seconds(const std::function<void()>& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-long maxRssKb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
-
-void plainWrite(const std::string& path, const char* data, std::size_t n) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) fail("cannot create " + path);
-    const std::size_t chunk = std::size_t(64) << 20;
-    for (std::size_t done = 0; done < n;) {
-        const ssize_t k = ::write(fd, data + done, std::min(chunk, n - done));
-        if (k <= 0) fail("write failed");
-        done += std::size_t(k);
-    }
-    ::close(fd);
-}
-
-void plainRead(const std::string& path, char* data, std::size_t n) {
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) fail("cannot open " + path);
-    const std::size_t chunk = std::size_t(64) << 20;
-    for (std::size_t done = 0; done < n;) {
-        const ssize_t k = ::read(fd, data + done, std::min(chunk, n - done));
-        if (k <= 0) fail("read failed");
-        done += std::size_t(k);
-    }
-    ::close(fd);
-}
-
-double checksum(const std::vector<float>& v) {
-    double s = 0;
-    for (std::size_t i = 0; i < v.size(); i += 4099) s += v[i] * double(i % 97 + 1);
-    return s;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    programName() = "array7_bench";
     std::array<int, 7> sizes{100, 100, 100, 100, 1, 1, 1};
     for (int k = 0; k < 4; ++k)
         if (argc > k + 1) sizes[std::size_t(k)] = std::atoi(argv[k + 1]);
