@@ -111,6 +111,17 @@ void QVPBOP(ChView onoff, ChView code, bool& batch, bool& brief, ChRef stiState,
         return true;
     };
 
+    // Takes a unit, writes the heading and asks for the name of a new text
+    // file; false after an error (trace written).
+    auto askNewFile = [&](ChView heading, int& unit, bool& opened) {
+        QVUNIT(ChView("new"), unit, err);
+        if (passOn(err, "QVPBOP")) return false;
+        if (!say(heading)) return false;
+        Chars<256> name;
+        OPFILE(unit, "nwk", "formatted", name, opened, err);
+        return !passOn(err, "QVPBOP");
+    };
+
     const char oo = onoff.size() > 0 ? onoff[0] : ' ';
     if (oo == '-') {
         if (is(code, "bat")) {
@@ -232,13 +243,8 @@ void QVPBOP(ChView onoff, ChView code, bool& batch, bool& brief, ChRef stiState,
         QVSREC(false);
     } else if (is(code, "sif")) {
         int unit = 0;
-        QVUNIT(ChView("new"), unit, err);
-        if (passOn(err, "QVPBOP")) return;
-        if (!say("\\n FILE TO STORE INPUTS ON")) return;
         bool opened = false;
-        Chars<256> name;
-        OPFILE(unit, "nwk", "formatted", name, opened, err);
-        if (passOn(err, "QVPBOP")) return;
+        if (!askNewFile("\\n FILE TO STORE INPUTS ON", unit, opened)) return;
         if (!opened) {
             message = "(Not storing inputs on a file)";
             if (!interactive) refuse();
@@ -320,13 +326,8 @@ void QVPBOP(ChView onoff, ChView code, bool& batch, bool& brief, ChRef stiState,
             message = "Is already a report file open";
             return;
         }
-        QVUNIT(ChView("new"), unit, err);
-        if (passOn(err, "QVPBOP")) return;
-        if (!say("\\n FILE TO WRITE REPORTS TO")) return;
         bool opened = false;
-        Chars<256> name;
-        OPFILE(unit, "nwk", "formatted", name, opened, err);
-        if (passOn(err, "QVPBOP")) return;
+        if (!askNewFile("\\n FILE TO WRITE REPORTS TO", unit, opened)) return;
         if (!opened) {
             message = "(Not writing a report file)";
             return;
