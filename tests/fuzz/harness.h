@@ -1,0 +1,17 @@
+// The body of the fuzz target for header array files, shared by the libFuzzer
+// entry point and the replay program that runs the kept inputs as tests.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace zvfuzz {
+
+// Writes the bytes to a scratch file, opens it as an old header array file
+// and runs the listing and every typed reader over each header found, with
+// caller arrays of fixed, bounded sizes.  Returns normally for any input; a
+// broken contract of a reader (a success that claims more than the room
+// given, an error text of neither kind) aborts.
+void runOne(const std::uint8_t* data, std::size_t size);
+
+}  // namespace zvfuzz

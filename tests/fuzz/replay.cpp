@@ -1,0 +1,27 @@
+// Runs kept inputs through the body of the fuzz target, one after another:
+//
+//   zv_fuzz_replay FILE...
+//
+// A crash, a sanitizer report or a broken contract ends the program
+// abnormally; otherwise the exit code is 0 (2 when a file cannot be read).
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "harness.h"
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        std::ifstream in(argv[i], std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "zv_fuzz_replay: cannot read %s\n", argv[i]);
+            return 2;
+        }
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::fprintf(stderr, "%s (%zu bytes)\n", argv[i], bytes.size());
+        zvfuzz::runOne(bytes.data(), bytes.size());
+    }
+    return 0;
+}
