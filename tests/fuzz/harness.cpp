@@ -21,6 +21,7 @@
 #include "hafile/layout.h"
 #include "hafile/lookup.h"
 #include "hafile/matrix.h"
+#include "platform/iostat.h"
 #include "hafile/sets.h"
 #include "platform/console.h"
 #include "platform/process.h"
@@ -159,7 +160,8 @@ std::vector<Found> scanHeaders(int unit) {
     plat::RecordFile* f = ha::recordFileOf(unit, ios);
     if (f == nullptr || f->rewind() != 0) return headers;
     std::array<unsigned char, 4> first{};
-    while (ha::readFirst4(*f, first.data()) == 0) {
+    int st = 0;
+    while ((st = ha::readFirst4(*f, first.data())) == 0) {
         if (!ha::beginsArray(first.data())) continue;
         const ChView h(reinterpret_cast<const char*>(first.data()), 4);
         auto it = std::find_if(headers.begin(), headers.end(), [&](const Found& o) { return sameHeader(o.header, h); });
@@ -169,6 +171,10 @@ std::vector<Found> scanHeaders(int unit) {
             headers.push_back({Chars<4>(h), 1});
         }
     }
+    // A scan stopped by a damaged record has not seen the rest of the file:
+    // a header may stand there again, so none counts as unique.
+    if (st != plat::IOS_EOF)
+        for (Found& o : headers) o.times = std::max(o.times, 2);
     return headers;
 }
 
