@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "probeclock.h"
 #include "platform/process.h"
 #include "runctl/errtext.h"
 #include "runctl/fileops.h"
@@ -45,13 +46,7 @@ struct Options {
     std::exit(2);
 }
 
-bool fixClock(const std::string& s) {
-    if (s.size() != 14 || s.find_first_not_of("0123456789") != std::string::npos) return false;
-    auto num = [&](std::size_t pos, std::size_t len) { return std::stoi(s.substr(pos, len)); };
-    const plat::LocalTime t{num(0, 4), num(4, 2), num(6, 2), num(8, 2), num(10, 2), num(12, 2)};
-    plat::setClock([t] { return t; });
-    return true;
-}
+using zvprobe::fixClock;
 
 Options parse(int argc, char** argv) {
     Options o;
