@@ -314,12 +314,7 @@ TEST_F(Array7Test, DamagedDataRecordsAreRefusedAndNothingLandsOutsideTheRoom) {
 TEST_F(Array7Test, RefusedWritesLeaveNothingOnTheFile) {
     const std::vector<float> v(24, 1.0f);
     const Sizes d = sizes7({4, 6}), one = sizes7({});
-    struct Case {
-        const char* name;
-        std::function<void(int, ChRef)> call;
-        const char* err;
-        const char* routine;
-    };
+    using Case = RefusedWrite;
     const Case cases[] = {
         {"record length 4", [&](int u, ChRef e) { PUT7R(u, "ABCD", v, d, one, d, "x", 4, false, e); },
          "E-MMRECL too small", "WR7RM"},
@@ -338,17 +333,7 @@ TEST_F(Array7Test, RefusedWritesLeaveNothingOnTheFile) {
         {"header of 5", [&](int u, ChRef e) { PUT7R(u, "ABCDE", v, d, one, d, "x", 8000, false, e); },
          "E-UNEXPECTED HEADER LENGTH", "CKHLN"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        env.con.clear();
-        err = "";
-        ASSERT_TRUE(open("w.har", "new"));
-        c.call(unit, err);
-        EXPECT_EQ(errText(), c.err);
-        EXPECT_TRUE(screenHas(std::string("(ERROR RETURN FROM ROUTINE: ") + c.routine));
-        close();
-        EXPECT_EQ(env.readFile("w.har"), MARK);
-    }
+    expectRefusedWrites(cases);
 }
 
 TEST_F(Array7Test, FailedWriteIsAWriteError) {

@@ -208,12 +208,7 @@ TEST_F(CharArrayTest, ReadRefusals) {
 
 TEST_F(CharArrayTest, RefusedWritesLeaveNothingOnTheFile) {
     const CharTable list = numbered(10, 5);
-    struct Case {
-        const char* name;
-        std::function<void(int, ChRef)> call;
-        const char* err;
-        const char* routine;
-    };
+    using Case = RefusedWrite;
     const Case cases[] = {
         {"length 0", [&](int u, ChRef e) { PUTCV(u, "ABCD", list, 5, 1, 5, 0, "x", e); }, "E--TYPE: 1  POSITION: 110",
          "PUTCV"},
@@ -228,17 +223,7 @@ TEST_F(CharArrayTest, RefusedWritesLeaveNothingOnTheFile) {
         {"capacity beyond the list", [&](int u, ChRef e) { PUTCV(u, "ABCD", list, 6, 1, 6, 10, "x", e); },
          "E-ARRAY SHORTER THAN ITS DECLARED SIZE", "XMPWCB"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        env.con.clear();
-        err = "";
-        ASSERT_TRUE(open("w.har", "new"));
-        c.call(unit, err);
-        EXPECT_EQ(errText(), c.err);
-        EXPECT_TRUE(screenHas(std::string("(ERROR RETURN FROM ROUTINE: ") + c.routine));
-        close();
-        EXPECT_EQ(env.readFile("w.har"), MARK);
-    }
+    expectRefusedWrites(cases);
 }
 
 TEST_F(CharArrayTest, SkippingBlocks) {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,6 +117,30 @@ public:
                            [&](const std::string& l) { return l.find(s) != std::string::npos; });
     }
     std::string errText() const { return zvtest::trim(err); }
+
+    // A writer call that must be refused: the error text and the routine
+    // that found the error (named in a trace line).
+    struct RefusedWrite {
+        const char* name;
+        std::function<void(int, zv::ChRef)> call;
+        const char* err;
+        const char* routine;
+    };
+    // Runs each call on a new file: it is refused with its text and trace
+    // line, and the file holds nothing but its mark.
+    void expectRefusedWrites(std::span<const RefusedWrite> cases) {
+        for (const RefusedWrite& c : cases) {
+            SCOPED_TRACE(c.name);
+            env.con.clear();
+            err = "";
+            ASSERT_TRUE(open("w.har", "new"));
+            c.call(unit, err);
+            EXPECT_EQ(errText(), c.err);
+            EXPECT_TRUE(screenHas(std::string("(ERROR RETURN FROM ROUTINE: ") + c.routine));
+            close();
+            EXPECT_EQ(env.readFile("w.har"), MARK);
+        }
+    }
 };
 
 }  // namespace hatest

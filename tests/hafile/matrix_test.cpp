@@ -274,12 +274,7 @@ TEST_F(MatrixTest, DamagedDataRecordsAreRefused) {
 TEST_F(MatrixTest, RefusedWritesLeaveNothingOnTheFile) {
     const std::vector<int> iv(100, 1);
     const std::vector<float> rv(100, 1.0f);
-    struct Case {
-        const char* name;
-        std::function<void(int, ChRef)> call;
-        const char* err;
-        const char* routine;  // the routine that found the error
-    };
+    using Case = RefusedWrite;
     const Case cases[] = {
         {"start below 1", [&](int u, ChRef e) { PUTRV(u, "ABCD", rv, 100, 0, 2, 2, "x", e); },
          "E--TYPE: 1  POSITION: 110", "XW1R2B"},
@@ -300,17 +295,7 @@ TEST_F(MatrixTest, RefusedWritesLeaveNothingOnTheFile) {
         {"dimension beyond the vector", [&](int u, ChRef e) { PUTIV(u, "ABCD", iv, 101, 1, 101, 1, "x", e); },
          "E-ARRAY SHORTER THAN ITS DECLARED SIZE", "XW1I2B"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        env.con.clear();
-        err = "";
-        ASSERT_TRUE(open("w.har", "new"));
-        c.call(unit, err);
-        EXPECT_EQ(errText(), c.err);
-        EXPECT_TRUE(screenHas(std::string("(ERROR RETURN FROM ROUTINE: ") + c.routine));
-        close();
-        EXPECT_EQ(env.readFile("w.har"), MARK);
-    }
+    expectRefusedWrites(cases);
 }
 
 TEST_F(MatrixTest, TruncatedLongNameWarnsAndTheArrayIsWritten) {
