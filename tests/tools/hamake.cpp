@@ -6,6 +6,9 @@
 //                             empty), "RL", two "RE" arrays with sets COM and
 //                             REG, element names, a shared set and a single
 //                             element, and a history
+//   zv_hamake --viewer FILE   the same file with further real arrays of the
+//                             shapes the viewer lays out differently (four
+//                             long dimensions, 3 x 1 x 4, a vector, a size 0)
 //   zv_hamake --corpus DIR    small files of each kind into DIR (one per
 //                             data type, a multi-block "RL", an escaped-form
 //                             file and the file above)
@@ -106,6 +109,22 @@ void putFlows(int unit, ChRef err) {
     passOn(err, "HAMAKE");
 }
 
+// The shapes the viewer's text forms lay out differently: four effective
+// dimensions, a size of 1 between two long dimensions, a vector and an array
+// with a size of 0 among others.
+void putShapes(int unit, ChRef err) {
+    const Sizes one{1, 1, 1, 1, 1, 1, 1};
+    std::vector<float> v(24);
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = (float(i) - 7.5f) * 1250.0f;
+    const Sizes four{2, 3, 2, 2, 1, 1, 1}, gap{3, 1, 4, 1, 1, 1, 1}, vect{10, 1, 1, 1, 1, 1, 1},
+        zero{2, 0, 3, 1, 1, 1, 1};
+    PUT7R(unit, "R4D2", v, four, one, four, "four effective dimensions 2x3x2x2", MMRLR, true, err);
+    if (!isErr(err)) PUT7R(unit, "R314", v, gap, one, gap, "3 x 1 x 4", MMRLR, true, err);
+    if (!isErr(err)) PUT7R(unit, "VECT", v, vect, one, vect, "a vector of 10", MMRLR, true, err);
+    if (!isErr(err)) PUT7R(unit, "ZERO", v, zero, one, zero, "", MMRLR, true, err);
+    passOn(err, "HAMAKE");
+}
+
 void putHistory(int unit, ChRef err) {
     const CharTable lines = names(60, {"  ***  USER  hamake", " *** DATE   9 July 1998", "A file for the tests."});
     WRHIST(unit, 3, lines.view(), 3, err);
@@ -123,11 +142,15 @@ void putAll(int unit, ChRef err) {
     if (!isErr(err)) putHistory(unit, err);
 }
 
-enum class Content { All, Strings, Ints, Reals, Real7Blocks, Sales, Flows, History, Escaped };
+enum class Content { All, Viewer, Strings, Ints, Reals, Real7Blocks, Sales, Flows, History, Escaped };
 
 void fill(int unit, Content c, ChRef err) {
     switch (c) {
         case Content::All: putAll(unit, err); break;
+        case Content::Viewer:
+            putAll(unit, err);
+            if (!isErr(err)) putShapes(unit, err);
+            break;
         case Content::Strings:
             putCreation(unit, err);
             if (!isErr(err)) putStrings(unit, err);
@@ -179,6 +202,8 @@ int main(int argc, char** argv) {
     const std::string a1 = argc > 1 ? argv[1] : "";
     if (argc == 2 && a1 != "--corpus") {
         make(a1, Content::All, err);
+    } else if (argc == 3 && a1 == "--viewer") {
+        make(argv[2], Content::Viewer, err);
     } else if (argc == 3 && a1 == "--corpus") {
         const std::string dir = std::string(argv[2]) + "/";
         const std::pair<const char*, Content> files[] = {
@@ -191,7 +216,7 @@ int main(int argc, char** argv) {
             if (isErr(err)) break;
         }
     } else {
-        std::fprintf(stderr, "usage: zv_hamake FILE | zv_hamake --corpus DIR\n");
+        std::fprintf(stderr, "usage: zv_hamake FILE | zv_hamake --viewer FILE | zv_hamake --corpus DIR\n");
         return 2;
     }
     QVENDR(err);
