@@ -9,6 +9,8 @@
 //   zv_hamake --viewer FILE   the same file with further real arrays of the
 //                             shapes the viewer lays out differently (four
 //                             long dimensions, 3 x 1 x 4, a vector, a size 0)
+//   zv_hamake --long-strings FILE  two strings of 801 characters and the
+//                             real matrices
 //   zv_hamake --corpus DIR    small files of each kind into DIR (one per
 //                             data type, a multi-block "RL", an escaped-form
 //                             file and the file above)
@@ -125,6 +127,16 @@ void putShapes(int unit, ChRef err) {
     passOn(err, "HAMAKE");
 }
 
+// Strings longer than the viewer can hold, beside an array it can.
+void putLongStrings(int unit, ChRef err) {
+    CharTable s(801, 2);
+    s[0] = "first";
+    s[1] = ChView(std::string(801, 'x'));
+    PUTCV(unit, "LONG", s.view(), 2, 1, 2, 801, "strings of 801 characters", err);
+    if (!isErr(err)) putReals(unit, err);
+    passOn(err, "HAMAKE");
+}
+
 void putHistory(int unit, ChRef err) {
     const CharTable lines = names(60, {"  ***  USER  hamake", " *** DATE   9 July 1998", "A file for the tests."});
     WRHIST(unit, 3, lines.view(), 3, err);
@@ -142,11 +154,15 @@ void putAll(int unit, ChRef err) {
     if (!isErr(err)) putHistory(unit, err);
 }
 
-enum class Content { All, Viewer, Strings, Ints, Reals, Real7Blocks, Sales, Flows, History, Escaped };
+enum class Content { All, Viewer, LongStrings, Strings, Ints, Reals, Real7Blocks, Sales, Flows, History, Escaped };
 
 void fill(int unit, Content c, ChRef err) {
     switch (c) {
         case Content::All: putAll(unit, err); break;
+        case Content::LongStrings:
+            putCreation(unit, err);
+            if (!isErr(err)) putLongStrings(unit, err);
+            break;
         case Content::Viewer:
             putAll(unit, err);
             if (!isErr(err)) putShapes(unit, err);
@@ -204,6 +220,8 @@ int main(int argc, char** argv) {
         make(a1, Content::All, err);
     } else if (argc == 3 && a1 == "--viewer") {
         make(argv[2], Content::Viewer, err);
+    } else if (argc == 3 && a1 == "--long-strings") {
+        make(argv[2], Content::LongStrings, err);
     } else if (argc == 3 && a1 == "--corpus") {
         const std::string dir = std::string(argv[2]) + "/";
         const std::pair<const char*, Content> files[] = {
@@ -216,7 +234,7 @@ int main(int argc, char** argv) {
             if (isErr(err)) break;
         }
     } else {
-        std::fprintf(stderr, "usage: zv_hamake FILE | zv_hamake --viewer FILE | zv_hamake --corpus DIR\n");
+        std::fprintf(stderr, "usage: zv_hamake FILE | zv_hamake --viewer FILE | zv_hamake --long-strings FILE | zv_hamake --corpus DIR\n");
         return 2;
     }
     QVENDR(err);
