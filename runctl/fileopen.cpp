@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "hafile/creation.h"
 #include "platform/units.h"
 #include "runctl/errtext.h"
 #include "runctl/fileops.h"
@@ -21,6 +20,10 @@ namespace {
 
 // Names typed by the user or given to OPSFL pass through a buffer of this size.
 constexpr std::size_t NAME_BUFFER = 200;
+
+// The reader of creation information, set by the layer that knows the file
+// forms (the program installs it at its start, as it installs the console).
+CreationReader creationReader = nullptr;
 
 // A status or type word: any case, but exactly the word's length.
 bool isWord(ChView w, std::string_view word) {
@@ -84,6 +87,8 @@ void creationWarning(Type type, bool& opened, ChRef err) {
 
 }  // namespace
 
+void setCreationReader(CreationReader reader) { creationReader = reader; }
+
 void OPSFPN(int unit, ChView name, ChView status, ChView type, int reclAsked, int& reclUsed, bool& opened,
             ChRef err) {
     opened = false;
@@ -130,7 +135,11 @@ void OPSFPN(int unit, ChView name, ChView status, ChView type, int reclAsked, in
                 QVIEFN(0, unit, "Opened existing file", err);
                 if (passOn(err, "OPSFPN")) return;
             }
-            RCREPW(unit, typeWord(ty), echoFile && echoCreation, 0, err);
+            if (creationReader == nullptr) {
+                raiseInternal(err, "E-No reader of creation information installed", "OPSFPN");
+                return;
+            }
+            creationReader(unit, typeWord(ty), echoFile && echoCreation, 0, err);
             if (isErr(err)) {
                 creationWarning(ty, opened, err);
                 if (isErr(err)) return;
