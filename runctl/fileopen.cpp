@@ -136,6 +136,7 @@ void OPSFPN(int unit, ChView name, ChView status, ChView type, int reclAsked, in
                 if (passOn(err, "OPSFPN")) return;
             }
             if (creationReader == nullptr) {
+                opened = false;
                 raiseInternal(err, "E-No reader of creation information installed", "OPSFPN");
                 return;
             }
