@@ -13,6 +13,7 @@
 #include "runctl/lineinput.h"
 #include "runctl/logfile.h"
 #include "runctl/runstate.h"
+#include "runctl/textutil.h"
 
 namespace zv {
 
@@ -25,30 +26,21 @@ constexpr std::size_t NAME_BUFFER = 200;
 // forms (the program installs it at its start, as it installs the console).
 CreationReader creationReader = nullptr;
 
-// A status or type word: any case, but exactly the word's length.
-bool isWord(ChView w, std::string_view word) {
-    if (w.size() != word.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(w[i])) != word[i]) return false;
-    }
-    return true;
-}
-
 enum class Status { Old, Wro, New, Bad };
 enum class Type { Header, Formatted, Unformatted, Print, Bad };
 
 Status statusOf(ChView s) {
-    if (isWord(s, "old")) return Status::Old;
-    if (isWord(s, "wro")) return Status::Wro;
-    if (isWord(s, "new") || isWord(s, "nwk")) return Status::New;
+    if (sameWord(s, "old")) return Status::Old;
+    if (sameWord(s, "wro")) return Status::Wro;
+    if (sameWord(s, "new") || sameWord(s, "nwk")) return Status::New;
     return Status::Bad;
 }
 
 Type typeOf(ChView t) {
-    if (isWord(t, "header")) return Type::Header;
-    if (isWord(t, "formatted")) return Type::Formatted;
-    if (isWord(t, "unformatted")) return Type::Unformatted;
-    if (isWord(t, "print")) return Type::Print;
+    if (sameWord(t, "header")) return Type::Header;
+    if (sameWord(t, "formatted")) return Type::Formatted;
+    if (sameWord(t, "unformatted")) return Type::Unformatted;
+    if (sameWord(t, "print")) return Type::Print;
     return Type::Bad;
 }
 
