@@ -96,48 +96,41 @@ public:
           programLine_(programLine), tempLog_(tempLog), report_(report), keepLog_(keepLog), err_(err),
           sti_(stiState.size() > 0 ? stiState[0] : 'n'), interactive_(sti_ == 'n' && !batch), cl_(QVCLOP()) {}
 
-    void turnOff(ChView code) {
+    // Turns the option of the code on or off.
+    void change(ChView code, bool on) {
         if (is(code, "bat")) {
-            batch_ = false;
-            message_ = "Not running in batch";
+            batch_ = on;
+            message_ = on ? ChView("Running in batch") : ChView("Not running in batch");
         } else if (is(code, "bpr")) {
-            brief_ = false;
-            message_ = "Full prompts";
+            brief_ = on;
+            message_ = on ? ChView("Brief prompts") : ChView("Full prompts");
         } else if (is(code, "sti") || is(code, "asi")) {
-            offStoredInput(is(code, "sti"));
+            if (on) {
+                onStoredInput(is(code, "sti"));
+            } else {
+                offStoredInput(is(code, "sti"));
+            }
         } else if (is(code, "sif")) {
-            if (storing_ && !closeStoring()) return;
-            message_ = "Not storing inputs on a file";
+            if (on) {
+                onStoring();
+            } else if (!storing_ || closeStoring()) {
+                message_ = "Not storing inputs on a file";
+            }
         } else if (is(code, "log")) {
-            offLog();
+            if (on) {
+                onLog();
+            } else {
+                offLog();
+            }
         } else if (is(code, "rpt")) {
-            offReport();
+            if (on) {
+                onReport();
+            } else {
+                offReport();
+            }
         } else if (is(code, "klg")) {
-            keepLog_ = false;
-            message_ = "Not keeping temporary log file";
-        } else {
-            invalid();
-        }
-    }
-
-    void turnOn(ChView code) {
-        if (is(code, "bat")) {
-            batch_ = true;
-            message_ = "Running in batch";
-        } else if (is(code, "bpr")) {
-            brief_ = true;
-            message_ = "Brief prompts";
-        } else if (is(code, "sti") || is(code, "asi")) {
-            onStoredInput(is(code, "sti"));
-        } else if (is(code, "sif")) {
-            onStoring();
-        } else if (is(code, "log")) {
-            onLog();
-        } else if (is(code, "rpt")) {
-            onReport();
-        } else if (is(code, "klg")) {
-            keepLog_ = true;
-            message_ = "Keeping temporary log file";
+            keepLog_ = on;
+            message_ = on ? ChView("Keeping temporary log file") : ChView("Not keeping temporary log file");
         } else {
             invalid();
         }
@@ -432,13 +425,11 @@ void QVPBOP(ChView onoff, ChView code, bool& batch, bool& brief, ChRef stiState,
             ChRef message, ChView programLine, bool& tempLog, bool& report, bool& keepLog, ChRef err) {
     OptionChange change(batch, brief, stiState, storing, log, message, programLine, tempLog, report, keepLog, err);
     const char oo = onoff.size() > 0 ? onoff[0] : ' ';
-    if (oo == '-') {
-        change.turnOff(code);
-    } else if (oo == '+') {
-        change.turnOn(code);
-    } else {
+    if (oo != '-' && oo != '+') {
         raiseInternal(err, "E-Unexpcted ONOFF", "QVPBOP");
+        return;
     }
+    change.change(code, oo == '+');
 }
 
 void QVSBOP(bool batch, bool brief, ChRef /*err*/) {
