@@ -3,6 +3,8 @@
 
     check_sheets.py HADUMP INPUT SHEET SEPARATOR [SHEET SEPARATOR ...]
 
+SEPARATOR is one character or the word comma, semicolon, space or tab.
+
 Every array of the input header array file (as zv_hadump prints it) must
 stand in each spreadsheet file row for row and number for number: the
 numeric rows under an array's comment block, split by the separator, are
@@ -92,7 +94,9 @@ def main():
     hadump, path = sys.argv[1], sys.argv[2]
     arrays = {h: a for h, a in dump_arrays(hadump, path).items() if a['type'] != '1C'}
     failed = []
+    words = {'comma': ',', 'semicolon': ';', 'space': ' ', 'tab': '\t'}
     for sheet, sep in zip(sys.argv[3::2], sys.argv[4::2]):
+        sep = words.get(sep, sep)
         got = sheet_rows(sheet, sep)
         for header, array in arrays.items():
             want = expected_rows(array)

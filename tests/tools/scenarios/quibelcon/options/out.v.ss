@@ -10,7 +10,7 @@
   
  ! (This QUIBEL Print file is 'v.ss'.)
  
- ! This file was created at 21:02:27 on 14-DEC-26 by the program
+ ! This file was created at 21:05:41 on 14-DEC-26 by the program
  !  <QUIBEL  Version 4.0 ZV2612  August 1997>
  ! which accesses some of the routines in the ZORVANT software release
  !  <ZORVANT  Release 5.9.6 (test for Release 6)  21 June 1998>
