@@ -140,8 +140,7 @@ void openOutput(ViewerRun& run, ChRef err) {
     if (passOn(err, NAME)) return;
     OutputFileKind kind;
     if (!outputKind(run, kind)) {
-        QVIERR(0, err);
-        raise(err, "E-Unexpected DFTOPT", NAME);
+        raiseInternal(err, "E-Unexpected DFTOPT", NAME);
         return;
     }
     int made = 0;

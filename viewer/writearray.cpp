@@ -53,8 +53,9 @@ struct ArrayInHand {
     std::array<int, 7> sizes{1, 1, 1, 1, 1, 1, 1};  // as read
     Chars<70> longName;                             // as read
     SetData sets;
-    std::vector<float> reals;
-    std::vector<int> ints;
+    // Work storage: one entry for the kinds this array does not use.
+    std::vector<float> reals = std::vector<float>(1);
+    std::vector<int> ints = std::vector<int>(1);
     CharTable strings{MLENCH, 1};
     CharTable stel{12, 1};
 

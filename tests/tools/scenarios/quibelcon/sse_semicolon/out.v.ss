@@ -10,7 +10,7 @@
   
  ! (This QUIBEL Print file is 'v.ss'.)
  
- ! This file was created at 21:02:27 on 14-DEC-26 by the program
+ ! This file was created at hh:mm:ss on DD-MON-YY by the program
  !  <QUIBEL  Version 4.0 ZV2612  August 1997>
  ! which accesses some of the routines in the ZORVANT software release
  !  <ZORVANT  Release 5.9.6 (test for Release 6)  21 June 1998>
@@ -20,10 +20,9 @@
  
  
  
- 
  ! Information about the Header Array file  'v.har' you are examining.
  
- !  This file was created at 14:05:03 on 09-JUL-98 by the program
+ !  This file was created at hh:mm:ss on DD-MON-YY by the program
  !    HAMAKE   header array files for the tests
  !  which accesses some of the routines in the ZORVANT software release
  !    <ZORVANT  Release 5.9.6 (test for Release 6)  21 June 1998>
