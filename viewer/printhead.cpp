@@ -4,6 +4,7 @@
 #include "hafile/creation.h"
 #include "hafile/history.h"
 #include "runctl/errtext.h"
+#include "runctl/maxdim.h"
 #include "runctl/formatter.h"
 #include "runctl/lineout.h"
 #include "runctl/logfile.h"
@@ -81,7 +82,7 @@ void writePrintHead(ViewerRun& run, ChRef err) {
     if (!isErr(err)) examinedFileLine(run, err);
     if (!isErr(err)) RWCRE2(run.inUnit, out, "header", err);
     if (!isErr(err)) RWHIST(run.inUnit, out, err);
-    if (!isErr(err)) WSUMHA(out, run.tables, 7, run.recordLength, err);
+    if (!isErr(err)) WSUMHA(out, run.tables, MAXDIM, run.recordLength, err);
 }
 
 }  // namespace zv

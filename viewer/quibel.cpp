@@ -8,6 +8,7 @@
 #include "hafile/layout.h"
 #include "viewer/textcmp.h"
 #include "runctl/errtext.h"
+#include "runctl/maxdim.h"
 #include "runctl/errtrace.h"
 #include "runctl/fileopen.h"
 #include "runctl/fileops.h"
@@ -121,7 +122,7 @@ void fillTables(ViewerRun& run, ChRef err) {
         return;
     }
     HeaderTables& t = run.tables;
-    LSTHDS(run.inUnit, t.mmhead, "MMHEAD", t.headers, 1, t.nhead, t.dataTypes, t.sizes, 7, t.longNames, true, true,
+    LSTHDS(run.inUnit, t.mmhead, "MMHEAD", t.headers, 1, t.nhead, t.dataTypes, t.sizes, MAXDIM, t.longNames, true, true,
            true, t.coefficients, t.elementCounts, run.argumentSeparator, err);
     if (passOn(err, NAME)) return;
     for (int k = 1; k <= t.nhead; ++k) {
@@ -264,7 +265,7 @@ void menuLoop(ViewerRun& run, ChRef err) {
                 if (passOn(err, NAME)) return;
                 break;
             case 's':
-                WSUMHA(0, run.tables, 7, run.recordLength, err);
+                WSUMHA(0, run.tables, MAXDIM, run.recordLength, err);
                 if (passOn(err, NAME)) return;
                 break;
             case 'r':
