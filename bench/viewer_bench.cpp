@@ -34,20 +34,6 @@ using namespace zv;
 
 namespace {
 
-// Reals over many magnitudes: both notations of the field.
-std::vector<float> makeValues(std::size_t n) {
-    std::vector<float> v(n);
-    std::uint64_t x = 0x9E3779B97F4A7C15ull;
-    for (std::size_t i = 0; i < n; ++i) {
-        x ^= x << 13;
-        x ^= x >> 7;
-        x ^= x << 17;
-        const double m = double(x >> 11) / 9007199254740992.0;
-        const int e = int((x >> 3) % 17) - 8;
-        v[i] = i % 97 == 0 ? 0.0f : float((m - 0.5) * std::pow(10.0, e));
-    }
-    return v;
-}
 
 // Runs the program in dir with the stored input; returns the wall time and
 // the child's peak memory in kB.
@@ -103,7 +89,7 @@ int main(int argc, char** argv) {
     QVSEHA("off", err);
     int unit = 0;
     QVUNIT(ChView("new"), unit, err);
-    const std::vector<float> values = makeValues(std::size_t(rows) * 4);
+    const std::vector<float> values = bench::mixedReals(std::size_t(rows) * 4);
 
     // The input: one real array of rows x 4.
     {
