@@ -112,7 +112,7 @@ void GRVDEB(int unit, ChView header, std::span<float> values, int capacity, ChVi
     }
     if (needed > capacity) {
         INCPAR(int(needed), capacity, capName, err);
-        PERETM(name, err);
+        passOn(err, name);
         return;
     }
 

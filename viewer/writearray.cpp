@@ -150,10 +150,7 @@ void readInts(ViewerRun& run, ArrayInHand& a, std::vector<int>& elementCounts, C
 void readStrings(ViewerRun& run, ArrayInHand& a, std::vector<int>& elementCounts, ChRef err) {
     elementCounts[std::size_t(a.k - 1)] = 1;
     INCPAR(a.listed[1], MLENCH, MLENCH_NAME, err);
-    if (isErr(err)) {
-        PERETM(NAME, err);
-        return;
-    }
+    if (passOn(err, NAME)) return;
     const std::int64_t n = a.listed[0] < 1 ? 1 : a.listed[0];
     if (allocationFailed(work::allocate(a.strings, MLENCH, n), err)) return;
     GETCVC(run.inUnit, a.header, a.strings, int(a.strings.count()), 1, a.listed[0], a.listed[1], a.longName, err);
