@@ -113,8 +113,8 @@ void putFlows(int unit, ChRef err) {
 }
 
 // The shapes the viewer's text forms lay out differently: four effective
-// dimensions, a size of 1 between two long dimensions, a vector and an array
-// with a size of 0 among others.
+// dimensions, a size of 1 between two long dimensions (also with rows longer
+// than a line of 80), a vector and an array with a size of 0 among others.
 void putShapes(int unit, ChRef err) {
     const Sizes one{1, 1, 1, 1, 1, 1, 1};
     std::vector<float> v(24);
@@ -125,6 +125,8 @@ void putShapes(int unit, ChRef err) {
     if (!isErr(err)) PUT7R(unit, "R314", v, gap, one, gap, "3 x 1 x 4", MMRLR, true, err);
     if (!isErr(err)) PUT7R(unit, "VECT", v, vect, one, vect, "a vector of 10", MMRLR, true, err);
     if (!isErr(err)) PUT7R(unit, "ZERO", v, zero, one, zero, "", MMRLR, true, err);
+    const Sizes wide{2, 1, 10, 1, 1, 1, 1};
+    if (!isErr(err)) PUT7R(unit, "WIDE", v, wide, one, wide, "rows of 10 behind a size of 1", MMRLR, true, err);
     passOn(err, "HAMAKE");
 }
 

@@ -49,7 +49,8 @@
  !  9  SALE    RE  3x2                  sales by commodity and region
  !                           SALES(COM,REG)
  ! 10  VECT    RL  10                   a vector of 10
- ! 11  XXCD    1C  1 str, len 70        CREATION INFORMATION
- ! 12  XXCR    1C  2 str, len 70        CREATION INFORMATION
- ! 13  XXHS    1C  3 str, len 60        HISTORY OF THIS HEADER ARRAY FILE
- ! 14  ZERO    RL  2x0x3
+ ! 11  WIDE    RL  2x1x10               rows of 10 behind a size of 1
+ ! 12  XXCD    1C  1 str, len 70        CREATION INFORMATION
+ ! 13  XXCR    1C  2 str, len 70        CREATION INFORMATION
+ ! 14  XXHS    1C  3 str, len 60        HISTORY OF THIS HEADER ARRAY FILE
+ ! 15  ZERO    RL  2x0x3
