@@ -440,7 +440,7 @@ void ModifyWrite::echoStrings(ChRef err) {
     if (count >= 3) string(count);
 }
 
-// Steps 5.2 to 5.4: the list (when due), the array's description and the
+// Before each sub-command: the list (when due), the array's description and the
 // prompt.
 bool ModifyWrite::showPrompt(bool& showList, ChRef err) {
     if (showList) {
