@@ -59,8 +59,10 @@ TEST_F(HeaderChange, RefusalsInBothModes) {
         const char* note;
     } cases[] = {
         {TVCH, "TVCH  ", 0, {}, "There are no headers.", "(No header has been changed.)"},
-        {TVCH, "TVCH  ", 4, {"xxab"}, "Enter the (new) header name you wish to change.", "(No header has been changed.)"},
-        {TVCH, "TVCH  ", 4, {"qqqq"}, "Enter the (new) header name you wish to change.", "(No header has been changed.)"},
+        {TVCH, "TVCH  ", 4, {"xxab"}, "Enter the (new) header name you wish to change.",
+         "(No header has been changed.)"},
+        {TVCH, "TVCH  ", 4, {"qqqq"}, "Enter the (new) header name you wish to change.",
+         "(No header has been changed.)"},
         {TVCH, "TVCH  ", 4, {"efgh"}, "new file, it is not possible to change it.", "(No header has been changed.)"},
         {TVCH, "TVCH  ", 4, {"ijkl"}, " which have not been deleted can be changed.", "(No header has been changed.)"},
         {TVCH, "TVCH  ", 4, {"abcd", "Mnop"}, "** Header 'Mnop' is the same as header number 4. **",
