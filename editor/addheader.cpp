@@ -4,16 +4,13 @@
 // entries actually written.
 #include "editor/addheader.h"
 
-#include <array>
+#include <algorithm>
 
 #include "editor/listings.h"
-#include "editor/readheader.h"
+#include "editor/transfer.h"
 #include "hafile/headers.h"
 #include "hafile/history.h"
 #include "hafile/layout.h"
-#include "hafile/array7.h"
-#include "hafile/chararray.h"
-#include "hafile/matrix.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/fileopen.h"
@@ -41,69 +38,8 @@ struct AddRun {
     int notTransferred = 0;
 };
 
-// The array read into the work arrays, with what its writer needs.
-struct HeldArray {
-    Chars<2> type;
-    std::array<int, MAXDIM> sizes{1, 1, 1, 1, 1, 1, 1};
-    int ndim = 0;
-    Chars<70> longName;
-    bool dimflag = false;
-    int acdim = 0;
-    Chars<12> coef;
-    bool elflag = false;
-    CharTable setnames{12, MAXDIM};
-    std::array<int, MAXDIM> setno{};
-    CharTable stelst{1, MAXDIM};
-    std::array<int, MAXDIM> elnum{};
-    std::array<int, MAXDIM> elad{};
-};
-
-// Reads entry i's array from the file on `unit` by its old header, of its
-// exact type, with the sizes found and its set information.
-void readEntryArray(EditorRun& run, int unit, int i, HeldArray& h, bool& found, bool& read, ChRef err) {
-    HeadMod& hm = run.headmod;
-    h.type = hm.dataType(i);
-    TVRDH(run.arraymod, unit, hm.oldHeader(i), 'e', 0, h.type, MAXDIM, h.sizes, h.longName, h.ndim, 1, 1, 1, true,
-          h.dimflag, h.acdim, h.coef, h.elflag, MAXDIM, h.setnames.list(), h.setno, h.stelst.list(), h.elnum, h.elad,
-          found, read, err);
-}
-
-// Writes the array held to the new file under entry i's new header and new
-// long name, through the writer of its type.
-void writeEntryArray(EditorRun& run, int i, const HeldArray& h, ChRef err) {
-    HeadMod& hm = run.headmod;
-    ArrayMod& am = run.arraymod;
-    const ChView header = hm.newHeader(i);
-    const ChView longName = hm.newLongName(i);
-    const std::string_view t = h.type.sv();
-    if (t == "2I") {
-        PUTIV(run.NEWUN, header, am.intar, capacityArg(am.MMINT), 1, h.sizes[0], h.sizes[1], longName, err);
-    } else if (t == "2R") {
-        PUTRV(run.NEWUN, header, am.WKREAL, capacityArg(am.MMREAL), 1, h.sizes[0], h.sizes[1], longName, err);
-    } else if (t == "1C") {
-        PUTCV(run.NEWUN, header, am.wkchar(), capacityArg(am.MMCHAR), 1, h.sizes[0], h.sizes[1], longName, err);
-    } else {
-        const std::array<int, MAXDIM> ones{1, 1, 1, 1, 1, 1, 1};
-        ChListView stel = am.stel();
-        PUT7RE(run.NEWUN, header, am.WKREAL, h.sizes, ones, h.sizes, t == "RE", h.dimflag, h.acdim, h.coef, h.elflag,
-               MAXDIM, h.setnames.view(), h.stelst.view(), h.elnum, h.elad, capacityArg(am.MMELE), stel, longName,
-               run.MMRLR, true, err);
-    }
-}
-
-// Fills entry i from what the header lister put in it: sizes, dimensions,
-// new header and long name as on its source.
-void fillListedEntry(HeadMod& hm, int i) {
-    for (int k = 0; k < MAXDIM; ++k) hm.oldSizes(i)[std::size_t(k)] = hm.LSTSIZ[std::size_t((i - 1) * MAXDIM + k)];
-    hm.OLDND[std::size_t(i - 1)] = dimensionsOf(hm.oldSizes(i));
-    hm.newHeader(i) = hm.oldHeader(i);
-    hm.newLongName(i) = hm.oldLongName(i);
-    hm.NEWND[std::size_t(i - 1)] = hm.OLDND[std::size_t(i - 1)];
-    for (int k = 0; k < MAXDIM; ++k) hm.newSizes(i)[std::size_t(k)] = hm.oldSizes(i)[std::size_t(k)];
-}
-
-// Copies what describes entry `from` into entry `to` (the columns the
-// listing alone fills are not moved).
+// Copies what describes entry `from` into entry `to` (the columns that only
+// the header lister fills are not moved).
 void moveEntry(HeadMod& hm, int from, int to) {
     hm.newHeader(to) = hm.newHeader(from);
     hm.oldHeader(to) = hm.oldHeader(from);
@@ -112,32 +48,10 @@ void moveEntry(HeadMod& hm, int from, int to) {
     hm.oldLongName(to) = hm.oldLongName(from);
     hm.NEWND[std::size_t(to - 1)] = hm.NEWND[std::size_t(from - 1)];
     hm.OLDND[std::size_t(to - 1)] = hm.OLDND[std::size_t(from - 1)];
-    for (int k = 0; k < MAXDIM; ++k) {
-        hm.newSizes(to)[std::size_t(k)] = hm.newSizes(from)[std::size_t(k)];
-        hm.oldSizes(to)[std::size_t(k)] = hm.oldSizes(from)[std::size_t(k)];
-    }
+    const auto newFrom = hm.newSizes(from), oldFrom = hm.oldSizes(from);
+    std::copy(newFrom.begin(), newFrom.end(), hm.newSizes(to).begin());
+    std::copy(oldFrom.begin(), oldFrom.end(), hm.oldSizes(to).begin());
     hm.status(to) = hm.status(from);
-}
-
-// The closing warning when chosen arrays could not be copied.
-void notTransferredWarning(int count, bool recovery, ChRef err) {
-    QVTO1("\\n \\%\\%WARNING.\\n%s", " It was not possible to transfer all arrays requested.", 0, err);
-    if (!isErr(err))
-        QVTO2(" Number requested but not transferred is: %i.\\n%s", "\\x", "    END OF WARNING ************ ", " ",
-              count, 0, err);
-    if (passOn(err, NAME)) return;
-    int one = 1;
-    QVWCNT("in", one);
-    err = "W-One or more arrays not transferred";
-    if (!recovery) return;
-    ErrText local;
-    QVTO("\\n\\n    --->       Type Carriage-Return to continue", local);
-    Chars<1> answer;
-    if (!isErr(local)) QVPAUS(answer, local);
-    if (isErr(local)) {
-        err = local;
-        PERET(NAME);
-    }
 }
 
 HeaderMatches lookUp(AddRun& a, ChView header, int first, int last, ChRef err) {
@@ -165,10 +79,7 @@ void appendExtraEntries(AddRun& a, int count, ChRef err) {
            hm.OLDLNM.list(), false, false, false, hm.HDCNAM.list(), hm.HDCINT, ",", err);
     if (passOn(err, NAME)) return;
     hm.NHDTAB = last;
-    for (int i = a.n0 + 1; i <= last; ++i) {
-        fillListedEntry(hm, i);
-        hm.status(i) = 'e';
-    }
+    for (int i = a.n0 + 1; i <= last; ++i) completeListedEntry(hm, i, 'e');
 }
 
 // Step 6: a, L, m or n.
@@ -291,15 +202,14 @@ void listDialogue(AddRun& a, char choice, bool& refused, ChRef err) {
 // new file; the entry becomes n, or o when the reader refused it.
 void transferEntry(AddRun& a, int i, ChRef err) {
     HeadMod& hm = a.hm;
-    bool found = false, read = false;
-    HeldArray held;
-    readEntryArray(a.run, a.run.EXTUN, i, held, found, read, err);
-    if (passOn(err, NAME)) return;
+    bool found = false;
+    const bool written = copyArrayEntry(a.run, a.run.EXTUN, i, found, NAME, err);
+    if (isErr(err)) return;
     if (!found) {
         raiseInternal(err, "E-INCONSISTENT INFORMATION FROM EXTRA FILE", NAME);
         return;
     }
-    if (!read) {
+    if (!written) {
         QVTO1("\\n Unable to transfer this array to the new file.\\n%s", " Continue attempting to transfer other arrays.",
               0, err);
         hm.status(i) = 'o';
@@ -307,8 +217,6 @@ void transferEntry(AddRun& a, int i, ChRef err) {
         passOn(err, NAME);
         return;
     }
-    writeEntryArray(a.run, i, held, err);
-    if (passOn(err, NAME)) return;
     hm.status(i) = 'n';
     ++a.transferred;
     QVTO("\\n             (Transferred to the new file.)", err);
@@ -367,7 +275,7 @@ void chooseAndTransfer(AddRun& a, bool fullPrompts, bool& refused, ChRef err) {
     if (isErr(err)) return;
     QVTO1("\\n TRANSFERRED A TOTAL OF %i ARRAYS TO THE NEW FILE.", " ", a.transferred, err);
     if (passOn(err, NAME)) return;
-    if (a.notTransferred > 0) notTransferredWarning(a.notTransferred, a.recovery, err);
+    if (a.notTransferred > 0) notTransferredWarning(a.recovery, a.notTransferred, NAME, err);
 }
 
 // Step 14.
