@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "hafile/hooks.h"
 #include "platform/console.h"
 #include "platform/process.h"
 #include "platform/units.h"
@@ -59,6 +60,7 @@ void setUp() {
     static NullConsole console;
     plat::setConsole(&console);
     plat::setStopHook([](int code) { throw Stopped{code}; });
+    installHafileHooks();
     plat::closeAllUnits();
     runstate::reset();
     unitpool::reset();

@@ -1,3 +1,4 @@
+#include "hafile/hooks.h"
 #include "harness.h"
 
 #include "fuzzcommon.h"
