@@ -1,4 +1,3 @@
-#include "hafile/hooks.h"
 #include "harness.h"
 
 #include "fuzzcommon.h"

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "haarray.h"
+#include "hafile/hooks.h"
 #include "platform/process.h"
 #include "runctl/errtext.h"
 #include "runctl/fileops.h"
@@ -204,6 +205,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zv_habuild: cannot read %s %s\n", argv[1], parsed.problem.c_str());
         return 2;
     }
+    installHafileHooks();
     ErrText err;
     setStartValues("HABUILD", err);
     if (isErr(err)) QVENDR(err);
