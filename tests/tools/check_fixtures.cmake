@@ -1,7 +1,9 @@
 # Checks that every header array file kept as a scenario input is still what
 # its readable source makes: for each fixtures/<name>.dump, every
 # scenarios/*/*/in.<name>.har must equal, byte for byte, what zv_habuild
-# writes from it.
+# writes from it.  A source that is the file another scenario leaves behind
+# is named in fixtures/made_by_scenarios ("<name> <program>/<case>/dump.<file>"
+# a line) and must equal that scenario's expected dump.
 #
 #   cmake -DHABUILD=<zv_habuild> -DSOURCE=<tests/tools> -DWORKDIR=<scratch> -P check_fixtures.cmake
 file(REMOVE_RECURSE "${WORKDIR}")
@@ -27,6 +29,19 @@ foreach(_f IN LISTS _fixtures)
     endif()
   endforeach()
 endforeach()
+if(EXISTS "${SOURCE}/fixtures/made_by_scenarios")
+  file(STRINGS "${SOURCE}/fixtures/made_by_scenarios" _made)
+  foreach(_line IN LISTS _made)
+    string(REPLACE " " ";" _pair "${_line}")
+    list(GET _pair 0 _name)
+    list(GET _pair 1 _dump)
+    file(READ "${SOURCE}/fixtures/${_name}.dump" _a)
+    file(READ "${SOURCE}/scenarios/${_dump}" _b)
+    if(NOT _a STREQUAL _b)
+      string(APPEND _failed "fixtures/${_name}.dump is not what scenarios/${_dump} expects\n")
+    endif()
+  endforeach()
+endif()
 if(_failed)
   message(FATAL_ERROR "${_failed}")
 endif()
