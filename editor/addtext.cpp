@@ -70,10 +70,7 @@ void closeText(TextRun& t, ChRef err) {
 }
 
 bool startsWith(ChView header, ChView prefix) {
-    bool same = false;
-    ErrText local;
-    ICCHEQ(header.sub(0, prefix.size()), prefix, same, local);
-    return same && header.size() >= prefix.size();
+    return header.size() >= prefix.size() && sameWord(header.sub(0, prefix.size()), prefix);
 }
 
 // Step 5a: the next array of the file into the work arrays, its entry

@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "hafile/arrayio.h"
 #include "hafile/chararray.h"
 #include "hafile/history.h"
 #include "hafile/layout.h"
@@ -15,6 +16,7 @@
 #include "runctl/fileops.h"
 #include "runctl/formatter.h"
 #include "runctl/lineinput.h"
+#include "runctl/maxdim.h"
 #include "runctl/numtext.h"
 #include "runctl/runstate.h"
 #include "runctl/textutil.h"
@@ -39,10 +41,6 @@ struct Described {
     int length = 0;  // their length
 };
 
-bool reserved(ChView header) {
-    return header.size() >= 2 && (header[0] == 'X' || header[0] == 'x') && (header[1] == 'X' || header[1] == 'x');
-}
-
 bool isDefined(const SetTables& sets, ChView name, ChRef err) {
     bool found = false;
     int pos = 0;
@@ -53,9 +51,9 @@ bool isDefined(const SetTables& sets, ChView name, ChRef err) {
 // Reads the description record that follows the header record just read.
 void describe(int unit, Described& d, ChRef err) {
     Chars<4> storage;
-    std::array<int, 7> sizes{1, 1, 1, 1, 1, 1, 1};
+    std::array<int, MAXDIM> sizes{1, 1, 1, 1, 1, 1, 1};
     int ndim = 0;
-    RDR2HA(unit, d.type, storage, 7, ndim, sizes, d.longName, err);
+    RDR2HA(unit, d.type, storage, MAXDIM, ndim, sizes, d.longName, err);
     d.number = sizes[0];
     d.length = sizes[1];
 }
@@ -75,9 +73,7 @@ bool setNameOf(const Described& d, Chars<SetTables::NAME_LENGTH>& set, ChRef err
     if (d.type.sv() != "1C" || d.length > NAME_LENGTH || d.longName.blank()) return false;
     int first = 0, last = 0;
     if (!nextWord(d.longName, 1, first, last, err)) return false;
-    bool same = false;
-    ICCHEQ(d.longName.sub(std::size_t(first - 1), std::size_t(last - first + 1)), "SET", same, err);
-    if (!same || isErr(err)) return false;
+    if (!sameWord(d.longName.sub(std::size_t(first - 1), std::size_t(last - first + 1)), "SET")) return false;
     if (!nextWord(d.longName, last + 1, first, last, err)) return false;
     if (last - first + 1 > NAME_LENGTH) return false;
     set = d.longName.sub(std::size_t(first - 1), std::size_t(last - first + 1));
@@ -97,7 +93,7 @@ void scanCandidates(const SetTables& sets, int unit, std::vector<Candidate>& fou
         if (ios != 0) break;
         if (!ha::beginsArray(first4.data())) continue;
         const Chars<4> header(ChView(reinterpret_cast<const char*>(first4.data()), 4));
-        if (reserved(header)) continue;
+        if (ha::reservedHeader(header)) continue;
         Described d;
         describe(unit, d, err);
         if (passOn(err, NAME)) return;
@@ -244,7 +240,7 @@ void readNamed(const SetTables& sets, bool recovery, Named& n, ChRef err) {
         return;
     }
     if (passOn(err, NAME)) return;
-    if (reserved(n.header)) refuse(n, " Not a valid header name %t", n.header, 0, err);
+    if (ha::reservedHeader(n.header)) refuse(n, " Not a valid header name %t", n.header, 0, err);
 }
 
 // Steps 8 and 9: `refused` when non-recovery mode must end the task.
@@ -323,6 +319,11 @@ void addDefinedSet(SetTables& sets, int unit, ChView name, ChView header, int nu
     }
     ChList cells = sets.elementCells();
     for (int k = 1; k <= count; ++k) cells[std::size_t(sets.ndsel() + k - 1)].fill();
+    // The reader finds the header again from the current position: back
+    // over this array's description and header records, so that it reads
+    // this array also when a later one of the file has an equal header.
+    QVBSP(unit, 2, err);
+    if (passOn(err, NAME)) return;
     Chars<70> longName;
     GETCVC(unit, header, cells, sets.mxdsel(), sets.ndsel() + 1, count, length, longName, err);
     if (passOn(err, NAME)) return;

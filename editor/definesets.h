@@ -15,8 +15,9 @@ namespace zv {
 void TVDS(EditorRun& run, ChRef err);
 
 // Adds the set `name` from the character array `header` of the open file
-// (number strings of `length` characters): grows the tables, refuses a name
-// already defined or strings longer than an element name, reads the names.
+// (number strings of `length` characters), which stands just after the
+// array's description record: grows the tables, refuses a name already
+// defined or strings longer than an element name, reads the names.
 // `added` says whether the set was defined; a refusal has written why.
 void addDefinedSet(SetTables& sets, int unit, ChView name, ChView header, int number, int length, bool& added,
                    ChRef err);

@@ -2,6 +2,7 @@
 // capacities after sets are added from character arrays.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "editor/definesets.h"
 #include "editor/settables.h"
 #include "hafile/chararray.h"
+#include "hafile/layout.h"
+#include "hafile/lookup.h"
 #include "runctl/errtext.h"
 #include "runctl/fileops.h"
 #include "runctl/unitpool.h"
@@ -51,7 +54,21 @@ struct DefinedSets : ::testing::Test {
         open("old");
     }
 
+    // Positions the file after the description record of `header`.
+    void find(const char* header) {
+        bool found = false;
+        PS4BFS(unit, ChView(header, 4), found, err);
+        ASSERT_TRUE(found);
+        Chars<2> type;
+        Chars<4> storage;
+        Chars<70> longName;
+        std::array<int, 7> sizes{};
+        int ndim = 0;
+        RDR2HA(unit, type, storage, 7, ndim, sizes, longName, err);
+    }
+
     void add(const char* name, const char* header, int number) {
+        find(header);
         bool added = false;
         addDefinedSet(sets, unit, ChView(name, std::strlen(name)), ChView(header, 4), number, 5, added, err);
         ASSERT_FALSE(isErr(err)) << zvtest::trim(err);
@@ -96,6 +113,13 @@ TEST_F(DefinedSets, GrowthKeepsEverySetAndItsNames) {
     EXPECT_EQ(sets.mxdset(), 500);
 }
 
+TEST_F(DefinedSets, ASetReadsItsOwnArrayWhenALaterOneHasAnEqualHeader) {
+    writeFile({{"REGS", {"north", "south"}}, {"regs", {"east"}}});
+    add("REG", "REGS", 2);
+    EXPECT_EQ(std::string(sets.element(1).trimmed().sv()), "north");
+    EXPECT_EQ(std::string(sets.element(2).trimmed().sv()), "south");
+}
+
 TEST_F(DefinedSets, LookupsOutsideTheSetsInUseFindNothing) {
     writeFile({{"REGS", {"north"}}});
     add("REG", "REGS", 1);
@@ -111,6 +135,7 @@ TEST_F(DefinedSets, ANameDefinedBeforeIsRefusedWhateverItsCase) {
     writeFile({{"REGS", {"north"}}, {"REG2", {"east"}}});
     add("REG", "REGS", 1);
     bool added = true;
+    find("REG2");
     addDefinedSet(sets, unit, "reg", "REG2", 1, 5, added, err);
     EXPECT_FALSE(isErr(err));
     EXPECT_FALSE(added);
