@@ -126,7 +126,7 @@ void markEntry(AddRun& a, int i, char choice, ChRef err) {
         if (m.NOLD > 0)
             onOldFileMessage(a, m.IPOLD, err);
         else
-            onNewFileMessage(a, " Header '%s' is already on the new file.", m.IPNEW, err);
+            onNewFileMessage(a, " Header '%s' is already on the new file.", m.NNEW > 0 ? m.IPNEW : m.IPOS, err);
         passOn(err, NAME);
         return;
     }

@@ -319,7 +319,7 @@ bool addOneArray(TextRun& t, ChRef err) {
         return false;
     }
     Labels l;
-    if (a.type.sv() == "RE" && a.line.coefFound) {
+    if (a.line.coefFound) {
         buildLabels(t, a, l, err);
         if (isErr(err)) return false;
     }
