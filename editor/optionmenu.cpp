@@ -33,7 +33,7 @@ struct MenuState {
     bool cso = false;
     bool deb = false;
     bool debOpen = false;
-    Chars<128> debName;
+    Chars<60> debName;
 };
 
 bool inBatch(const MenuState& m) {

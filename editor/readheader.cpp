@@ -172,11 +172,10 @@ void readData(ArrayMod& am, int unit, ChView header, ChView tp, std::span<const 
     const bool main = start == 1;
     int rows = 0, cols = 0;
     const std::string_view t = tp.sv();
-    // The matrix and string readers find the header again themselves, from
-    // the current position on: stepping back over this array's description
-    // and header records makes them read the array described here, also when
-    // a later array of the file has an equal header.
     if (t == "1C" || t == "2I" || t == "2R") {
+        // These readers find the header themselves, searching on from where
+        // the file stands: back at the header record, they find it at once
+        // instead of running through the rest of the file and round again.
         QVBSP(unit, 2, err);
         if (passOn(err, NAME)) return;
     }
