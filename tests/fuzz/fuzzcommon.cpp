@@ -12,6 +12,8 @@
 #include "platform/process.h"
 #include "platform/units.h"
 #include "runctl/cmdline.h"
+#include "runctl/errtext.h"
+#include "runctl/fileops.h"
 #include "runctl/options.h"
 #include "runctl/runstate.h"
 #include "runctl/unitpool.h"
@@ -66,6 +68,19 @@ void setUp() {
     unitpool::reset();
     cmdline::reset();
     options::reset();
+}
+
+int openUnit(const std::string& name, zv::ChView status, zv::ChView form) {
+    using namespace zv;
+    ErrText err;
+    int unit = 0;
+    QVUNIT("new", unit, err);
+    if (isErr(err)) return 0;
+    bool opened = false;
+    int used = 0;
+    OPSEQ(unit, ChView(name), status, form, 0, used, opened, err);
+    checkText(err);
+    return opened && !isErr(err) ? unit : 0;
 }
 
 std::string scratchFile(const std::string& name) { return (scratchDir() / name).string(); }

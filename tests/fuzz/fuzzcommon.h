@@ -41,6 +41,10 @@ void setUp();
 std::string scratchFile(const std::string& name);
 bool writeScratch(const std::string& file, const std::uint8_t* data, std::size_t size);
 
+// Opens the file on a new pool unit with the status and form given; the
+// unit, or 0 when it did not open (its error text checked).
+int openUnit(const std::string& name, zv::ChView status, zv::ChView form);
+
 // Vectors with guard cells before `start` and after `dim`.  A reader may
 // store values only inside the room it was given, and after a success only
 // the `used` values of the array from `start` on.

@@ -389,14 +389,8 @@ void history(int unit) {
 // The creation information of the file read as a text file.
 void formattedCreation() {
     ErrText err;
-    int unit = 0;
-    QVUNIT("new", unit, err);
-    if (isErr(err)) return;
-    bool opened = false;
-    int used = 0;
-    OPSEQ(unit, ChView(inputFile()), "old", "formatted", 0, used, opened, err);
-    checkText(err);
-    if (!opened || isErr(err)) return;
+    const int unit = openUnit(inputFile(), "old", "formatted");
+    if (unit == 0) return;
     RCREPW(unit, "formatted", true, 0, err);
     checkText(err);
     ErrText local;
@@ -523,24 +517,13 @@ void sameArray(const ArrayRead& a, const ArrayRead& b) {
     }
 }
 
-int openUnit(const std::string& name, ChView status) {
-    ErrText err;
-    int unit = 0;
-    QVUNIT("new", unit, err);
-    if (isErr(err)) return 0;
-    bool opened = false;
-    int used = 0;
-    OPSEQ(unit, ChView(name), status, "unformatted", 0, used, opened, err);
-    checkText(err);
-    return opened && !isErr(err) ? unit : 0;
-}
 
 // Every array of unique header that its readers took is written to a second
 // file through the writers, and what is read back from there must be what
 // was written.
 void roundTrip(const std::vector<std::pair<Found, ArrayRead>>& arrays) {
     const std::string copy = inputFile() + ".copy";
-    const int out = openUnit(copy, "new");
+    const int out = openUnit(copy, "new", "unformatted");
     if (out == 0) return;
     std::vector<const std::pair<Found, ArrayRead>*> written;
     for (const auto& fa : arrays) {
@@ -552,7 +535,7 @@ void roundTrip(const std::vector<std::pair<Found, ArrayRead>>& arrays) {
     ErrText err;
     CLSEQ(out, "keep", err);
     if (isErr(err) || written.empty()) return;
-    const int in = openUnit(copy, "old");
+    const int in = openUnit(copy, "old", "unformatted");
     if (in == 0) return;
     for (const auto* fa : written) sameArray(fa->second, readArray(in, fa->first));
     CLSEQ(in, "keep", err);
@@ -575,14 +558,8 @@ void runOne(const std::uint8_t* data, std::size_t size) {
         ErrText err;
         setStartValues("FUZZ", err);
         if (isErr(err)) return;
-        int unit = 0;
-        QVUNIT("new", unit, err);
-        if (isErr(err)) return;
-        bool opened = false;
-        int used = 0;
-        OPSEQ(unit, ChView(inputFile()), "old", "unformatted", 0, used, opened, err);
-        checkText(err);
-        if (!opened || isErr(err)) return;
+        const int unit = openUnit(inputFile(), "old", "unformatted");
+        if (unit == 0) return;
         readEverything(unit);
         ErrText local;
         CLSEQ(unit, "keep", local);

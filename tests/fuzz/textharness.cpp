@@ -93,14 +93,8 @@ void readFile(bool recovery) {
     setStartValues("FUZZ", err);
     if (isErr(err)) return;
     QVSREC(recovery);
-    int unit = 0;
-    QVUNIT("new", unit, err);
-    if (isErr(err)) return;
-    bool opened = false;
-    int used = 0;
-    OPSEQ(unit, ChView(inputFile()), "old", "formatted", 0, used, opened, err);
-    checkText(err);
-    if (!opened || isErr(err)) return;
+    const int unit = openUnit(inputFile(), "old", "formatted");
+    if (unit == 0) return;
     const CharTable sets = setList();
     for (int n = 0; n < ARRAYS && !isErr(err); ++n) {
         std::array<int, 7> sizes{};
