@@ -243,7 +243,7 @@ End ModifyWrite::readFromText(char source, ChRef err) {
     bool read = false;
     mem_.ND = 0;
     TVRDF(run_.arraymod, source, 'n', mem_.DATTP, false, run_.EXTUN, run_.EXTNAM, false, mem_.SIZES, mem_.ND, MAXDIM,
-          1, 1, 1, read, line, 1, 0, run_.tvdsmod.MDSTNM.view(), false, err);
+          1, 1, 1, read, line, 1, 0, run_.tvdsmod.names(), false, err);
     if (passOn(err, NAME)) return End::Done;
     if (line.eof && source == 'f') {
         // The file stays open on EXTUN; the next opening of the unit closes it.
