@@ -9,6 +9,8 @@
 //   zv_hamake --viewer FILE   the same file with further real arrays of the
 //                             shapes the viewer lays out differently (four
 //                             long dimensions, 3 x 1 x 4, a vector, a size 0)
+//   zv_hamake --viewer-sets FILE   the sets of that file (COM, REG, TIME) as
+//                             the editor defines them
 //   zv_hamake --long-strings FILE  two strings of 801 characters and the
 //                             real matrices
 //   zv_hamake --corpus DIR    small files of each kind into DIR (one per
@@ -143,6 +145,17 @@ void putLongStrings(int unit, ChRef err) {
     passOn(err, "HAMAKE");
 }
 
+// The sets of the arrays above as the editor defines them (character arrays
+// whose long name begins "SET" and the set's name).
+void putSetArrays(int unit, ChRef err) {
+    const CharTable com = names(12, {"agric", "manuf", "servs"}), reg = names(12, {"north", "south"}),
+                    time = names(12, {"y2000"});
+    PUTCV(unit, "SCOM", com.view(), 3, 1, 3, 12, "SET COM commodities", err);
+    if (!isErr(err)) PUTCV(unit, "SREG", reg.view(), 2, 1, 2, 12, "SET REG regions", err);
+    if (!isErr(err)) PUTCV(unit, "STIM", time.view(), 1, 1, 1, 12, "SET TIME years", err);
+    passOn(err, "HAMAKE");
+}
+
 void putHistory(int unit, ChRef err) {
     const CharTable lines = names(60, {"  ***  USER  hamake", " *** DATE   9 July 1998", "A file for the tests."});
     WRHIST(unit, 3, lines.view(), 3, err);
@@ -170,7 +183,7 @@ void putEdgeStrings(int unit, ChRef err) {
     putReals(unit, err);
 }
 
-enum class Content { EdgeStrings, All, Viewer, LongStrings, Strings, Ints, Reals, Real7Blocks, Sales, Flows, History, Escaped };
+enum class Content { EdgeStrings, All, Viewer, ViewerSets, LongStrings, Strings, Ints, Reals, Real7Blocks, Sales, Flows, History, Escaped };
 
 void fill(int unit, Content c, ChRef err) {
     switch (c) {
@@ -184,6 +197,7 @@ void fill(int unit, Content c, ChRef err) {
             if (!isErr(err)) putShapes(unit, err);
             break;
         case Content::EdgeStrings: putEdgeStrings(unit, err); break;
+        case Content::ViewerSets: putSetArrays(unit, err); break;
         case Content::Strings:
             putCreation(unit, err);
             if (!isErr(err)) putStrings(unit, err);
@@ -240,6 +254,8 @@ int main(int argc, char** argv) {
         make(a1, Content::All, err);
     } else if (argc == 3 && a1 == "--viewer") {
         make(argv[2], Content::Viewer, err);
+    } else if (argc == 3 && a1 == "--viewer-sets") {
+        make(argv[2], Content::ViewerSets, err);
     } else if (argc == 3 && a1 == "--long-strings") {
         make(argv[2], Content::LongStrings, err);
     } else if (argc == 3 && a1 == "--corpus") {
@@ -256,7 +272,7 @@ int main(int argc, char** argv) {
     } else {
         std::fprintf(stderr,
                      "usage: zv_hamake FILE | zv_hamake --corpus DIR | zv_hamake --strings FILE | zv_hamake --viewer "
-                     "FILE | zv_hamake --long-strings FILE\n");
+                     "FILE | zv_hamake --viewer-sets FILE | zv_hamake --long-strings FILE\n");
         return 2;
     }
     QVENDR(err);
