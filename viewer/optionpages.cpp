@@ -1,11 +1,11 @@
 #include <string>
 #include <vector>
 
-#include "viewer/textcmp.h"
 #include "runctl/errtext.h"
 #include "runctl/formatter.h"
 #include "runctl/optionhelp.h"
 #include "viewer/optdialog.h"
+#include "viewer/textcmp.h"
 
 namespace zv {
 

@@ -8,11 +8,11 @@
 #include "hafile/arrayio.h"
 #include "hafile/matrix.h"
 #include "hafile/sets.h"
-#include "viewer/textcmp.h"
 #include "runctl/errtext.h"
-#include "runctl/maxdim.h"
 #include "runctl/errtrace.h"
 #include "runctl/formatter.h"
+#include "runctl/maxdim.h"
+#include "viewer/textcmp.h"
 
 namespace zv {
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "platform/numedit.h"
-#include "viewer/textcmp.h"
 #include "runctl/errtext.h"
-#include "runctl/maxdim.h"
 #include "runctl/formatter.h"
+#include "runctl/maxdim.h"
 #include "runctl/numtext.h"
+#include "viewer/textcmp.h"
 
 namespace zv {
 

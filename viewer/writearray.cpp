@@ -7,11 +7,10 @@
 
 #include "hafile/chararray.h"
 #include "hafile/matrix.h"
-#include "viewer/textcmp.h"
 #include "runctl/errtext.h"
-#include "runctl/maxdim.h"
 #include "runctl/errtrace.h"
 #include "runctl/formatter.h"
+#include "runctl/maxdim.h"
 #include "runctl/numtext.h"
 #include "runctl/textutil.h"
 #include "viewer/commentblock.h"
@@ -22,6 +21,7 @@
 #include "viewer/realread.h"
 #include "viewer/realtext.h"
 #include "viewer/setdata.h"
+#include "viewer/textcmp.h"
 #include "viewer/viewrun.h"
 #include "viewer/workstore.h"
 
