@@ -1,8 +1,9 @@
 // The viewer writing a large real array as text: quibelcon (run as a child
 // process from a stored-input file) writes a 10-million-value real array as
 // a spreadsheet file ("sso") and as a row-order text data file ("row"),
-// against the library's value-line writer alone (QVOARE) on the same values
-// and a plain snprintf("%15.6E") baseline, in one run.
+// against the library's value-line writer alone (QVOARE) on the same values,
+// five to a line and in the row-order layout, and a plain
+// snprintf("%15.6E") baseline, in one run.
 //
 //   viewer_bench QUIBELCON [count]
 //
@@ -114,15 +115,27 @@ int main(int argc, char** argv) {
         plat::closeUnit(unit, false);
     });
     bench::check(err, "the value-line writer");
+    // The same writer in the row-order layout: one run a row, four values
+    // to a line under labels, the row's position noted on its line.
+    const std::array<int, 1> kindsPointer{1};
+    const double writerRows = bench::seconds([&] {
+        plat::openUnit(unit, alone, plat::Access::Create, plat::Form::Formatted, 0);
+        for (int i = 1; i <= rows && !isErr(err); ++i)
+            QVOARE("f", unit, int(values.size()), values, i, 4, rows, true, false, i == 1, "1", "2", 1, i, 1, 1,
+                   ChListView("u", 1, 1), kindsPointer, 0, ChListView(nullptr, 0, 0), err);
+        plat::closeUnit(unit, false);
+    });
+    bench::check(err, "the value-line writer in rows");
     const double base = bench::seconds([&] { baselineWrite((dir / "base.txt").string(), values); });
 
     const double arrayMb = double(values.size()) * 4 / 1e6;
     std::printf("%zu reals (%d x 4)\n", values.size(), rows);
     std::printf("quibelcon sso        %7.2f s  (%.2f x writer alone, %.2f x faster than snprintf)  peak %.0f MB\n",
                 sheet, sheet / writer, base / sheet, double(rssSheet) / 1024);
-    std::printf("quibelcon row        %7.2f s  (%.2f x writer alone, %.2f x faster than snprintf)  peak %.0f MB\n",
-                row, row / writer, base / row, double(rssRow) / 1024);
-    std::printf("writer alone (QVOARE)%7.2f s\n", writer);
+    std::printf("quibelcon row        %7.2f s  (%.2f x writer alone, %.2f x the writer in the row layout, %.2f x "
+                "faster than snprintf)  peak %.0f MB\n",
+                row, row / writer, row / writerRows, base / row, double(rssRow) / 1024);
+    std::printf("writer alone (QVOARE)%7.2f s  (in the row layout %.2f s)\n", writer, writerRows);
     std::printf("snprintf baseline    %7.2f s\n", base);
     std::printf("array %.0f MB; goal: peak at most %.0f MB\n", arrayMb, arrayMb + 64);
     std::filesystem::remove_all(dir);
