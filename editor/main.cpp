@@ -1,0 +1,9 @@
+// talvekcon: the header array editor.  Everything but the entry lives in the
+// editor library.
+#include "editor/talvek.h"
+#include "platform/process.h"
+
+int main(int argc, char** argv) {
+    zv::plat::setArguments(argc, argv);
+    zv::TALVEK();
+}
