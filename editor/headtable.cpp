@@ -100,7 +100,9 @@ bool reservedOrBlank(ChView header) {
     return header.blank() || ha::reservedHeader(header);
 }
 
-bool sameHeader(ChView a, ChView b) {
+}  // namespace
+
+bool sameHeaderText(ChView a, ChView b) {
     const ChView x = a.trimmed(), y = b.trimmed();
     if (x.size() != y.size()) return false;
     for (std::size_t i = 0; i < x.size(); ++i) {
@@ -111,8 +113,6 @@ bool sameHeader(ChView a, ChView b) {
     }
     return true;
 }
-
-}  // namespace
 
 void TVFHS(ChView header, int maxent, ChListView hdrcol, int first, int last, ChListView hdstat, bool report,
            HeaderMatches& m, ChRef err) {
@@ -130,7 +130,7 @@ void TVFHS(ChView header, int maxent, ChListView hdrcol, int first, int last, Ch
     TSTLEI(last, maxent, "E 1 130", err);
     if (passOn(err, "TVFHS")) return;
     for (int p = first; p <= last; ++p) {
-        if (!sameHeader(hdrcol[p - 1], header)) continue;
+        if (!sameHeaderText(hdrcol[p - 1], header)) continue;
         ++m.NMATCH;
         m.IPOS = p;
         ChView line;
@@ -188,7 +188,7 @@ void TNWHD(ChView header, int maxent, int nhdtab, ChListView newhdr, bool& ok, C
     TSTLEI(nhdtab, maxent, "E 1 130", err);
     if (passOn(err, "TNWHD")) return;
     for (int p = 1; p <= nhdtab; ++p) {
-        if (!sameHeader(newhdr[p - 1], header)) continue;
+        if (!sameHeaderText(newhdr[p - 1], header)) continue;
         QVTO1("\\n ** Header '%s' is the same as header number %i. **\\n", header, p, err);
         if (passOn(err, "TNWHD")) return;
         if (hdstat[p - 1][0] == 'd') {

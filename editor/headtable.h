@@ -59,6 +59,10 @@ struct HeadMod {
     }
 };
 
+// Two headers (or names) equal without regard to the case of letters,
+// trailing blanks ignored.
+bool sameHeaderText(ChView a, ChView b);
+
 // The number of dimensions of a size list: the highest position whose size
 // is 0 or greater than 1, or 1 when every size is 1.
 int dimensionsOf(std::span<const int, 7> sizes);

@@ -34,7 +34,7 @@
 namespace zv {
 
 const ChView TALVEK_PROGRAM_LINE =
-    "<TALVEK   Version 5.2   Header array file editor          January 1998>";
+    "<TALVEK   Version 5.2   Header array file editor        January 1998>";
 
 namespace {
 
