@@ -8,4 +8,8 @@ void TVMWAW(EditorRun&, ChView, ChRef err) {
     raise(err, "E-Command not available in this build", "TVMWAW");
 }
 
+void writeWholeArray(EditorRun&, MemArray&, SubOutcome&, ChRef err) {
+    raise(err, "E-Command not available in this build", "TVMWAW");
+}
+
 }  // namespace zv
