@@ -177,8 +177,8 @@ bool WritePart::chooseCharacters(bool& room) {
     if (needed > static_cast<std::int64_t>(wkchar_.count())) {
         room = false;
         return say("\\n Unfortunately, there is not enough room reserved in\\n%s", "  memory to write these strings.") &&
-               say("  (To do so, you would need to increase the program parameter") &&
-               say2("\\n          '%s'\\b   to at least %i.)", "\\x", static_cast<int>(std::min<std::int64_t>(needed, 0x7fffffff)),
+               say2("  (To do so, you would need to increase the program parameter",
+                    "\\n          '%s'\\b   to at least %i.)", static_cast<int>(std::min<std::int64_t>(needed, 0x7fffffff)),
                     0, capnam_.trimmed());
     }
     const int pieceLength = last_[1] - first_[1] + 1;
