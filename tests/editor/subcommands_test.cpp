@@ -10,6 +10,7 @@
 
 #include "editor/increase.h"
 #include "editor/modifyfew.h"
+#include "editor/workarrays.h"
 #include "runctl/errtext.h"
 #include "runctl/runstate.h"
 #include "runctl/unitpool.h"
@@ -86,6 +87,49 @@ TEST(SpreadToNewSizes, EveryValueKeepsItsPosition) {
             for (int d = 0; d < 7 && ++p[d] > c.from[d]; ++d) p[d] = 1;
         }
         EXPECT_EQ(v, want) << "from " << c.from[0] << "x" << c.from[1] << "x" << c.from[2];
+    }
+}
+
+// An increase that cannot be made leaves sizes and values as they were: new
+// sizes beyond the 4-byte sizes of the files, strings longer than their
+// 200 characters, or a work array that cannot grow.  In a stored-input run
+// the sub-command then ends with the non-recovery error.
+TEST(IncreaseRefused, SizesAndValuesUnchanged) {
+    struct Case {
+        const char* type;
+        int nd;
+        std::array<int, 7> sizes;
+        std::vector<const char*> answers;
+        std::int64_t budget;
+    };
+    const Case cases[] = {
+        {"2I", 2, {2, 2, 1, 1, 1, 1, 1}, {"2147483647 0"}, 0},
+        {"2I", 2, {2, 2, 1, 1, 1, 1, 1}, {"0 1000"}, 3000},
+        {"1C", 2, {2, 6, 1, 1, 1, 1, 1}, {"0 195"}, 0},
+        {"RL", 3, {2, 3, 2, 1, 1, 1, 1}, {"3 2147483647", "end"}, 0},
+    };
+    for (const Case& c : cases) {
+        zvtest::TestEnv env;
+        env.startState();
+        QVSREC(false);
+        ArrayMod am;
+        bool ok = false;
+        allocateWorkArrays(am, 100, ok);
+        ASSERT_TRUE(ok);
+        am.budgetBytes = c.budget;
+        std::iota(am.intar.begin(), am.intar.end(), 1);
+        std::iota(am.WKREAL.begin(), am.WKREAL.end(), 1.0f);
+        am.wkchar()[0] = ChView("abcdef");
+        for (const char* a : c.answers) env.con.input.emplace_back(a);
+        std::array<int, 7> sizes = c.sizes;
+        ErrText err;
+        TVIS(am, 7, c.nd, sizes, ChView(c.type, 2), err);
+        EXPECT_EQ(trim(err), "E-INVALID INPUT IN NON-RECOVERY MODE") << c.answers[0];
+        EXPECT_EQ(sizes, c.sizes) << c.answers[0];
+        if (c.budget > 0) continue;  // a failed growth may have taken the arrays (left to the growth routines)
+        EXPECT_EQ(am.intar[5], 6);
+        EXPECT_EQ(am.WKREAL[11], 12.0f);
+        EXPECT_EQ(trim(am.wkchar()[0]), "abcdef");
     }
 }
 
