@@ -9,6 +9,7 @@
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/formatter.h"
+#include "runctl/textutil.h"
 
 namespace zv {
 
@@ -103,15 +104,7 @@ bool reservedOrBlank(ChView header) {
 }  // namespace
 
 bool sameHeaderText(ChView a, ChView b) {
-    const ChView x = a.trimmed(), y = b.trimmed();
-    if (x.size() != y.size()) return false;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        char c = x[i], d = y[i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-        if (d >= 'a' && d <= 'z') d = static_cast<char>(d - 32);
-        if (c != d) return false;
-    }
-    return true;
+    return sameWord(a.trimmed(), b.trimmed());
 }
 
 void TVFHS(ChView header, int maxent, ChListView hdrcol, int first, int last, ChListView hdstat, bool report,

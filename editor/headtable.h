@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "runctl/fixtext.h"
-#include "runctl/sizedialog.h"
+#include "runctl/maxdim.h"
 
 namespace zv {
 

@@ -33,7 +33,7 @@ struct MenuState {
     bool cso = false;
     bool deb = false;
     bool debOpen = false;
-    Chars<128> debName;
+    Chars<60> debName;
 };
 
 bool inBatch(const MenuState& m) {
@@ -45,7 +45,7 @@ void nonRecovery(ChRef err) {
 }
 
 // Selection or deselection of CSO or DEB; `message` receives the
-// confirmation, left blank when there is none.
+// confirmation (left blank when the selection failed with an error).
 void editorOption(MenuState& m, bool on, ChView code, int& dbgun, ChRef message, ChRef err) {
     message.fill();
     if (code.sv() == "cso") {
@@ -162,7 +162,6 @@ void TVCOP(bool& dodbg, int& dbgun, ChView programLine, ChRef err) {
             continue;
         }
         if (isErr(err)) return;
-        if (message.blank()) continue;
         QVTO1("%t", message, 0, err);
         if (passOn(err, "TVCOP")) return;
     }

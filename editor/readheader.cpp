@@ -13,6 +13,7 @@
 #include "hafile/matrix.h"
 #include "hafile/sets.h"
 #include "runctl/errtext.h"
+#include "runctl/fileops.h"
 #include "runctl/formatter.h"
 #include "runctl/numtext.h"
 #include "runctl/runstate.h"
@@ -171,6 +172,13 @@ void readData(ArrayMod& am, int unit, ChView header, ChView tp, std::span<const 
     const bool main = start == 1;
     int rows = 0, cols = 0;
     const std::string_view t = tp.sv();
+    if (t == "1C" || t == "2I" || t == "2R") {
+        // These readers find the header themselves, searching on from where
+        // the file stands: back at the header record, they find it at once
+        // instead of running through the rest of the file and round again.
+        QVBSP(unit, 2, err);
+        if (passOn(err, NAME)) return;
+    }
     if (t == "1C") {
         if (main) GETCVC(unit, header, am.wkchar(), capacityArg(am.MMCHAR), 1, sizes[0], sizes[1], longName, err);
         else GETCVC(unit, header, am.wkcmod(), capacityArg(am.MMCMOD), 1, sizes[0], sizes[1], longName, err);
