@@ -33,12 +33,45 @@ bool columnLength(const CharTable& column, int length, ChView name, ChRef err) {
     return false;
 }
 
+// The start of each dialogue: the recovery mode, the check of the column it
+// may change, its title and the refusal of an empty table.  False when the
+// dialogue ends here.
+bool begin(const CharTable* column, int length, ChView title, int nent, ChView note, bool& recovery, ChView name,
+           ChRef err) {
+    QVREC(recovery, err);
+    if (passOn(err, name)) return false;
+    if (column != nullptr && !columnLength(*column, length, name, err)) return false;
+    QVTO(title, err);
+    if (passOn(err, name)) return false;
+    if (nent >= 1) return true;
+    QVTO("\\n There are no headers.", err);
+    if (passOn(err, name)) return false;
+    noChange(note, recovery, name, err);
+    return false;
+}
+
 // Asks for a header and looks it up among entries 1 to nent.
 bool askAndFind(HeadMod& hm, int nent, ChRef header, HeaderMatches& m, ChView name, ChRef err) {
     QVINCS(header, err);
     if (passOn(err, name)) return false;
     TVFHS(header, hm.MMHEAD, hm.NEWHDR.view(), 1, nent, hm.HDSTAT.view(), false, m, err);
     return !passOn(err, name);
+}
+
+// Asks for the header whose long name is wanted (`wish` ends the question)
+// and finds it; an invalid or unknown header is said and ends the dialogue
+// (false).
+bool findLongNameHeader(HeadMod& hm, int nent, ChView wish, ChView note, bool recovery, HeaderMatches& m,
+                        ChView name, ChRef err) {
+    QVTO1("\\n Enter the (new) HEADER whose associated long name you\\n%s", wish, 0, err);
+    if (passOn(err, name)) return false;
+    Chars<4> header;
+    if (!askAndFind(hm, nent, header, m, name, err)) return false;
+    if (m.VALID && m.NMATCH > 0) return true;
+    QVTO(!m.VALID ? ChView(" This is not a valid header.") : ChView(" Header not found."), err);
+    if (passOn(err, name)) return false;
+    noChange(note, recovery, name, err);
+    return false;
 }
 
 // "The long name associated with this header <where> is" and the name.
@@ -58,17 +91,7 @@ void TVCH(HeadMod& hm, int nent, ChRef err) {
     constexpr ChView NAME("TVCH");
     constexpr ChView NOTE("\\n (No header has been changed.)");
     bool recovery = true;
-    QVREC(recovery, err);
-    if (passOn(err, NAME)) return;
-    if (!columnLength(hm.NEWHDR, 4, NAME, err)) return;
-    QVTO("         (Changing a header)", err);
-    if (passOn(err, NAME)) return;
-    if (nent < 1) {
-        QVTO("\\n There are no headers.", err);
-        if (passOn(err, NAME)) return;
-        noChange(NOTE, recovery, NAME, err);
-        return;
-    }
+    if (!begin(&hm.NEWHDR, 4, "         (Changing a header)", nent, NOTE, recovery, NAME, err)) return;
     QVTO(" Enter the (new) header name you wish to change.", err);
     if (passOn(err, NAME)) return;
     Chars<4> header;
@@ -132,30 +155,11 @@ void TVCLN(HeadMod& hm, int nent, ChRef err) {
     constexpr ChView NAME("TVCLN");
     constexpr ChView NOTE("\\n (No long name has been changed.)");
     bool recovery = true;
-    QVREC(recovery, err);
-    if (passOn(err, NAME)) return;
-    if (!columnLength(hm.NEWLNM, 70, NAME, err)) return;
-    QVTO("          (Changing a long name)", err);
-    if (passOn(err, NAME)) return;
-    if (nent < 1) {
-        QVTO("\\n There are no headers.", err);
-        if (passOn(err, NAME)) return;
-        noChange(NOTE, recovery, NAME, err);
-        return;
-    }
+    if (!begin(&hm.NEWLNM, 70, "          (Changing a long name)", nent, NOTE, recovery, NAME, err)) return;
     QVTO1(" Only (non-deleted) arrays on the old file can have their%s", " names changed.", 0, err);
     if (passOn(err, NAME)) return;
-    QVTO1("\\n Enter the (new) HEADER whose associated long name you\\n%s", "  wish to change.", 0, err);
-    if (passOn(err, NAME)) return;
-    Chars<4> header;
     HeaderMatches m;
-    if (!askAndFind(hm, nent, header, m, NAME, err)) return;
-    if (!m.VALID || m.NMATCH == 0) {
-        QVTO(!m.VALID ? ChView(" This is not a valid header.") : ChView(" Header not found."), err);
-        if (passOn(err, NAME)) return;
-        noChange(NOTE, recovery, NAME, err);
-        return;
-    }
+    if (!findLongNameHeader(hm, nent, "  wish to change.", NOTE, recovery, m, NAME, err)) return;
 
     int entry = 0;
     if (m.NOLD > 0) {
@@ -190,27 +194,9 @@ void TVCLN(HeadMod& hm, int nent, ChRef err) {
 void TVELN(HeadMod& hm, int nent, ChRef err) {
     constexpr ChView NAME("TVELN");
     bool recovery = true;
-    QVREC(recovery, err);
-    if (passOn(err, NAME)) return;
-    QVTO("          (Examining a long name)", err);
-    if (passOn(err, NAME)) return;
-    if (nent < 1) {
-        QVTO("\\n There are no headers.", err);
-        if (passOn(err, NAME)) return;
-        noChange(ChView(), recovery, NAME, err);
-        return;
-    }
-    QVTO1("\\n Enter the (new) HEADER whose associated long name you\\n%s", "  wish to examine.", 0, err);
-    if (passOn(err, NAME)) return;
-    Chars<4> header;
+    if (!begin(nullptr, 0, "          (Examining a long name)", nent, ChView(), recovery, NAME, err)) return;
     HeaderMatches m;
-    if (!askAndFind(hm, nent, header, m, NAME, err)) return;
-    if (!m.VALID || m.NMATCH == 0) {
-        QVTO(!m.VALID ? ChView(" This is not a valid header.") : ChView(" Header not found."), err);
-        if (passOn(err, NAME)) return;
-        noChange(ChView(), recovery, NAME, err);
-        return;
-    }
+    if (!findLongNameHeader(hm, nent, "  wish to examine.", ChView(), recovery, m, NAME, err)) return;
     if (m.NOLD > 0) showLongName(ON_OLD, hm.newLongName(m.IPOLD), NAME, err);
     if (!isErr(err) && m.NNEW > 0) showLongName(ON_NEW, hm.newLongName(m.IPNEW), NAME, err);
     if (!isErr(err) && m.NDEL > 0) showLongName(DELETED, hm.newLongName(m.IPDEL), NAME, err);

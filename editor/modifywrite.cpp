@@ -40,16 +40,6 @@ void choiceLine(char letter, ChView meaning, ChRef err) {
     QVTO1("%t", ChView(line), 0, err);
 }
 
-// The size text ("3x4x2") of the first n sizes.
-bool sizeText(int n, std::span<const int> sizes, std::string& text, ChRef err) {
-    Chars<80> t;
-    int len = 0;
-    QVCXSZ(n, sizes, t, len, err);
-    if (passOn(err, NAME)) return false;
-    text.assign(t.data(), static_cast<std::size_t>(len));
-    return true;
-}
-
 // What the sub-command loop ended with.
 enum class End { Done, Refused };
 
@@ -470,8 +460,8 @@ bool ModifyWrite::showPrompt(bool& showList, ChRef err) {
     if (isType(type, "2I")) {
         QVTO2(">> (Integer array of size %i by %i)", "\\x", " ", " ", sizes[0], sizes[1], err);
     } else if (isReal(type)) {
-        std::string text;
-        if (!sizeText(mem_.ND, sizes, text, err)) return false;
+        const std::string text = sizeString(mem_.ND, sizes, err);
+        if (passOn(err, NAME)) return false;
         QVTO1(">> (Real array of size %s)", ChView(text), 0, err);
     } else if (isType(type, "1C")) {
         QVTO2(">> (%i character strings , each of length %i)", "\\x", " ", " ", sizes[0], sizes[1], err);
@@ -583,8 +573,8 @@ bool ModifyWrite::reuse(bool& again, ChRef err) {
         QVTO2("\\n The integer array in memory has %i rows and %i columns.", "\\x", " ", " ", mem_.SIZES[0],
               mem_.SIZES[1], err);
     } else if (isReal(mem_.DATTP)) {
-        std::string text;
-        if (!sizeText(mem_.ND, mem_.SIZES, text, err)) return false;
+        const std::string text = sizeString(mem_.ND, mem_.SIZES, err);
+        if (passOn(err, NAME)) return false;
         QVTO1("\\n The real array in memory has size %s.", ChView(text), 0, err);
     } else {
         QVTO2("\\n There are %i character strings, each of length %i, %s", "\\x", "in memory.", " ", mem_.SIZES[0],

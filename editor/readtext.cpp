@@ -72,7 +72,6 @@ private:
     bool fromFile() const { return rdmeth_ == 'f'; }
     int readUnit() const { return fromFile() ? unit_ : 0; }
     std::int64_t product(int n) const;
-    bool sizeText(int n, std::span<const int> sizes, std::string& text, ChRef err) const;
 
     ArrayMod& am_;
     char rdmeth_, asksam_;
@@ -104,15 +103,6 @@ std::int64_t TextReader::product(int n) const {
     std::int64_t p = 1;
     for (int i = 0; i < n; ++i) p *= sizes_[static_cast<std::size_t>(i)];
     return p;
-}
-
-bool TextReader::sizeText(int n, std::span<const int> sizes, std::string& text, ChRef err) const {
-    Chars<80> t;
-    int len = 0;
-    QVCXSZ(n, sizes, t, len, err);
-    if (passOn(err, NAME)) return false;
-    text.assign(t.data(), static_cast<std::size_t>(len));
-    return true;
 }
 
 // Step 3: the codes and their combination with knowsz.
@@ -285,8 +275,8 @@ TextReader::Step TextReader::makeRoom(ChRef err) {
                 QVTO2(" (The matrix on the file has %i rows and %i columns.)", "\\x", " ", " ", sizes_[0], sizes_[1],
                       err);
             } else if (kind_ == 'r') {
-                std::string text;
-                if (!sizeText(numdim_, sizes_, text, err)) return Step::Stop;
+                const std::string text = sizeString(numdim_, sizes_, err);
+                if (passOn(err, NAME)) return Step::Stop;
                 QVTO1("\\n  (The array on the file is of size %s.)", ChView(text), 0, err);
             } else {
                 QVTO2(" (There are %i strings, each of length %i on the file.)", "\\x", " ", " ", sizes_[0],
@@ -422,8 +412,8 @@ void TextReader::echo(ChRef err) {
     if (kind_ == 'i') {
         QVTO2("\\n (Read %i by %i integer matrix.)", "\\x", " ", " ", sizes_[0], sizes_[1], err);
     } else if (kind_ == 'r') {
-        std::string text;
-        if (!sizeText(numdim_, sizes_, text, err)) return;
+        const std::string text = sizeString(numdim_, sizes_, err);
+        if (passOn(err, NAME)) return;
         QVTO1("\\n (Read real matrix of size: %s.)", ChView(text), 0, err);
     } else {
         QVTO2("\\n (Read %i strings, each of length %i.)", "\\x", " ", " ", sizes_[0], sizes_[1], err);

@@ -262,6 +262,14 @@ void QVCXSZ(int& ndim, std::span<const int> sizes, ChRef text, int& length, ChRe
     length = len;
 }
 
+std::string sizeString(int ndim, std::span<const int> sizes, ChRef err) {
+    Chars<80> text;
+    int len = 0;
+    QVCXSZ(ndim, sizes, text, len, err);
+    if (isErr(err)) return {};
+    return std::string(text.data(), static_cast<std::size_t>(len));
+}
+
 void QVCPSZ(int ndim, std::span<const int> first, std::span<const int> counts, ChRef text, int& length,
             ChRef err) {
     if (ndim < 1) {
