@@ -145,13 +145,15 @@ bool Examine::menu(char& choice) {
         if (!say(" ---------------------------------------------") ||
             !say("\\n  CHOICE                    MEANING\\n"))
             return false;
-        const bool ok = strings_ ? say("     w        Examine the WHOLE list") &&
-                                       say("\\n     s        Examine SEVERAL consecutive strings") &&
-                                       say("     o        Examine ONE string") &&
-                                       say("\\n     f        Examine a FEW strings")
-                                 : say("     w        Examine the WHOLE matrix") &&
-                                       say("\\n     s        Examine a rectangular SUBMATRIX") &&
-                                       say("     o        Examine ONE entry") && say("\\n     f        Examine a FEW entries");
+        // Two choice lines to a message.
+        const bool ok = strings_ ? say2("     w        Examine the WHOLE list",
+                                        "\\n     s        Examine SEVERAL consecutive strings", " ", " ") &&
+                                       say2("     o        Examine ONE string", "\\n     f        Examine a FEW strings",
+                                            " ", " ")
+                                 : say2("     w        Examine the WHOLE matrix",
+                                        "\\n     s        Examine a rectangular SUBMATRIX", " ", " ") &&
+                                       say2("     o        Examine ONE entry", "\\n     f        Examine a FEW entries",
+                                            " ", " ");
         if (!ok) return false;
     } else if (!say(strings_ ? ChView("\\n w(hole),  s(everal strings),  o(ne),  f(ew)   :")
                              : ChView("\\n w(hole),  s(ubmatrix),  o(ne entry),  f(ew entries)   :"))) {
