@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "editor/talk.h"
 #include "platform/numedit.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
@@ -27,33 +28,21 @@ constexpr int VALUES_PER_LINE = 5;
 
 using Dims = std::array<int, MAXDIM>;
 
-std::size_t at(std::int64_t k) { return static_cast<std::size_t>(k); }
+std::size_t at(std::int64_t k) {
+    return static_cast<std::size_t>(k);
+}
 
 // What the user asked for at a pause.
 enum class Pause { Go, Finish };
 
-class Examine {
+class Examine : private Talk {
 public:
     Examine(ArrayMod& am, ExamineDisplay& display, ChView dattp, int nd, std::span<const int> sizes, bool& pauses,
             ChRef err)
-        : am_(am), display_(display), dattp_(dattp), nd_(nd), sizes_(sizes), taskPauses_(pauses), err_(err) {}
+        : Talk(err, ME), am_(am), display_(display), dattp_(dattp), nd_(nd), sizes_(sizes), taskPauses_(pauses) {}
     void run();
 
 private:
-    bool say(ChView text) {
-        QVTO(text, err_);
-        return said();
-    }
-    bool say(ChView text, ChView s, int i = 0) {
-        QVTO1(text, s, i, err_);
-        return said();
-    }
-    bool say2(ChView t1, ChView t2, ChView s1, ChView s2, int i1 = 0, int i2 = 0) {
-        QVTO2(t1, t2, s1, s2, i1, i2, err_);
-        return said();
-    }
-    bool said() { return !passOn(err_, ME); }
-
     bool menu(char& choice);
     bool numbers(char choice, bool& again);
     bool strings(char choice);
@@ -77,7 +66,6 @@ private:
     int nd_;
     std::span<const int> sizes_;
     bool& taskPauses_;
-    ChRef err_;
 
     bool strings_ = false;
     bool pauses_ = false;
@@ -142,18 +130,16 @@ bool Examine::fitsWorkArray() {
 bool Examine::menu(char& choice) {
     if (!say("\\n WHICH PART OF THE DATA DO YOU WISH TO EXAMINE ?")) return false;
     if (fullPrompts_) {
-        if (!say(" ---------------------------------------------") ||
-            !say("\\n  CHOICE                    MEANING\\n"))
+        if (!say(" ---------------------------------------------") || !say("\\n  CHOICE                    MEANING\\n"))
             return false;
         // Two choice lines to a message.
-        const bool ok = strings_ ? say2("     w        Examine the WHOLE list",
-                                        "\\n     s        Examine SEVERAL consecutive strings", " ", " ") &&
-                                       say2("     o        Examine ONE string", "\\n     f        Examine a FEW strings",
-                                            " ", " ")
-                                 : say2("     w        Examine the WHOLE matrix",
-                                        "\\n     s        Examine a rectangular SUBMATRIX", " ", " ") &&
-                                       say2("     o        Examine ONE entry", "\\n     f        Examine a FEW entries",
-                                            " ", " ");
+        const bool ok =
+            strings_ ? say2("     w        Examine the WHOLE list",
+                            "\\n     s        Examine SEVERAL consecutive strings", " ", " ") &&
+                           say2("     o        Examine ONE string", "\\n     f        Examine a FEW strings", " ", " ")
+                     : say2("     w        Examine the WHOLE matrix",
+                            "\\n     s        Examine a rectangular SUBMATRIX", " ", " ") &&
+                           say2("     o        Examine ONE entry", "\\n     f        Examine a FEW entries", " ", " ");
         if (!ok) return false;
     } else if (!say(strings_ ? ChView("\\n w(hole),  s(everal strings),  o(ne),  f(ew)   :")
                              : ChView("\\n w(hole),  s(ubmatrix),  o(ne entry),  f(ew entries)   :"))) {
@@ -267,9 +253,10 @@ bool Examine::showEntry() {
     QVCPSZ(nd_, begin_, ones, text, len, err_);
     if (!said()) return false;
     const std::size_t k = at(offset(begin_));
-    if (dattp_.sameAs("2I")) return say2(" The entry in position %s is %i.", "\\x", text.sub(0, at(len)), " ", am_.intar[k]);
-    QVTOG("t", 0, " The entry in position %s is %r.", "\\x", "\\x", text.sub(0, at(len)), " ", " ", 0, 0,
-          am_.WKREAL[k], 0.0f, err_);
+    if (dattp_.sameAs("2I"))
+        return say2(" The entry in position %s is %i.", "\\x", text.sub(0, at(len)), " ", am_.intar[k]);
+    QVTOG("t", 0, " The entry in position %s is %r.", "\\x", "\\x", text.sub(0, at(len)), " ", " ", 0, 0, am_.WKREAL[k],
+          0.0f, err_);
     return said();
 }
 
@@ -287,7 +274,9 @@ bool Examine::pause(Pause& p) {
     return true;
 }
 
-bool Examine::intBlock() { return begin_[1] < end_[1] ? intRows() : intColumn(); }
+bool Examine::intBlock() {
+    return begin_[1] < end_[1] ? intRows() : intColumn();
+}
 
 // The heading of a row or of the one column: its word and number between
 // dashes.
@@ -324,7 +313,8 @@ bool Examine::intRows() {
                 lines = 0;
             }
             const int n = std::min(VALUES_PER_LINE, end_[1] - c + 1);
-            const std::string line = valueLine(" COLS ", c, c + n - 1, v, std::int64_t{c - 1} * rows + (r - 1), rows, n);
+            const std::string line =
+                valueLine(" COLS ", c, c + n - 1, v, std::int64_t{c - 1} * rows + (r - 1), rows, n);
             if (!say("\\n\\n%t\\n", ChView(line))) return false;
             ++lines;
         }

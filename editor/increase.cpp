@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 
+#include "editor/talk.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/formatter.h"
@@ -21,7 +22,9 @@ constexpr ChView ME = "TVIS";
 
 using Sizes64 = std::array<std::int64_t, MAXDIM>;
 
-std::size_t at(std::int64_t k) { return static_cast<std::size_t>(k); }
+std::size_t at(std::int64_t k) {
+    return static_cast<std::size_t>(k);
+}
 
 // The 0-based offset of the run along dimension 1 that starts at the
 // 0-based positions p (dimensions 2..7) under `sizes`.
@@ -89,21 +92,13 @@ void spread(std::span<T> data, std::span<const std::int64_t, 7> oldSizes, std::s
     } while (nextRun(p, newSizes));
 }
 
-class Increase {
+class Increase : private Talk {
 public:
     Increase(ArrayMod& am, int nd, std::span<int> sizes, ChView dattp, ChRef err)
-        : am_(am), nd_(nd), sizes_(sizes), dattp_(dattp), err_(err) {}
+        : Talk(err, ME), am_(am), nd_(nd), sizes_(sizes), dattp_(dattp) {}
     void run();
 
 private:
-    bool say(ChView text) {
-        QVTO(text, err_);
-        return !passOn(err_, ME);
-    }
-    bool say(ChView t1, ChView t2, int i1, int i2, ChView s1 = " ", ChView s2 = " ") {
-        QVTO2(t1, t2, s1, s2, i1, i2, err_);
-        return !passOn(err_, ME);
-    }
     bool askExtra(bool& accepted);
     bool newSizesFit();
     bool roomForStrings(bool& possible);
@@ -116,7 +111,6 @@ private:
     int nd_;
     std::span<int> sizes_;
     ChView dattp_;
-    ChRef err_;
     char kind_ = ' ';
     bool fits_ = true;  // the new sizes can be counted at all
     std::array<int, MAXDIM> extra_{};
@@ -217,15 +211,15 @@ bool Increase::roomForStrings(bool& possible) {
         if (passOn(err_, ME)) return false;
         if (!ok) {
             possible = false;
-            if (!say("\\n There is only room in memory for a maximum of", "\\n  %i strings, so it is not possible\\n%s",
-                     held, 0, "  to add this many strings."))
+            if (!say2("\\n There is only room in memory for a maximum of",
+                      "\\n  %i strings, so it is not possible\\n%s", "  to add this many strings.", " ", held))
                 return false;
         }
     }
     if (new_[1] > WKCHAR_LENGTH) {
         possible = false;
-        if (!say("\\n The strings allocated in memory have", "\\n length %i so it is not possible\\n%s",
-                 WKCHAR_LENGTH, 0, "  to add this many extra characters to each string."))
+        if (!say2("\\n The strings allocated in memory have", "\\n length %i so it is not possible\\n%s",
+                  "  to add this many extra characters to each string.", " ", WKCHAR_LENGTH))
             return false;
     }
     return true;
@@ -253,8 +247,8 @@ bool Increase::roomForNumbers(bool& possible) {
     if (passOn(err_, ME)) return false;
     if (ok) return true;
     possible = false;
-    return say("\\n The array in memory has %i entries, and it is not\\n%s", "\\x", held, 0,
-               "  possible to add this many extra rows and columns.");
+    return say2("\\n The array in memory has %i entries, and it is not\\n%s", "\\x",
+                "  possible to add this many extra rows and columns.", " ", held);
 }
 
 bool Increase::apply() {
@@ -286,24 +280,23 @@ bool Increase::sizeText(std::span<const int> sizes, ChRef text, int& len) {
 
 bool Increase::report() {
     if (kind_ == 'c') {
-        if (extra_[0] > 0 && !say("\\n  (Added %i extra strings.)", "\\n  (The total number of strings is now %i.)",
-                                  extra_[0], new_[0]))
+        if (extra_[0] > 0 && !sayInts("\\n  (Added %i extra strings.)", "\\n  (The total number of strings is now %i.)",
+                                      extra_[0], new_[0]))
             return false;
-        if (extra_[1] > 0 &&
-            !say("\\n  (Added %i extra characters to each string.)", "\\n  (Each string now has %i characters.)",
-                 extra_[1], new_[1]))
+        if (extra_[1] > 0 && !sayInts("\\n  (Added %i extra characters to each string.)",
+                                      "\\n  (Each string now has %i characters.)", extra_[1], new_[1]))
             return false;
         return say("\\n (All new characters have been set equal to a blank.)");
     }
     if (kind_ == 'i')
-        return say("\\n  (Added %i extra rows and %i extra columns.)", "\\x", extra_[0], extra_[1]) &&
-               say("  (The array now has %i rows and %i columns.)", "\\x", new_[0], new_[1]) &&
+        return sayInts("\\n  (Added %i extra rows and %i extra columns.)", "\\x", extra_[0], extra_[1]) &&
+               sayInts("  (The array now has %i rows and %i columns.)", "\\x", new_[0], new_[1]) &&
                say("\\n (The new entries have all been set equal to zero.)");
     Chars<40> before, after;
     int lb = 0, la = 0;
     return sizeText(old_, before, lb) && sizeText(new_, after, la) &&
-           say("\\n  (The original array was of size: %s.)", "\\n  (Its size has been increased to: %s.)", 0, 0,
-               before.sub(0, at(lb)), after.sub(0, at(la))) &&
+           say2("\\n  (The original array was of size: %s.)", "\\n  (Its size has been increased to: %s.)",
+                before.sub(0, at(lb)), after.sub(0, at(la))) &&
            say(" (The new entries have all been set equal to zero.)");
 }
 

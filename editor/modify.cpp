@@ -13,6 +13,7 @@
 #include "editor/modifyfew.h"
 #include "editor/readheader.h"
 #include "editor/readtext.h"
+#include "editor/talk.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/fileopen.h"
@@ -29,12 +30,14 @@ namespace zv {
 namespace {
 
 constexpr ChView ME = "TVMA";
-constexpr int REPORT_RUN = 5;        // values shown at each end of a changed real part
-constexpr int REPORT_VECTOR = 100;   // room for the values before (and after) the change
+constexpr int REPORT_RUN = 5;       // values shown at each end of a changed real part
+constexpr int REPORT_VECTOR = 100;  // room for the values before (and after) the change
 
 using Dims = std::array<int, MAXDIM>;
 
-std::size_t at(std::int64_t k) { return static_cast<std::size_t>(k); }
+std::size_t at(std::int64_t k) {
+    return static_cast<std::size_t>(k);
+}
 
 int wrapProduct(int a, int b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
@@ -93,29 +96,22 @@ private:
 // How one pass of the dialogue ended.
 enum class Outcome { Done, Restart, NotMade, Error };
 
-class Modify {
+class Modify : private Talk {
 public:
     Modify(ArrayMod& am, int nd, std::span<const int> sizes, ChView dattp, int oldun, bool oldopn, int& extun,
            ChRef extnam, ChRef err)
-        : am_(am), nd_(nd), sizes_(sizes), dattp_(dattp), oldun_(oldun), oldopn_(oldopn), extun_(extun),
-          extnam_(extnam), err_(err) {}
+        : Talk(err, ME),
+          am_(am),
+          nd_(nd),
+          sizes_(sizes),
+          dattp_(dattp),
+          oldun_(oldun),
+          oldopn_(oldopn),
+          extun_(extun),
+          extnam_(extnam) {}
     void run();
 
 private:
-    bool say(ChView text) {
-        QVTO(text, err_);
-        return said();
-    }
-    bool say(ChView text, ChView s, int i = 0) {
-        QVTO1(text, s, i, err_);
-        return said();
-    }
-    bool say2(ChView t1, ChView t2, ChView s1, ChView s2, int i1 = 0, int i2 = 0) {
-        QVTO2(t1, t2, s1, s2, i1, i2, err_);
-        return said();
-    }
-    bool said() { return !passOn(err_, ME); }
-
     Outcome pass();
     bool ask(const Menu& m, char& answer);
     bool chooseCharacters();
@@ -133,8 +129,7 @@ private:
     bool realRun(const Dims& from, const Dims& counts, const float* before, const float* after, int n);
     Outcome notMade();
     void closeHeld();
-    bool realEnds(std::array<float, REPORT_VECTOR>& values, Dims& lastStart, Dims& firstEnd, int& nFirst,
-                  int& nLast);
+    bool realEnds(std::array<float, REPORT_VECTOR>& values, Dims& lastStart, Dims& firstEnd, int& nFirst, int& nLast);
 
     ArrayMod& am_;
     int nd_;
@@ -144,7 +139,6 @@ private:
     bool oldopn_;
     int& extun_;
     ChRef extnam_;
-    ChRef err_;
 
     char kind_ = ' ';  // 'i' integer matrix, 'r' real array, 'c' strings
     bool recov_ = true;
@@ -218,23 +212,37 @@ Outcome Modify::pass() {
     }
 
     tmod_ = 'r';
-    if (kind_ != 'c' && !ask(Menu{"\\n      TYPE OF MODIFICATION", "      --------------------",
-                                  {"     r        REPLACE some parts of the data",
-                                   "     s        SCALE some parts of the data"},
-                                  "  r(eplace),     s(cale)   :", "\\x", " ", " ", "rs"},
-                             tmod_))
+    if (kind_ != 'c' &&
+        !ask(Menu{"\\n      TYPE OF MODIFICATION",
+                  "      --------------------",
+                  {"     r        REPLACE some parts of the data", "     s        SCALE some parts of the data"},
+                  "  r(eplace),     s(cale)   :",
+                  "\\x",
+                  " ",
+                  " ",
+                  "rs"},
+             tmod_))
         return Outcome::Error;
-    const bool ok = kind_ == 'c'
-                        ? ask(Menu{"\\n      PART OF LIST TO BE MODIFIED", "      ---------------------------",
-                                   {"     w        WHOLE list", "     s        SEVERAL consecutive strings",
-                                    "     o        ONE string", "     f        a FEW strings"},
-                                   "\\n w(hole),  s(everal),  o(ne string),  f(ew strings)  :", "\\x", " ", " ", "wsof"},
-                              smod_)
-                        : ask(Menu{"\\n      TYPE OF SUBMATRIX TO BE MODIFIED", "      --------------------------------",
-                                   {"     w        WHOLE matrix", "     s        a rectangular SUBMATRIX",
-                                    "     o        ONE entry of the matrix", "     f        a FEW entries"},
-                                   "\\n  w(hole),  s(submatrix), o(ne entry), f(ew entries)  :", "\\x", " ", " ", "wsof"},
-                              smod_);
+    const bool ok = kind_ == 'c' ? ask(Menu{"\\n      PART OF LIST TO BE MODIFIED",
+                                            "      ---------------------------",
+                                            {"     w        WHOLE list", "     s        SEVERAL consecutive strings",
+                                             "     o        ONE string", "     f        a FEW strings"},
+                                            "\\n w(hole),  s(everal),  o(ne string),  f(ew strings)  :",
+                                            "\\x",
+                                            " ",
+                                            " ",
+                                            "wsof"},
+                                       smod_)
+                                 : ask(Menu{"\\n      TYPE OF SUBMATRIX TO BE MODIFIED",
+                                            "      --------------------------------",
+                                            {"     w        WHOLE matrix", "     s        a rectangular SUBMATRIX",
+                                             "     o        ONE entry of the matrix", "     f        a FEW entries"},
+                                            "\\n  w(hole),  s(submatrix), o(ne entry), f(ew entries)  :",
+                                            "\\x",
+                                            " ",
+                                            " ",
+                                            "wsof"},
+                                       smod_);
     if (!ok) return Outcome::Error;
     if (kind_ == 'c' && !chooseCharacters()) return Outcome::Error;
 
@@ -254,22 +262,34 @@ Outcome Modify::pass() {
     if (!recordBefore()) return Outcome::Error;
 
     const bool shaped =
-        kind_ == 'i'
-            ? ask(Menu{"\\n      TYPE OF MATRIX USED FOR THE MODIFICATION", "      ----------------------------------------",
-                       {"     s        All entries the SAME", "     r        All ROWS constant",
-                        "     c        All COLUMNS constant", "     g        A GENERAL matrix"},
-                       "\\n%s%s", "\\x", "s (all entries SAME),  r(ows constant),", "  c(olumns constant),  g(eneral)  :",
-                       "srcg"},
-                  shape_)
-        : kind_ == 'r'
-            ? ask(Menu{"\\n      TYPE OF MATRIX USED FOR THE MODIFICATION", "      ----------------------------------------",
-                       {"     s        All entries the SAME", "     g        A GENERAL matrix"},
-                       "\\ns (all entries SAME),  g(eneral)  :", "\\x", " ", " ", "sg"},
-                  shape_)
-            : ask(Menu{"\\n       TYPE OF LIST USED FOR THE MODIFICATION", "       --------------------------------------",
-                       {"     s        All strings the SAME", "     g        A GENERAL list"},
-                       "\\n s (all strings SAME),  g(eneral list)  :", "\\x", " ", " ", "sg"},
-                  shape_);
+        kind_ == 'i'   ? ask(Menu{"\\n      TYPE OF MATRIX USED FOR THE MODIFICATION",
+                                "      ----------------------------------------",
+                                {"     s        All entries the SAME", "     r        All ROWS constant",
+                                   "     c        All COLUMNS constant", "     g        A GENERAL matrix"},
+                                "\\n%s%s",
+                                "\\x",
+                                "s (all entries SAME),  r(ows constant),",
+                                "  c(olumns constant),  g(eneral)  :",
+                                "srcg"},
+                             shape_)
+        : kind_ == 'r' ? ask(Menu{"\\n      TYPE OF MATRIX USED FOR THE MODIFICATION",
+                                  "      ----------------------------------------",
+                                  {"     s        All entries the SAME", "     g        A GENERAL matrix"},
+                                  "\\ns (all entries SAME),  g(eneral)  :",
+                                  "\\x",
+                                  " ",
+                                  " ",
+                                  "sg"},
+                             shape_)
+                       : ask(Menu{"\\n       TYPE OF LIST USED FOR THE MODIFICATION",
+                                  "       --------------------------------------",
+                                  {"     s        All strings the SAME", "     g        A GENERAL list"},
+                                  "\\n s (all strings SAME),  g(eneral list)  :",
+                                  "\\x",
+                                  " ",
+                                  " ",
+                                  "sg"},
+                             shape_);
     if (!shaped || !modifyingSizes()) return Outcome::Error;
 
     ModifyingData data(am_);
@@ -278,7 +298,8 @@ Outcome Modify::pass() {
     if (o == Outcome::Error) closeHeld();
     if (o != Outcome::Done) return o;
     apply();
-    if (!say(tmod_ == 'r' ? ChView("\\n (Replacements made as requested.)") : ChView("\\n (Scaling done as requested.)")))
+    if (!say(tmod_ == 'r' ? ChView("\\n (Replacements made as requested.)")
+                          : ChView("\\n (Scaling done as requested.)")))
         return Outcome::Error;
     report();
     return Outcome::Done;
@@ -306,9 +327,14 @@ bool Modify::ask(const Menu& m, char& answer) {
 
 bool Modify::chooseCharacters() {
     char part = 'a';
-    if (!ask(Menu{"\\n    PART OF EACH SUCH STRING TO BE REPLACED", "    ---------------------------------------",
+    if (!ask(Menu{"\\n    PART OF EACH SUCH STRING TO BE REPLACED",
+                  "    ---------------------------------------",
                   {"     a        ALL characters in the string", "     s        only SOME characters in the string"},
-                  "\\n  a(ll characters),  s(ome characters)  :", "\\x", " ", " ", "as"},
+                  "\\n  a(ll characters),  s(ome characters)  :",
+                  "\\x",
+                  " ",
+                  " ",
+                  "as"},
              part))
         return false;
     firstChar_ = 1;
@@ -327,7 +353,8 @@ Outcome Modify::select() {
         for (int d = 0; d < nd_; ++d) last_[at(d)] = sizes_[at(d)];
         if (kind_ == 'c') last_[1] = 1;
     } else if (kind_ == 'i') {
-        if (!say("\\n Please input the numbers of the first and\\n%s", "  last ROWS to be modified.")) return Outcome::Error;
+        if (!say("\\n Please input the numbers of the first and\\n%s", "  last ROWS to be modified."))
+            return Outcome::Error;
         QVRNGE(1, sizes_[0], first_[0], last_[0], err_);
         if (!said() || !say("\\n Please input the numbers of the first and\\n%s", "  last COLUMNS to be modified."))
             return Outcome::Error;
@@ -384,7 +411,8 @@ bool Modify::recordBefore() {
     const ChList list = am_.wkchar();
     const std::array<int, 3> which{first_[0], first_[0] + 1, last_[0]};
     for (std::size_t k = 0; k < 3; ++k)
-        if (static_cast<std::int64_t>(k) < changed_) stringsBefore_[k] = list[at(which[k] - 1)].sub(0, at(sizes_[1])).str();
+        if (static_cast<std::int64_t>(k) < changed_)
+            stringsBefore_[k] = list[at(which[k] - 1)].sub(0, at(sizes_[1])).str();
     return true;
 }
 
@@ -446,17 +474,27 @@ Outcome Modify::allocate(ModifyingData& data) {
 Outcome Modify::readModifyingData() {
     char source = 't';
     if (shape_ != 's') {
-        const bool ok =
-            oldopn_ ? ask(Menu{"\\n     METHOD OF SPECIFYING MODIFYING DATA", "     -----------------------------------",
-                               {"     t        From the TERMINAL", "     f        From a FORMATTED file",
-                                "     o        From the OLD Header Array file", "     h        From another HEADER Array file"},
-                               "\\n%s", "\\x", " t(erminal),  f(ormatted),  o(ld),  h (another Header file)  :", " ", "tfoh"},
-                          source)
-                    : ask(Menu{"\\n     METHOD OF SPECIFYING MODIFYING DATA", "     -----------------------------------",
-                               {"     t        From the TERMINAL", "     f        From a FORMATTED file",
-                                "     h        From a HEADER Array file"},
-                               "\\n t(erminal),  f(ormatted),  h (a Header Array file)  :", "\\x", " ", " ", "tfh"},
-                          source);
+        const bool ok = oldopn_ ? ask(Menu{"\\n     METHOD OF SPECIFYING MODIFYING DATA",
+                                           "     -----------------------------------",
+                                           {"     t        From the TERMINAL", "     f        From a FORMATTED file",
+                                            "     o        From the OLD Header Array file",
+                                            "     h        From another HEADER Array file"},
+                                           "\\n%s",
+                                           "\\x",
+                                           " t(erminal),  f(ormatted),  o(ld),  h (another Header file)  :",
+                                           " ",
+                                           "tfoh"},
+                                      source)
+                                : ask(Menu{"\\n     METHOD OF SPECIFYING MODIFYING DATA",
+                                           "     -----------------------------------",
+                                           {"     t        From the TERMINAL", "     f        From a FORMATTED file",
+                                            "     h        From a HEADER Array file"},
+                                           "\\n t(erminal),  f(ormatted),  h (a Header Array file)  :",
+                                           "\\x",
+                                           " ",
+                                           " ",
+                                           "tfh"},
+                                      source);
         if (!ok) return Outcome::Error;
     }
     if (source == 'o' || source == 'h') return readFromHeaderFile(source);
@@ -504,8 +542,8 @@ Outcome Modify::readFromHeaderFile(char source) {
         Chars<12> coef;
         CharTable setNames(12, MAXDIM), kinds(1, MAXDIM);
         std::array<int, MAXDIM> setno{}, elnum{}, elad{};
-        TVRDH(am_, unit, header, 'c', 1, type, MAXDIM, sizes, longName, dims, start, start, start, false, dimflag, acdim,
-              coef, elflag, 1, setNames.list(), setno, kinds.list(), elnum, elad, found, read, err_);
+        TVRDH(am_, unit, header, 'c', 1, type, MAXDIM, sizes, longName, dims, start, start, start, false, dimflag,
+              acdim, coef, elflag, 1, setNames.list(), setno, kinds.list(), elnum, elad, found, read, err_);
         if (!said()) return Outcome::Error;
         if (found && read) {
             closeHeld();
@@ -687,8 +725,8 @@ void Modify::closeHeld() {
 
 }  // namespace
 
-void TVMA(ArrayMod& am, int lmdim, int nd, std::span<const int> sizes, ChView dattp, int oldun, bool oldopn,
-          int& extun, ChRef extnam, ChRef err) {
+void TVMA(ArrayMod& am, int lmdim, int nd, std::span<const int> sizes, ChView dattp, int oldun, bool oldopn, int& extun,
+          ChRef extnam, ChRef err) {
     err.fill();
     if (lmdim != MAXDIM) {
         raiseInternal(err, "E-Mismatch in MAXDIM and LMDIM parameter values", ME);

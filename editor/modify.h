@@ -15,7 +15,7 @@ namespace zv {
 // (offered when oldopn) or another header array file opened on extun.  The
 // modifying data live in the modifying-data array of the type for this one
 // call.  Sizes, type and header table are never changed.
-void TVMA(ArrayMod& am, int lmdim, int nd, std::span<const int> sizes, ChView dattp, int oldun, bool oldopn,
-          int& extun, ChRef extnam, ChRef err);
+void TVMA(ArrayMod& am, int lmdim, int nd, std::span<const int> sizes, ChView dattp, int oldun, bool oldopn, int& extun,
+          ChRef extnam, ChRef err);
 
 }  // namespace zv

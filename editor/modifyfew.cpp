@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/talk.h"
 #include "platform/units.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
@@ -27,7 +28,9 @@ constexpr ChView ME = "TVMFEW";
 // free-format reader does not tell a bad item from a failed read.
 constexpr int BAD_ITEM_IOSTAT = 1;
 
-std::size_t at(std::int64_t k) { return static_cast<std::size_t>(k); }
+std::size_t at(std::int64_t k) {
+    return static_cast<std::size_t>(k);
+}
 
 // 4-byte integer product, wrapping as the integer type of the files does.
 int wrapProduct(int a, int b) {
@@ -43,34 +46,29 @@ enum class Step {
     Error,  // err holds an error (the trace is written)
 };
 
-class FewEntries {
+class FewEntries : private Talk {
 public:
     FewEntries(char tmod, char smod, std::span<int> intar, std::span<float> wkreal, ChList wkchar, int nd,
                std::span<const int> sizes, ChView dattp, int firstChar, int lastChar, int extun, ChRef extnam,
                ChRef err)
-        : tmod_(tmod), few_(smod == 'f'), smod_(smod), intar_(intar), wkreal_(wkreal), wkchar_(wkchar), nd_(nd),
-          sizes_(sizes), dattp_(dattp), firstChar_(firstChar), lastChar_(lastChar), extun_(extun),
-          extnam_(extnam), err_(err) {}
+        : Talk(err, ME),
+          tmod_(tmod),
+          few_(smod == 'f'),
+          smod_(smod),
+          intar_(intar),
+          wkreal_(wkreal),
+          wkchar_(wkchar),
+          nd_(nd),
+          sizes_(sizes),
+          dattp_(dattp),
+          firstChar_(firstChar),
+          lastChar_(lastChar),
+          extun_(extun),
+          extnam_(extnam) {}
 
     void run();
 
 private:
-    // Messages: each returns false when the write failed (trace written).
-    bool say(ChView text) {
-        QVTO(text, err_);
-        return said();
-    }
-    bool say(ChView text, ChView s, int i = 0) {
-        QVTO1(text, s, i, err_);
-        return said();
-    }
-    bool say2(ChView t1, ChView t2, ChView s1, ChView s2, int i1 = 0, int i2 = 0) {
-        QVTO2(t1, t2, s1, s2, i1, i2, err_);
-        return said();
-    }
-    // After a call: false when it left an error (trace written).
-    bool said() { return !passOn(err_, ME); }
-
     bool argumentsOk();
     bool arrayFits();
     Step chooseSource();
@@ -107,7 +105,6 @@ private:
     int firstChar_, lastChar_;
     int extun_;
     ChRef extnam_;
-    ChRef err_;
 
     char kind_ = ' ';  // 'i' integer matrix, 'r' real array, 'c' strings
     bool recov_ = true;
@@ -241,8 +238,8 @@ bool FewEntries::sizeText(ChRef text, int& len) {
 
 bool FewEntries::instructions() {
     if (kind_ == 'i')
-        return say2("\\n Input the modifying entries one at a time.", "\\n  Input row, column and value, each time.\\n%s",
-                    "   To finish, input     0  0  0", " ");
+        return say2("\\n Input the modifying entries one at a time.",
+                    "\\n  Input row, column and value, each time.\\n%s", "   To finish, input     0  0  0", " ");
     if (kind_ == 'c')
         return say2("\\n Input the numbers of the strings to be ", "modified one at a time.\\n%s",
                     "  To finish, input    0", " ");
@@ -278,8 +275,8 @@ Step FewEntries::readIntsTerminal() {
         if (!said()) return Step::Error;
         if (few_ && pos_[0] == 0) return Step::End;
         if (pos_[1] >= 1) return Step::Go;
-        if (!say2("\\n Your second input %i is lower than expected.", "\\n  It must be at least %i.", " ", " ",
-                  pos_[1], 1))
+        if (!say2("\\n Your second input %i is lower than expected.", "\\n  It must be at least %i.", " ", " ", pos_[1],
+                  1))
             return Step::Error;
         if (!recov_) {
             raise(err_, "E-INVALID INPUT IN NON-RECOVERY MODE", ME);
@@ -392,8 +389,8 @@ Step FewEntries::readStringFile() {
     pos_[0] = v[0];
     if (pos_[0] == 0) return Step::End;
     if (pos_[0] < 1 || pos_[0] > n) {
-        if (!say("\\n String number read is not in the expected range.") ||
-            !say(" Number read is %i.", " ", pos_[0]) || !say(" There are only %i strings.", " ", n))
+        if (!say("\\n String number read is not in the expected range.") || !say(" Number read is %i.", " ", pos_[0]) ||
+            !say(" There are only %i strings.", " ", n))
             return Step::Error;
         return Step::Stop;
     }
@@ -450,11 +447,10 @@ Step FewEntries::changeString() {
     ChRef part = whole.sub(at(firstChar_ - 1), at(lastChar_ - firstChar_ + 1));
     const bool all = firstChar_ == 1 && lastChar_ == sizes_[1];
     if (!fromFile_) {
-        const bool asked =
-            all ? say2(" Please input the string to replace string number %i.", "\\n  (At present this string is\\b '%s'.)",
-                       whole, " ", number)
-                : say2(" Please input the string to replace the %s string number %i.",
-                       "\\n  (At present this string is\\b '%s'.)", "relevant part of", part, number);
+        const bool asked = all ? say2(" Please input the string to replace string number %i.",
+                                      "\\n  (At present this string is\\b '%s'.)", whole, " ", number)
+                               : say2(" Please input the string to replace the %s string number %i.",
+                                      "\\n  (At present this string is\\b '%s'.)", "relevant part of", part, number);
         if (!asked) return Step::Error;
         QVINCS(part, err_);
         if (!said()) return Step::Error;
@@ -552,8 +548,7 @@ void FewEntries::closeFile() {
 }  // namespace
 
 void TVMFEW(char tmod, char smod, std::span<int> intar, std::span<float> wkreal, ChList wkchar, int lmdim, int nd,
-            std::span<const int> sizes, ChView dattp, int firstChar, int lastChar, int extun, ChRef extnam,
-            ChRef err) {
+            std::span<const int> sizes, ChView dattp, int firstChar, int lastChar, int extun, ChRef extnam, ChRef err) {
     err.fill();
     if (lmdim != MAXDIM) {
         raiseInternal(err, "E-Mismatch in MAXDIM and LMDIM parameter values", ME);

@@ -16,7 +16,6 @@ namespace zv {
 // closed again.  A list from a file that stops early leaves the warning
 // "W-Some of the modifications have not been done".
 void TVMFEW(char tmod, char smod, std::span<int> intar, std::span<float> wkreal, ChList wkchar, int lmdim, int nd,
-            std::span<const int> sizes, ChView dattp, int firstChar, int lastChar, int extun, ChRef extnam,
-            ChRef err);
+            std::span<const int> sizes, ChView dattp, int firstChar, int lastChar, int extun, ChRef extnam, ChRef err);
 
 }  // namespace zv

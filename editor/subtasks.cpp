@@ -42,8 +42,8 @@ void subWritePart(EditorRun& run, MemArray& mem, SubOutcome& outcome, ChRef err)
     bool written = false;
     TVWRP(run.NEWUN, hm.newHeader(mem.MEMENT), hm.dataType(mem.MEMENT), hm.newLongName(mem.MEMENT), MAXDIM, mem.ND,
           sizes, std::span<const int>(am.intar.data(), static_cast<std::size_t>(am.MMINT)),
-          std::span<const float>(am.WKREAL.data(), static_cast<std::size_t>(am.MMREAL)), am.wkchar(), "MMCHAR",
-          written, run.MMRLR, err);
+          std::span<const float>(am.WKREAL.data(), static_cast<std::size_t>(am.MMREAL)), am.wkchar(), "MMCHAR", written,
+          run.MMRLR, err);
     if (isErr(err)) return;
     if (written) {
         outcome = SubOutcome::Written;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "editor/talk.h"
 #include "hafile/array7.h"
 #include "hafile/chararray.h"
 #include "hafile/matrix.h"
@@ -21,34 +22,35 @@ namespace {
 
 constexpr ChView ME = "TVWRP";
 
-std::size_t at(std::int64_t k) { return static_cast<std::size_t>(k); }
+std::size_t at(std::int64_t k) {
+    return static_cast<std::size_t>(k);
+}
 
-int clampInt(std::size_t n) { return static_cast<int>(std::min<std::size_t>(n, 0x7fffffff)); }
+int clampInt(std::size_t n) {
+    return static_cast<int>(std::min<std::size_t>(n, 0x7fffffff));
+}
 
-class WritePart {
+class WritePart : private Talk {
 public:
     WritePart(int newun, ChView header, ChView dattp, ChView lname, int nd, std::span<int> sizes,
-              std::span<const int> intar, std::span<const float> wkreal, ChList wkchar, ChView capnam,
-              bool& written, int mmrlr, ChRef err)
-        : newun_(newun), header_(header), dattp_(dattp), lname_(lname), nd_(nd), sizes_(sizes), intar_(intar),
-          wkreal_(wkreal), wkchar_(wkchar), capnam_(capnam), written_(written), mmrlr_(mmrlr), err_(err) {}
+              std::span<const int> intar, std::span<const float> wkreal, ChList wkchar, ChView capnam, bool& written,
+              int mmrlr, ChRef err)
+        : Talk(err, ME),
+          newun_(newun),
+          header_(header),
+          dattp_(dattp),
+          lname_(lname),
+          nd_(nd),
+          sizes_(sizes),
+          intar_(intar),
+          wkreal_(wkreal),
+          wkchar_(wkchar),
+          capnam_(capnam),
+          written_(written),
+          mmrlr_(mmrlr) {}
     void run();
 
 private:
-    bool say(ChView text) {
-        QVTO(text, err_);
-        return said();
-    }
-    bool say(ChView text, ChView s, int i = 0) {
-        QVTO1(text, s, i, err_);
-        return said();
-    }
-    bool say2(ChView t1, ChView t2, int i1, int i2, ChView s1 = " ") {
-        QVTO2(t1, t2, s1, " ", i1, i2, err_);
-        return said();
-    }
-    bool said() { return !passOn(err_, ME); }
-
     bool chooseReal();
     bool chooseStrings(bool& room);
     bool chooseCharacters(bool& room);
@@ -67,7 +69,6 @@ private:
     ChView capnam_;
     bool& written_;
     int mmrlr_;
-    ChRef err_;
 
     bool recov_ = true;
     std::array<int, MAXDIM> first_{}, last_{}, count_{};
@@ -142,8 +143,8 @@ bool WritePart::chooseStrings(bool& room) {
     if (!chooseCharacters(room)) return false;
     if (!room) return true;
     count_[1] = last_[1] - first_[1] + 1;
-    if (count_[0] > 0 && (!say2("\\n (Writing characters %i to %i of", "\\x", first_[1], last_[1]) ||
-                          !say2("  each of strings numbered %i to %i.)", "\\x", first_[0], last_[0])))
+    if (count_[0] > 0 && (!sayInts("\\n (Writing characters %i to %i of", "\\x", first_[1], last_[1]) ||
+                          !sayInts("  each of strings numbered %i to %i.)", "\\x", first_[0], last_[0])))
         return false;
     return true;
 }
@@ -176,10 +177,11 @@ bool WritePart::chooseCharacters(bool& room) {
     const std::int64_t needed = std::int64_t{sizes_[0]} + count_[0];
     if (needed > static_cast<std::int64_t>(wkchar_.count())) {
         room = false;
-        return say("\\n Unfortunately, there is not enough room reserved in\\n%s", "  memory to write these strings.") &&
+        return say("\\n Unfortunately, there is not enough room reserved in\\n%s",
+                   "  memory to write these strings.") &&
                say2("  (To do so, you would need to increase the program parameter",
-                    "\\n          '%s'\\b   to at least %i.)", static_cast<int>(std::min<std::int64_t>(needed, 0x7fffffff)),
-                    0, capnam_.trimmed());
+                    "\\n          '%s'\\b   to at least %i.)", capnam_.trimmed(), " ",
+                    static_cast<int>(std::min<std::int64_t>(needed, 0x7fffffff)));
     }
     const int pieceLength = last_[1] - first_[1] + 1;
     for (int k = 0; k < count_[0]; ++k) {
@@ -199,15 +201,15 @@ void WritePart::noRoom() {
 bool WritePart::chooseMatrix() {
     for (;;) {
         bool some = true;
-        if (!askYes("\\n Does the matrix to be written have at least\\n%s", "  one row and at least one column ?   [Y/n]",
-                    some))
+        if (!askYes("\\n Does the matrix to be written have at least\\n%s",
+                    "  one row and at least one column ?   [Y/n]", some))
             return false;
         // A matrix without rows or columns has no range to choose from: it
         // is written empty, as it stands.
         if (some && (sizes_[0] < 1 || sizes_[1] < 1)) {
             count_[0] = std::max(sizes_[0], 0);
             count_[1] = std::max(sizes_[1], 0);
-            return say2(" (Writing a matrix with %i rows and %i columns.)", "\\x", count_[0], count_[1]);
+            return sayInts(" (Writing a matrix with %i rows and %i columns.)", "\\x", count_[0], count_[1]);
         }
         if (some) {
             if (!say("\\n Input FIRST and LAST ROWS to be written.")) return false;
@@ -217,8 +219,8 @@ bool WritePart::chooseMatrix() {
             if (!said()) return false;
             count_[0] = last_[0] - first_[0] + 1;
             count_[1] = last_[1] - first_[1] + 1;
-            return say2("\\n (Writing rows %i to %i and", "\\x", first_[0], last_[0]) &&
-                   say2("  columns %i to %i.)", "\\x", first_[1], last_[1]);
+            return sayInts("\\n (Writing rows %i to %i and", "\\x", first_[0], last_[0]) &&
+                   sayInts("  columns %i to %i.)", "\\x", first_[1], last_[1]);
         }
         if (!say("\\n Input the numbers of rows and columns\\n%s", "  to be written. (One of these must be zero.)"))
             return false;
@@ -226,7 +228,7 @@ bool WritePart::chooseMatrix() {
         if (!said()) return false;
         if (count_[0] == 0 || count_[1] == 0) {
             first_[0] = first_[1] = 1;
-            return say2(" (Writing a matrix with %i rows and %i columns.)", "\\x", count_[0], count_[1]);
+            return sayInts(" (Writing a matrix with %i rows and %i columns.)", "\\x", count_[0], count_[1]);
         }
         if (!say("\\n Unexpected input. Both numbers input are greater than\\n%s",
                  "  zero, yet you previously specified one was zero."))
