@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <new>
 #include <string>
 
+#include "editor/datakind.h"
 #include "editor/talk.h"
 #include "platform/numedit.h"
 #include "runctl/errtext.h"
@@ -52,6 +54,8 @@ private:
     bool intBlock();
     bool intRows();
     bool intColumn();
+    bool pagedLines(const std::string& head, ChView lineForm, int nlines,
+                    const std::function<std::string(int)>& lineAt, bool& finished);
     bool realBlock();
     bool stringList(int first, int last);
     bool showString(int number);
@@ -81,9 +85,10 @@ void Examine::run() {
     begin_.fill(1);
     end_.fill(1);
 
-    const bool ints = dattp_.sameAs("2I");
-    strings_ = dattp_.sameAs("1C");
-    if (!ints && !strings_ && !dattp_.sameAs("2R") && !dattp_.sameAs("RL") && !dattp_.sameAs("RE")) {
+    const char kind = dataKind(dattp_);
+    const bool ints = kind == 'i';
+    strings_ = kind == 'c';
+    if (kind == ' ') {
         raise(err_, "E-UNEXPECTED DATA TYPE", ME);
         return;
     }
@@ -294,35 +299,46 @@ std::string valueLine(ChView word, int first, int last, std::span<const int> val
     return line;
 }
 
+// Lines of values under a heading.  With pauses on, a pause follows every
+// ten lines (the heading written again after it) and the last line; with
+// pauses off the heading comes again after every ten lines.  finished: the
+// user asked at a pause to finish the display.
+bool Examine::pagedLines(const std::string& head, ChView lineForm, int nlines,
+                         const std::function<std::string(int)>& lineAt, bool& finished) {
+    finished = false;
+    if (!say("\\n\\n%t\\n", ChView(head))) return false;
+    for (int k = 0; k < nlines; ++k) {
+        if (k > 0 && k % LINES_PER_SCREEN == 0) {
+            if (pauses_) {
+                Pause p;
+                if (!pause(p)) return false;
+                if (p == Pause::Finish) return finished = true;
+            }
+            if (!say("\\n\\n%t\\n", ChView(head))) return false;
+        }
+        if (!say(lineForm, ChView(lineAt(k)))) return false;
+    }
+    if (!pauses_) return true;
+    Pause p;
+    if (!pause(p)) return false;
+    finished = p == Pause::Finish;
+    return true;
+}
+
 // Several columns: each row in turn, its columns five to a line.
 bool Examine::intRows() {
     const int rows = sizes_[0];
     const std::span<const int> v(am_.intar.data(), at(am_.MMINT));
+    const int nlines = (end_[1] - begin_[1]) / VALUES_PER_LINE + 1;
     for (int r = begin_[0]; r <= end_[0]; ++r) {
-        const std::string head = heading(" ROW: ", r);
-        if (!say("\\n\\n%t\\n", ChView(head))) return false;
-        int lines = 0;
-        for (int c = begin_[1]; c <= end_[1]; c += VALUES_PER_LINE) {
-            if (lines == LINES_PER_SCREEN) {
-                if (pauses_) {
-                    Pause p;
-                    if (!pause(p)) return false;
-                    if (p == Pause::Finish) return true;
-                }
-                if (!say("\\n\\n%t\\n", ChView(head))) return false;
-                lines = 0;
-            }
+        const auto lineAt = [&](int k) {
+            const int c = begin_[1] + k * VALUES_PER_LINE;
             const int n = std::min(VALUES_PER_LINE, end_[1] - c + 1);
-            const std::string line =
-                valueLine(" COLS ", c, c + n - 1, v, std::int64_t{c - 1} * rows + (r - 1), rows, n);
-            if (!say("\\n\\n%t\\n", ChView(line))) return false;
-            ++lines;
-        }
-        if (pauses_) {
-            Pause p;
-            if (!pause(p)) return false;
-            if (p == Pause::Finish) return true;
-        }
+            return valueLine(" COLS ", c, c + n - 1, v, std::int64_t{c - 1} * rows + (r - 1), rows, n);
+        };
+        bool finished = false;
+        if (!pagedLines(heading(" ROW: ", r), "\\n\\n%t\\n", nlines, lineAt, finished)) return false;
+        if (finished) return true;
     }
     return true;
 }
@@ -331,29 +347,13 @@ bool Examine::intRows() {
 bool Examine::intColumn() {
     const int rows = sizes_[0], c = begin_[1];
     const std::span<const int> v(am_.intar.data(), at(am_.MMINT));
-    const std::string head = heading(" COLUMN: ", c);
-    if (!say("\\n\\n%t\\n", ChView(head))) return false;
-    int lines = 0;
-    for (int r = begin_[0]; r <= end_[0]; r += VALUES_PER_LINE) {
-        if (lines == LINES_PER_SCREEN) {
-            if (pauses_) {
-                Pause p;
-                if (!pause(p)) return false;
-                if (p == Pause::Finish) return true;
-            }
-            if (!say("\\n\\n%t\\n", ChView(head))) return false;
-            lines = 0;
-        }
+    const auto lineAt = [&](int k) {
+        const int r = begin_[0] + k * VALUES_PER_LINE;
         const int n = std::min(VALUES_PER_LINE, end_[0] - r + 1);
-        const std::string line = valueLine(" ROWS ", r, r + n - 1, v, std::int64_t{c - 1} * rows + (r - 1), 1, n);
-        if (!say("%t", ChView(line))) return false;
-        ++lines;
-    }
-    if (pauses_) {
-        Pause p;
-        if (!pause(p)) return false;
-    }
-    return true;
+        return valueLine(" ROWS ", r, r + n - 1, v, std::int64_t{c - 1} * rows + (r - 1), 1, n);
+    };
+    bool finished = false;
+    return pagedLines(heading(" COLUMN: ", c), "%t", (end_[0] - begin_[0]) / VALUES_PER_LINE + 1, lineAt, finished);
 }
 
 // A real array: the labelled tables of the table writer, with the display

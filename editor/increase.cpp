@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 
+#include "editor/datakind.h"
 #include "editor/talk.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
@@ -119,13 +120,8 @@ private:
 };
 
 void Increase::run() {
-    if (dattp_.sameAs("2I"))
-        kind_ = 'i';
-    else if (dattp_.sameAs("1C"))
-        kind_ = 'c';
-    else if (dattp_.sameAs("2R") || dattp_.sameAs("RL") || dattp_.sameAs("RE"))
-        kind_ = 'r';
-    else {
+    kind_ = dataKind(dattp_);
+    if (kind_ == ' ') {
         raiseInternal(err_, ChView("E - Unexpected data type " + dattp_.str()), ME);
         return;
     }

@@ -13,6 +13,7 @@
 #include "editor/modifyfew.h"
 #include "editor/readheader.h"
 #include "editor/readtext.h"
+#include "editor/datakind.h"
 #include "editor/talk.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
@@ -180,13 +181,8 @@ Outcome Modify::pass() {
     if (!said()) return Outcome::Error;
 
     // The array in memory and the start position after it.
-    if (dattp_.sameAs("2I"))
-        kind_ = 'i';
-    else if (dattp_.sameAs("1C"))
-        kind_ = 'c';
-    else if (dattp_.sameAs("2R") || dattp_.sameAs("RL") || dattp_.sameAs("RE"))
-        kind_ = 'r';
-    else {
+    kind_ = dataKind(dattp_);
+    if (kind_ == ' ') {
         raiseInternal(err_, ChView("E - Unexpected data type" + dattp_.str()), ME);
         return Outcome::Error;
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/datakind.h"
 #include "editor/talk.h"
 #include "platform/units.h"
 #include "runctl/errtext.h"
@@ -79,6 +80,7 @@ private:
     Step readRealTerminal();
     Step readStringTerminal();
     Step readFromFile();
+    Step readNumbers(std::span<int> v);
     Step readIntsFile();
     Step readRealFile();
     Step readStringFile();
@@ -170,13 +172,8 @@ bool FewEntries::argumentsOk() {
         raise(err_, "E-UNEXPECTED VALUE OF SMOD", ME);
         return false;
     }
-    if (dattp_.sameAs("2I"))
-        kind_ = 'i';
-    else if (dattp_.sameAs("2R") || dattp_.sameAs("RL") || dattp_.sameAs("RE"))
-        kind_ = 'r';
-    else if (dattp_.sameAs("1C"))
-        kind_ = 'c';
-    else {
+    kind_ = dataKind(dattp_);
+    if (kind_ == ' ') {
         raise(err_, "E-UNEXPECTED VALUE OF DATTP", ME);
         return false;
     }
@@ -333,16 +330,22 @@ Step FewEntries::readFromFile() {
     return readStringFile();
 }
 
+// The integers of one entry of a list file, in free format from its next
+// line on: the end of the file ends the list, an item that is not an
+// integer stops it.
+Step FewEntries::readNumbers(std::span<int> v) {
+    const auto r = textdata::freeReadInts(extun_, v, 0, v.size(), 1);
+    if (r == textdata::FreeRead::End) return Step::End;
+    if (r == textdata::FreeRead::Ok) return Step::Go;
+    if (!say2("\\n Error reading input from file.", "\\n  (IOSTAT value is %i.)", " ", " ", BAD_ITEM_IOSTAT))
+        return Step::Error;
+    return Step::Stop;
+}
+
 Step FewEntries::readIntsFile() {
     const int rows = sizes_[0], cols = sizes_[1];
     std::array<int, 3> v{};
-    const auto r = textdata::freeReadInts(extun_, v, 0, 3, 1);
-    if (r == textdata::FreeRead::End) return Step::End;
-    if (r == textdata::FreeRead::Failed) {
-        if (!say2("\\n Error reading input from file.", "\\n  (IOSTAT value is %i.)", " ", " ", BAD_ITEM_IOSTAT))
-            return Step::Error;
-        return Step::Stop;
-    }
+    if (const Step s = readNumbers(v); s != Step::Go) return s;
     pos_[0] = v[0];
     pos_[1] = v[1];
     intValue_ = v[2];
@@ -379,13 +382,7 @@ Step FewEntries::readRealFile() {
 Step FewEntries::readStringFile() {
     const int n = sizes_[0];
     std::array<int, 1> v{};
-    const auto r = textdata::freeReadInts(extun_, v, 0, 1, 1);
-    if (r == textdata::FreeRead::End) return Step::End;
-    if (r == textdata::FreeRead::Failed) {
-        if (!say2("\\n Error reading input from file.", "\\n  (IOSTAT value is %i.)", " ", " ", BAD_ITEM_IOSTAT))
-            return Step::Error;
-        return Step::Stop;
-    }
+    if (const Step s = readNumbers(v); s != Step::Go) return s;
     pos_[0] = v[0];
     if (pos_[0] == 0) return Step::End;
     if (pos_[0] < 1 || pos_[0] > n) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "editor/datakind.h"
 #include "editor/talk.h"
 #include "hafile/array7.h"
 #include "hafile/chararray.h"
@@ -81,7 +82,7 @@ void WritePart::run() {
     first_.fill(1);
     last_.fill(1);
     count_.fill(1);
-    const bool real = dattp_.sameAs("2R") || dattp_.sameAs("RL") || dattp_.sameAs("RE");
+    const bool real = dataKind(dattp_) == 'r';
     if (real) {
         if (!chooseReal()) return;
     } else if (dattp_.sameAs("1C")) {
