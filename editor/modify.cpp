@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "editor/datakind.h"
 #include "editor/modifyfew.h"
 #include "editor/readheader.h"
 #include "editor/readtext.h"
-#include "editor/datakind.h"
 #include "editor/talk.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"

@@ -78,6 +78,7 @@ private:
     Step readFromTerminal();
     Step readIntsTerminal();
     Step readRealTerminal();
+    bool readRealEntry(int unit, ChView mode, int& status);
     Step readStringTerminal();
     Step readFromFile();
     Step readNumbers(std::span<int> v);
@@ -299,17 +300,22 @@ Step FewEntries::readRealTerminal() {
             !say(" --> 1 real   (giving the value at this position)."))
             return Step::Error;
     }
-    // Lower bounds 1: a first item 0 still ends a list, and a 0 in a later
-    // place is refused as out of range.
+    int status = 0;
+    if (!readRealEntry(0, few_ ? ChView("f") : ChView("o"), status)) return Step::Error;
+    return status == 1 ? Step::End : Step::Go;
+}
+
+// The position and value of a real entry from the terminal (unit 0) or the
+// list file.  Lower bounds 1: a first item 0 still ends a list, and a 0 in
+// a later place is refused as out of range.
+bool FewEntries::readRealEntry(int unit, ChView mode, int& status) {
     std::array<int, MAXDIM> low{}, high{};
     low.fill(1);
     high.fill(1);
     for (int d = 0; d < nd_; ++d) high[at(d)] = sizes_[at(d)];
     realValue_ = 0.0f;
-    int status = 0;
-    QVSP7R(0, false, MAXDIM, nd_, low, high, pos_, realValue_, status, few_ ? ChView("f") : ChView("o"), err_);
-    if (!said()) return Step::Error;
-    return status == 1 ? Step::End : Step::Go;
+    QVSP7R(unit, false, MAXDIM, nd_, low, high, pos_, realValue_, status, mode, err_);
+    return said();
 }
 
 Step FewEntries::readStringTerminal() {
@@ -366,14 +372,8 @@ Step FewEntries::readIntsFile() {
 }
 
 Step FewEntries::readRealFile() {
-    std::array<int, MAXDIM> low{}, high{};
-    low.fill(1);
-    high.fill(1);
-    for (int d = 0; d < nd_; ++d) high[at(d)] = sizes_[at(d)];
-    realValue_ = 0.0f;
     int status = 0;
-    QVSP7R(extun_, false, MAXDIM, nd_, low, high, pos_, realValue_, status, "f", err_);
-    if (!said()) return Step::Error;
+    if (!readRealEntry(extun_, "f", status)) return Step::Error;
     if (status == 1) return Step::End;
     if (status == 2) return Step::Abort;
     return Step::Go;
