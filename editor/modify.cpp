@@ -198,14 +198,12 @@ Outcome Modify::pass() {
         raiseInternal(err_, "E-Array in memory does not fit its work array", ME);
         return Outcome::Error;
     }
-    // An array without entries has nothing to change, and its start position
-    // would send the modifying data into the array itself.
+    // An array without entries has nothing to change (and its start position
+    // would send the modifying data into the array itself): as the examiner
+    // does, say so and change nothing.
     bool empty = false;
     for (int d = 0; d < nd_; ++d) empty = empty || sizes_[at(d)] < 1;
-    if (empty) {
-        if (!say("\\n There is no data.")) return Outcome::Error;
-        return notMade();
-    }
+    if (empty) return say("\\n There is no data.") ? Outcome::Done : Outcome::Error;
 
     tmod_ = 'r';
     if (kind_ != 'c' &&

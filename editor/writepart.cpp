@@ -113,7 +113,12 @@ bool WritePart::chooseReal() {
         if (accepted) break;
         if (!say("\\n RECOMMENCING SELECTION")) return false;
     }
-    for (int d = 0; d < nd_; ++d) count_[at(d)] = last_[at(d)] - first_[at(d)] + 1;
+    // A dimension without positions keeps none: the selection's position 1
+    // there names no entry, and the part is written empty.
+    for (int d = 0; d < nd_; ++d) {
+        if (sizes_[at(d)] < 1) last_[at(d)] = first_[at(d)] - 1;
+        count_[at(d)] = last_[at(d)] - first_[at(d)] + 1;
+    }
     return true;
 }
 
