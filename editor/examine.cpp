@@ -54,8 +54,8 @@ private:
     bool intBlock();
     bool intRows();
     bool intColumn();
-    bool pagedLines(const std::string& head, ChView lineForm, int nlines,
-                    const std::function<std::string(int)>& lineAt, bool& finished);
+    bool pagedLines(const std::string& head, ChView lineForm, int nlines, const std::function<std::string(int)>& lineAt,
+                    bool& finished);
     bool realBlock();
     bool stringList(int first, int last);
     bool showString(int number);

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <initializer_list>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -50,10 +49,55 @@ int wrapProduct(int a, int b) {
 struct Menu {
     ChView title;
     ChView underline;
-    std::initializer_list<ChView> choices;
-    ChView brief1, brief2 = "\\x", briefS1 = " ", briefS2 = " ";
+    std::array<ChView, 4> choices;
+    std::size_t nchoices;
+    ChView brief1, brief2, briefS1, briefS2;
     ChView allowed;
 };
+
+// clang-format off
+constexpr Menu KIND_OF_CHANGE{
+    "\\n      TYPE OF MODIFICATION", "      --------------------",
+    {"     r        REPLACE some parts of the data", "     s        SCALE some parts of the data"}, 2,
+    "  r(eplace),     s(cale)   :", "\\x", " ", " ", "rs"};
+constexpr Menu PART_OF_MATRIX{
+    "\\n      TYPE OF SUBMATRIX TO BE MODIFIED", "      --------------------------------",
+    {"     w        WHOLE matrix", "     s        a rectangular SUBMATRIX",
+     "     o        ONE entry of the matrix", "     f        a FEW entries"}, 4,
+    "\\n  w(hole),  s(submatrix), o(ne entry), f(ew entries)  :", "\\x", " ", " ", "wsof"};
+constexpr Menu PART_OF_LIST{
+    "\\n      PART OF LIST TO BE MODIFIED", "      ---------------------------",
+    {"     w        WHOLE list", "     s        SEVERAL consecutive strings",
+     "     o        ONE string", "     f        a FEW strings"}, 4,
+    "\\n w(hole),  s(everal),  o(ne string),  f(ew strings)  :", "\\x", " ", " ", "wsof"};
+constexpr Menu PART_OF_STRING{
+    "\\n    PART OF EACH SUCH STRING TO BE REPLACED", "    ---------------------------------------",
+    {"     a        ALL characters in the string", "     s        only SOME characters in the string"}, 2,
+    "\\n  a(ll characters),  s(ome characters)  :", "\\x", " ", " ", "as"};
+constexpr Menu INTEGER_SHAPE{
+    "\\n      TYPE OF MATRIX USED FOR THE MODIFICATION", "      ----------------------------------------",
+    {"     s        All entries the SAME", "     r        All ROWS constant",
+     "     c        All COLUMNS constant", "     g        A GENERAL matrix"}, 4,
+    "\\n%s%s", "\\x", "s (all entries SAME),  r(ows constant),", "  c(olumns constant),  g(eneral)  :", "srcg"};
+constexpr Menu REAL_SHAPE{
+    "\\n      TYPE OF MATRIX USED FOR THE MODIFICATION", "      ----------------------------------------",
+    {"     s        All entries the SAME", "     g        A GENERAL matrix"}, 2,
+    "\\ns (all entries SAME),  g(eneral)  :", "\\x", " ", " ", "sg"};
+constexpr Menu LIST_SHAPE{
+    "\\n       TYPE OF LIST USED FOR THE MODIFICATION", "       --------------------------------------",
+    {"     s        All strings the SAME", "     g        A GENERAL list"}, 2,
+    "\\n s (all strings SAME),  g(eneral list)  :", "\\x", " ", " ", "sg"};
+constexpr Menu SOURCE_WITH_OLD{
+    "\\n     METHOD OF SPECIFYING MODIFYING DATA", "     -----------------------------------",
+    {"     t        From the TERMINAL", "     f        From a FORMATTED file",
+     "     o        From the OLD Header Array file", "     h        From another HEADER Array file"}, 4,
+    "\\n%s", "\\x", " t(erminal),  f(ormatted),  o(ld),  h (another Header file)  :", " ", "tfoh"};
+constexpr Menu SOURCE_WITHOUT_OLD{
+    "\\n     METHOD OF SPECIFYING MODIFYING DATA", "     -----------------------------------",
+    {"     t        From the TERMINAL", "     f        From a FORMATTED file",
+     "     h        From a HEADER Array file"}, 3,
+    "\\n t(erminal),  f(ormatted),  h (a Header Array file)  :", "\\x", " ", " ", "tfh"};
+// clang-format on
 
 // The modifying-data arrays exist for one modification: freed on every way
 // out of it.
@@ -114,6 +158,9 @@ public:
 
 private:
     Outcome pass();
+    bool checkArray(bool& empty);
+    bool chooseChange();
+    Outcome fewEntries();
     bool ask(const Menu& m, char& answer);
     bool chooseCharacters();
     Outcome select();
@@ -180,110 +227,17 @@ Outcome Modify::pass() {
     QVFPRT(full_, err_);
     if (!said()) return Outcome::Error;
 
-    // The array in memory and the start position after it.
-    kind_ = dataKind(dattp_);
-    if (kind_ == ' ') {
-        raiseInternal(err_, ChView("E - Unexpected data type" + dattp_.str()), ME);
-        return Outcome::Error;
-    }
-    if (kind_ != 'r') nd_ = 2;
-    if (nd_ < 1 || nd_ > MAXDIM || sizes_.size() < static_cast<std::size_t>(MAXDIM)) {
-        raiseInternal(err_, "E-UNEXPECTED NUM OF DIMS", ME);
-        return Outcome::Error;
-    }
-    n_ = 1;
-    for (int d = 0; d < (kind_ == 'c' ? 1 : MAXDIM); ++d) n_ *= std::max(sizes_[at(d)], 0);
-    const std::int64_t capacity = kind_ == 'i' ? am_.MMINT : kind_ == 'r' ? am_.MMREAL : am_.MMCHAR;
-    if (n_ > capacity || (kind_ == 'c' && sizes_[1] > WKCHAR_LENGTH)) {
-        raiseInternal(err_, "E-Array in memory does not fit its work array", ME);
-        return Outcome::Error;
-    }
-    // An array without entries has nothing to change (and its start position
-    // would send the modifying data into the array itself): as the examiner
-    // does, say so and change nothing.
     bool empty = false;
-    for (int d = 0; d < nd_; ++d) empty = empty || sizes_[at(d)] < 1;
+    if (!checkArray(empty)) return Outcome::Error;
     if (empty) return say("\\n There is no data.") ? Outcome::Done : Outcome::Error;
-
-    tmod_ = 'r';
-    if (kind_ != 'c' &&
-        !ask(Menu{"\\n      TYPE OF MODIFICATION",
-                  "      --------------------",
-                  {"     r        REPLACE some parts of the data", "     s        SCALE some parts of the data"},
-                  "  r(eplace),     s(cale)   :",
-                  "\\x",
-                  " ",
-                  " ",
-                  "rs"},
-             tmod_))
-        return Outcome::Error;
-    const bool ok = kind_ == 'c' ? ask(Menu{"\\n      PART OF LIST TO BE MODIFIED",
-                                            "      ---------------------------",
-                                            {"     w        WHOLE list", "     s        SEVERAL consecutive strings",
-                                             "     o        ONE string", "     f        a FEW strings"},
-                                            "\\n w(hole),  s(everal),  o(ne string),  f(ew strings)  :",
-                                            "\\x",
-                                            " ",
-                                            " ",
-                                            "wsof"},
-                                       smod_)
-                                 : ask(Menu{"\\n      TYPE OF SUBMATRIX TO BE MODIFIED",
-                                            "      --------------------------------",
-                                            {"     w        WHOLE matrix", "     s        a rectangular SUBMATRIX",
-                                             "     o        ONE entry of the matrix", "     f        a FEW entries"},
-                                            "\\n  w(hole),  s(submatrix), o(ne entry), f(ew entries)  :",
-                                            "\\x",
-                                            " ",
-                                            " ",
-                                            "wsof"},
-                                       smod_);
-    if (!ok) return Outcome::Error;
-    if (kind_ == 'c' && !chooseCharacters()) return Outcome::Error;
-
-    if (smod_ == 'o' || smod_ == 'f') {
-        ErrText few;
-        const std::span<int> intar(am_.intar.data(), at(am_.MMINT));
-        const std::span<float> wkreal(am_.WKREAL.data(), at(am_.MMREAL));
-        TVMFEW(tmod_, smod_, intar, wkreal, am_.wkchar(), MAXDIM, nd_, sizes_, dattp_, firstChar_, lastChar_, extun_,
-               extnam_, few);
-        err_ = few;
-        if (isErr(err_)) PERET(ME);
-        return Outcome::Done;
-    }
+    if (!chooseChange()) return Outcome::Error;
+    if (smod_ == 'o' || smod_ == 'f') return fewEntries();
 
     const Outcome sel = select();
     if (sel != Outcome::Done) return sel;
     if (!recordBefore()) return Outcome::Error;
 
-    const bool shaped =
-        kind_ == 'i'   ? ask(Menu{"\\n      TYPE OF MATRIX USED FOR THE MODIFICATION",
-                                "      ----------------------------------------",
-                                {"     s        All entries the SAME", "     r        All ROWS constant",
-                                   "     c        All COLUMNS constant", "     g        A GENERAL matrix"},
-                                "\\n%s%s",
-                                "\\x",
-                                "s (all entries SAME),  r(ows constant),",
-                                "  c(olumns constant),  g(eneral)  :",
-                                "srcg"},
-                             shape_)
-        : kind_ == 'r' ? ask(Menu{"\\n      TYPE OF MATRIX USED FOR THE MODIFICATION",
-                                  "      ----------------------------------------",
-                                  {"     s        All entries the SAME", "     g        A GENERAL matrix"},
-                                  "\\ns (all entries SAME),  g(eneral)  :",
-                                  "\\x",
-                                  " ",
-                                  " ",
-                                  "sg"},
-                             shape_)
-                       : ask(Menu{"\\n       TYPE OF LIST USED FOR THE MODIFICATION",
-                                  "       --------------------------------------",
-                                  {"     s        All strings the SAME", "     g        A GENERAL list"},
-                                  "\\n s (all strings SAME),  g(eneral list)  :",
-                                  "\\x",
-                                  " ",
-                                  " ",
-                                  "sg"},
-                             shape_);
+    const bool shaped = ask(kind_ == 'i' ? INTEGER_SHAPE : kind_ == 'r' ? REAL_SHAPE : LIST_SHAPE, shape_);
     if (!shaped || !modifyingSizes()) return Outcome::Error;
 
     ModifyingData data(am_);
@@ -299,12 +253,61 @@ Outcome Modify::pass() {
     return Outcome::Done;
 }
 
+// The array in memory: its kind, its entries (which must lie within the work
+// array) and whether it has any.  An array without entries has nothing to
+// change, and its start position would send the modifying data into the
+// array itself: as the examiner does, the caller says so and changes nothing.
+bool Modify::checkArray(bool& empty) {
+    kind_ = dataKind(dattp_);
+    if (kind_ == ' ') {
+        raiseInternal(err_, ChView("E - Unexpected data type" + dattp_.str()), ME);
+        return false;
+    }
+    if (kind_ != 'r') nd_ = 2;
+    if (nd_ < 1 || nd_ > MAXDIM || sizes_.size() < static_cast<std::size_t>(MAXDIM)) {
+        raiseInternal(err_, "E-UNEXPECTED NUM OF DIMS", ME);
+        return false;
+    }
+    n_ = 1;
+    for (int d = 0; d < (kind_ == 'c' ? 1 : MAXDIM); ++d) n_ *= std::max(sizes_[at(d)], 0);
+    const std::int64_t capacity = kind_ == 'i' ? am_.MMINT : kind_ == 'r' ? am_.MMREAL : am_.MMCHAR;
+    if (n_ > capacity || (kind_ == 'c' && sizes_[1] > WKCHAR_LENGTH)) {
+        raiseInternal(err_, "E-Array in memory does not fit its work array", ME);
+        return false;
+    }
+    empty = false;
+    for (int d = 0; d < nd_; ++d) empty = empty || sizes_[at(d)] < 1;
+    return true;
+}
+
+// The kind of change (strings are always replaced), the part to change and,
+// for strings, the part of each string.
+bool Modify::chooseChange() {
+    tmod_ = 'r';
+    if (kind_ != 'c' && !ask(KIND_OF_CHANGE, tmod_)) return false;
+    if (!ask(kind_ == 'c' ? PART_OF_LIST : PART_OF_MATRIX, smod_)) return false;
+    return kind_ != 'c' || chooseCharacters();
+}
+
+// One entry or a few: the few-entries routine's text, warning included,
+// is the result.
+Outcome Modify::fewEntries() {
+    ErrText few;
+    const std::span<int> intar(am_.intar.data(), at(am_.MMINT));
+    const std::span<float> wkreal(am_.WKREAL.data(), at(am_.MMREAL));
+    TVMFEW(tmod_, smod_, intar, wkreal, am_.wkchar(), MAXDIM, nd_, sizes_, dattp_, firstChar_, lastChar_, extun_,
+           extnam_, few);
+    err_ = few;
+    if (isErr(err_)) PERET(ME);
+    return isErr(err_) ? Outcome::Error : Outcome::Done;
+}
+
 bool Modify::ask(const Menu& m, char& answer) {
     if (!say(m.title)) return false;
     if (full_) {
         if (!say(m.underline) || !say("\\n  CHOICE                    MEANING\\n")) return false;
-        const ChView* c = m.choices.begin();
-        const std::size_t n = m.choices.size();
+        const auto& c = m.choices;
+        const std::size_t n = m.nchoices;
         for (std::size_t k = 0; k + 1 < n; k += 2)
             if (!say2("%t", "\\n%t", c[k], c[k + 1])) return false;
         if (n % 2 == 1 && !say("%t", c[n - 1])) return false;
@@ -321,16 +324,7 @@ bool Modify::ask(const Menu& m, char& answer) {
 
 bool Modify::chooseCharacters() {
     char part = 'a';
-    if (!ask(Menu{"\\n    PART OF EACH SUCH STRING TO BE REPLACED",
-                  "    ---------------------------------------",
-                  {"     a        ALL characters in the string", "     s        only SOME characters in the string"},
-                  "\\n  a(ll characters),  s(ome characters)  :",
-                  "\\x",
-                  " ",
-                  " ",
-                  "as"},
-             part))
-        return false;
+    if (!ask(PART_OF_STRING, part)) return false;
     firstChar_ = 1;
     lastChar_ = sizes_[1];
     if (part == 'a') return true;
@@ -468,27 +462,7 @@ Outcome Modify::allocate(ModifyingData& data) {
 Outcome Modify::readModifyingData() {
     char source = 't';
     if (shape_ != 's') {
-        const bool ok = oldopn_ ? ask(Menu{"\\n     METHOD OF SPECIFYING MODIFYING DATA",
-                                           "     -----------------------------------",
-                                           {"     t        From the TERMINAL", "     f        From a FORMATTED file",
-                                            "     o        From the OLD Header Array file",
-                                            "     h        From another HEADER Array file"},
-                                           "\\n%s",
-                                           "\\x",
-                                           " t(erminal),  f(ormatted),  o(ld),  h (another Header file)  :",
-                                           " ",
-                                           "tfoh"},
-                                      source)
-                                : ask(Menu{"\\n     METHOD OF SPECIFYING MODIFYING DATA",
-                                           "     -----------------------------------",
-                                           {"     t        From the TERMINAL", "     f        From a FORMATTED file",
-                                            "     h        From a HEADER Array file"},
-                                           "\\n t(erminal),  f(ormatted),  h (a Header Array file)  :",
-                                           "\\x",
-                                           " ",
-                                           " ",
-                                           "tfh"},
-                                      source);
+        const bool ok = ask(oldopn_ ? SOURCE_WITH_OLD : SOURCE_WITHOUT_OLD, source);
         if (!ok) return Outcome::Error;
     }
     if (source == 'o' || source == 'h') return readFromHeaderFile(source);
