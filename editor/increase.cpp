@@ -187,15 +187,19 @@ bool Increase::askExtra(bool& accepted) {
 // Every new size must stay a 4-byte size of the file format, and the new
 // total within what a work array can count.
 bool Increase::newSizesFit() {
+    constexpr std::int64_t LIMIT = std::int64_t{1} << 50;
     std::int64_t total = 1;
     bool fit = true;
     for (int d = 0; d < MAXDIM; ++d) {
         const std::int64_t n = std::int64_t{old_[at(d)]} + (d < nd_ ? extra_[at(d)] : 0);
         fit = fit && n <= INT_MAX;
         new_[at(d)] = static_cast<int>(std::min<std::int64_t>(n, INT_MAX));
-        if (kind_ != 'c' && d < nd_) total = std::min(total * std::max<std::int64_t>(n, 0), std::int64_t{1} << 50);
+        if (kind_ != 'c' && d < nd_) {
+            const std::int64_t m = std::max<std::int64_t>(n, 0);
+            total = m != 0 && total > LIMIT / m ? LIMIT : std::min(total * m, LIMIT);
+        }
     }
-    return fit && total < (std::int64_t{1} << 50);
+    return fit && total < LIMIT;
 }
 
 bool Increase::roomForStrings(bool& possible) {
@@ -230,7 +234,7 @@ std::int64_t total(const std::array<int, MAXDIM>& sizes, int nd) {
 bool Increase::roomForNumbers(bool& possible) {
     possible = true;
     std::int64_t& capacity = kind_ == 'i' ? am_.MMINT : am_.MMREAL;
-    const std::int64_t needed = total(new_, nd_);
+    const std::int64_t needed = fits_ ? total(new_, nd_) : 0;
     if (fits_ && needed <= capacity) return true;
     const int held = capacityArg(capacity);
     bool ok = false;
