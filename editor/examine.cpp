@@ -7,7 +7,7 @@
 #include <new>
 #include <string>
 
-#include "editor/datakind.h"
+#include "editor/arrayshape.h"
 #include "editor/talk.h"
 #include "platform/numedit.h"
 #include "runctl/errtext.h"
@@ -119,8 +119,7 @@ void Examine::run() {
 // The sizes must not promise more than the work array holds: every value
 // shown is read from it.
 bool Examine::fitsWorkArray() {
-    std::int64_t total = 1;
-    for (int d = 0; d < nd_; ++d) total = std::min(total * sizes_[at(d)], std::int64_t{1} << 50);
+    const std::int64_t total = entryCount(sizes_, nd_);
     bool ok = true;
     if (strings_)
         ok = sizes_[0] <= am_.MMCHAR && sizes_[1] <= WKCHAR_LENGTH;

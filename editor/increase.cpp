@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstring>
 
-#include "editor/datakind.h"
+#include "editor/arrayshape.h"
 #include "editor/talk.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
@@ -187,19 +187,13 @@ bool Increase::askExtra(bool& accepted) {
 // Every new size must stay a 4-byte size of the file format, and the new
 // total within what a work array can count.
 bool Increase::newSizesFit() {
-    constexpr std::int64_t LIMIT = std::int64_t{1} << 50;
-    std::int64_t total = 1;
     bool fit = true;
     for (int d = 0; d < MAXDIM; ++d) {
         const std::int64_t n = std::int64_t{old_[at(d)]} + (d < nd_ ? extra_[at(d)] : 0);
         fit = fit && n <= INT_MAX;
         new_[at(d)] = static_cast<int>(std::min<std::int64_t>(n, INT_MAX));
-        if (kind_ != 'c' && d < nd_) {
-            const std::int64_t m = std::max<std::int64_t>(n, 0);
-            total = m != 0 && total > LIMIT / m ? LIMIT : std::min(total * m, LIMIT);
-        }
     }
-    return fit && total < LIMIT;
+    return fit && (kind_ == 'c' || entryCount(new_, nd_) < (std::int64_t{1} << 50));
 }
 
 bool Increase::roomForStrings(bool& possible) {
@@ -225,25 +219,19 @@ bool Increase::roomForStrings(bool& possible) {
     return true;
 }
 
-std::int64_t total(const std::array<int, MAXDIM>& sizes, int nd) {
-    std::int64_t n = 1;
-    for (int d = 0; d < nd; ++d) n *= std::max(sizes[at(d)], 0);
-    return n;
-}
-
 bool Increase::roomForNumbers(bool& possible) {
     possible = true;
     std::int64_t& capacity = kind_ == 'i' ? am_.MMINT : am_.MMREAL;
-    const std::int64_t needed = fits_ ? total(new_, nd_) : 0;
+    const std::int64_t needed = fits_ ? entryCount(new_, nd_) : 0;
     if (fits_ && needed <= capacity) return true;
     const int held = capacityArg(capacity);
     bool ok = false;
     if (!fits_)
         ok = false;
     else if (kind_ == 'i')
-        INTINC(am_, total(old_, nd_) + 1, needed, ok, err_);
+        INTINC(am_, entryCount(old_, nd_) + 1, needed, ok, err_);
     else
-        RLINC(am_, total(old_, nd_) + 1, needed, ok, err_);
+        RLINC(am_, entryCount(old_, nd_) + 1, needed, ok, err_);
     if (passOn(err_, ME)) return false;
     if (ok) return true;
     possible = false;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/datakind.h"
+#include "editor/arrayshape.h"
 #include "editor/modifyfew.h"
 #include "editor/readheader.h"
 #include "editor/readtext.h"
@@ -268,8 +268,7 @@ bool Modify::checkArray(bool& empty) {
         raiseInternal(err_, "E-UNEXPECTED NUM OF DIMS", ME);
         return false;
     }
-    n_ = 1;
-    for (int d = 0; d < (kind_ == 'c' ? 1 : MAXDIM); ++d) n_ *= std::max(sizes_[at(d)], 0);
+    n_ = entryCount(sizes_, kind_ == 'c' ? 1 : MAXDIM);
     const std::int64_t capacity = kind_ == 'i' ? am_.MMINT : kind_ == 'r' ? am_.MMREAL : am_.MMCHAR;
     if (n_ > capacity || (kind_ == 'c' && sizes_[1] > WKCHAR_LENGTH)) {
         raiseInternal(err_, "E-Array in memory does not fit its work array", ME);

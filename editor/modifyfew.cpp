@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "editor/datakind.h"
+#include "editor/arrayshape.h"
 #include "editor/talk.h"
 #include "platform/units.h"
 #include "runctl/errtext.h"
@@ -190,13 +190,9 @@ bool FewEntries::argumentsOk() {
 // more than the work array holds.
 bool FewEntries::arrayFits() {
     bool ok = nd_ >= 1 && nd_ <= MAXDIM && sizes_.size() >= static_cast<std::size_t>(MAXDIM);
-    std::int64_t total = 1;
-    for (int d = 0; ok && d < MAXDIM; ++d) {
-        if (sizes_[at(d)] < 1) ok = false;
-        if (d < nd_ || kind_ == 'r') total *= sizes_[at(d)];
-        if (total > (std::int64_t{1} << 40)) ok = false;
-    }
+    for (int d = 0; ok && d < MAXDIM; ++d) ok = sizes_[at(d)] >= 1;
     if (ok) {
+        const std::int64_t total = entryCount(sizes_, kind_ == 'r' ? MAXDIM : nd_);
         if (kind_ == 'i')
             ok = total <= static_cast<std::int64_t>(intar_.size());
         else if (kind_ == 'r')

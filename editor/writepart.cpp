@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "editor/datakind.h"
+#include "editor/arrayshape.h"
 #include "editor/talk.h"
 #include "hafile/array7.h"
 #include "hafile/chararray.h"
