@@ -73,7 +73,7 @@ private:
     bool fullPrompts_ = true;
 };
 
-// Step 2: the array of the old file named by its new header.
+// mw: the array of the old file named by its new header.
 End ModifyWrite::loadOld(ChRef err) {
     if (!run_.OLDOPN) {
         QVTO2("\\n There is no existing file being modified, so", "  the 'mw' command cannot be used.\\n%s",
@@ -149,7 +149,7 @@ End ModifyWrite::loadOld(ChRef err) {
     return End::Done;
 }
 
-// Step 3: new data, in entry NHDTAB + 1.
+// aw: new data, in entry NHDTAB + 1.
 End ModifyWrite::readNew(ChRef err) {
     if (hm_.NHDTAB >= hm_.MMHEAD) {
         HDINC(hm_, 10, err);
@@ -215,7 +215,7 @@ bool ModifyWrite::askNewHeader(ChRef header, bool checkFirst, bool secondChance,
     }
 }
 
-// Step 3, sources t and f.
+// aw from the terminal or a text file.
 End ModifyWrite::readFromText(char source, ChRef err) {
     if (source == 't') {
         QVTO("\\n TYPE OF DATA TO BE READ", err);
@@ -243,7 +243,7 @@ End ModifyWrite::readFromText(char source, ChRef err) {
     bool read = false;
     mem_.ND = 0;
     TVRDF(run_.arraymod, source, 'n', mem_.DATTP, false, run_.EXTUN, run_.EXTNAM, false, mem_.SIZES, mem_.ND, MAXDIM,
-          1, 1, 1, read, line, 1, 0, run_.tvdsmod.MDSTNM.view(), false, err);
+          1, 1, 1, read, line, 1, 0, run_.tvdsmod.names(), false, err);
     if (passOn(err, NAME)) return End::Done;
     if (line.eof && source == 'f') {
         // The file stays open on EXTUN; the next opening of the unit closes it.
@@ -285,7 +285,7 @@ End ModifyWrite::readFromText(char source, ChRef err) {
     return End::Done;
 }
 
-// Step 3, sources o and h.
+// aw from the old file or another header array file.
 End ModifyWrite::readFromHeaderFile(char source, ChRef err) {
     int unit = run_.OLDUN;
     if (source == 'h') {
@@ -336,7 +336,7 @@ End ModifyWrite::readFromHeaderFile(char source, ChRef err) {
     return End::Done;
 }
 
-// Step 4: the first entries of data read from a file.
+// The first entries of data read from a file.
 void ModifyWrite::echoData(ChRef err) {
     const int e = mem_.MEMENT;
     std::copy(hm_.oldSizes(e).begin(), hm_.oldSizes(e).end(), mem_.SIZES.begin());
@@ -440,7 +440,7 @@ void ModifyWrite::echoStrings(ChRef err) {
     if (count >= 3) string(count);
 }
 
-// Steps 5.2 to 5.4: the list (when due), the array's description and the
+// Before each sub-command: the list (when due), the array's description and the
 // prompt.
 bool ModifyWrite::showPrompt(bool& showList, ChRef err) {
     if (showList) {
@@ -471,8 +471,8 @@ bool ModifyWrite::showPrompt(bool& showList, ChRef err) {
     return !passOn(err, NAME);
 }
 
-// Step 5: the sub-command loop, with the steps after writing (7) and after
-// an abort (8).
+// The sub-command loop, with what follows a write (the reuse question) and
+// what follows an abort.
 End ModifyWrite::subCommands(ChRef err) {
     SubCommandLists lists;
     subCommandLists(lists);
@@ -515,7 +515,7 @@ End ModifyWrite::subCommands(ChRef err) {
     }
 }
 
-// Step 7: the array is on the new file; the data in memory may serve as the
+// The array is on the new file; the data in memory may serve as the
 // basis of another array.  again: the loop runs on for the new entry.
 bool ModifyWrite::reuse(bool& again, ChRef err) {
     again = false;
@@ -587,7 +587,7 @@ bool ModifyWrite::reuse(bool& again, ChRef err) {
     return true;
 }
 
-// Step 8: the array is abandoned; mw gives the entry back its status and
+// The array is abandoned; mw gives the entry back its status and
 // sizes, aw leaves its entry outside the table.
 void ModifyWrite::abandon(ChRef err) {
     const int e = mem_.MEMENT;
@@ -603,7 +603,7 @@ void ModifyWrite::abandon(ChRef err) {
     }
 }
 
-// Step 9: the attempt is given up before the loop.
+// The attempt is given up before the loop.
 void ModifyWrite::refusal(ChRef err) {
     QVTO(mw() ? ChView("\\n (Unable to modify this old array.)") : ChView("\\n (Unable to add this new array.)"), err);
     if (passOn(err, NAME)) return;

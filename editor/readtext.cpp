@@ -105,7 +105,7 @@ std::int64_t TextReader::product(int n) const {
     return p;
 }
 
-// Step 3: the codes and their combination with knowsz.
+// The codes and their combination with knowsz.
 bool TextReader::checkCodes(ChRef err) {
     if (rdmeth_ != 't' && rdmeth_ != 'f') {
         raise(err, "E-UNEXPECTED VALUE OF RDMETH", NAME);
@@ -130,7 +130,7 @@ bool TextReader::checkCodes(ChRef err) {
     return true;
 }
 
-// Step 4: a text file that the caller has not opened is asked for here.
+// A text file that the caller has not opened is asked for here.
 TextReader::Step TextReader::openFile(ChRef err) {
     if (!fromFile() || fileOpen_) return Step::Go;
     QVTO1("\\n FILE CONTAINING THE DATA\\n%s", " ------------------------", 0, err);
@@ -147,7 +147,7 @@ TextReader::Step TextReader::openFile(ChRef err) {
     return Step::Go;
 }
 
-// Step 5: the sizes come from the amount-of-data line or the terminal.
+// Sizes to be read: from the amount-of-data line or the terminal.
 TextReader::Step TextReader::readShape(ChRef err) {
     if (numdim_ != 0) {
         raise(err, "E-NUMDIM not zero", NAME);
@@ -186,7 +186,7 @@ TextReader::Step TextReader::readShape(ChRef err) {
     return Step::Go;
 }
 
-// Step 6: known sizes are announced at the terminal or checked against the
+// Known sizes are announced at the terminal or checked against the
 // amount-of-data line of the file.
 TextReader::Step TextReader::checkShape(ChRef err) {
     if (numdim_ < 1 || numdim_ > MAXDIM) {
@@ -221,7 +221,7 @@ TextReader::Step TextReader::checkShape(ChRef err) {
     return done == 0 ? Step::Stop : Step::Go;
 }
 
-// Step 7: room in the destination of the kind, and strings that fit the
+// Room in the destination of the kind, and strings that fit the
 // string work array.
 TextReader::Step TextReader::makeRoom(ChRef err) {
     std::int64_t start = 0, last = 0, capacity = 0;
@@ -298,7 +298,7 @@ TextReader::Step TextReader::makeRoom(ChRef err) {
     return Step::Go;
 }
 
-// Steps 9 and 10: at the terminal, whether all values are the same and in
+// At the terminal: whether all values are the same and in
 // which order the others come.
 TextReader::Step TextReader::askSame(ChRef err) {
     if (fromFile()) return Step::Go;
@@ -319,7 +319,7 @@ TextReader::Step TextReader::askSame(ChRef err) {
     return Step::Go;
 }
 
-// Step 11: the values, into the main work array (start 1) or the
+// The values, into the main work array (start 1) or the
 // modifying-data array (start 2 or more), from its entry 1 on.
 TextReader::Step TextReader::readValues(ChRef err) {
     int done = 1;
@@ -359,7 +359,7 @@ TextReader::Step TextReader::readValues(ChRef err) {
     return done == 0 ? Step::Stop : Step::Go;
 }
 
-// Step 11 for strings: one line of the file per string, or the dialogue.
+// Strings: one line of the file per string, or the dialogue.
 TextReader::Step TextReader::readStrings(ChRef err) {
     ChList dest = charst_ == 1 ? am_.wkchar() : am_.wkcmod();
     const int count = sizes_[0];
@@ -406,7 +406,7 @@ TextReader::Step TextReader::readStrings(ChRef err) {
     return Step::Go;
 }
 
-// Step 13: what was typed at the terminal is summed up.
+// What was typed at the terminal is summed up.
 void TextReader::echo(ChRef err) {
     if (fromFile()) return;
     if (kind_ == 'i') {

@@ -380,6 +380,12 @@ TEST_F(ReadText, CallerFaults) {
              c.knowsz = true;
              c.numdim = 8;
          }},
+        {"E--TYPE: 1  POSITION: 210", false, [](Call& c) {
+             c.dattp = "RL";
+             c.knowsz = true;
+             c.numdim = 2;
+             c.sizes[1] = -1;
+         }},
         {"E-Invalid realst", false, [](Call& c) {
              c.dattp = "RL";
              c.knowsz = true;
