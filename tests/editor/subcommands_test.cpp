@@ -127,7 +127,10 @@ TEST(IncreaseRefused, SizesAndValuesUnchanged) {
         TVIS(am, 7, c.nd, sizes, ChView(c.type, 2), err);
         EXPECT_EQ(trim(err), "E-INVALID INPUT IN NON-RECOVERY MODE") << c.answers[0];
         EXPECT_EQ(sizes, c.sizes) << c.answers[0];
-        if (c.budget > 0) continue;  // a failed growth may have taken the arrays (left to the growth routines)
+        EXPECT_EQ(am.intar[3], 4);
+        // A failed growth shrinks the other kinds to make room; the kind
+        // being grown keeps the entries of the array in memory.
+        if (c.budget > 0) continue;
         EXPECT_EQ(am.intar[5], 6);
         EXPECT_EQ(am.WKREAL[11], 12.0f);
         EXPECT_EQ(trim(am.wkchar()[0]), "abcdef");
