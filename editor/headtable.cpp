@@ -1,5 +1,6 @@
 #include "editor/headtable.h"
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -17,6 +18,17 @@ int dimensionsOf(std::span<const int, 7> sizes) {
     for (int k = 7; k >= 1; --k)
         if (sizes[k - 1] == 0 || sizes[k - 1] > 1) return k;
     return 1;
+}
+
+void completeListedEntry(HeadMod& hm, int i, char status) {
+    auto old = hm.oldSizes(i);
+    for (int k = 0; k < 7; ++k) old[k] = hm.LSTSIZ[(i - 1) * 7 + k];
+    hm.OLDND[i - 1] = dimensionsOf(old);
+    hm.newHeader(i) = hm.oldHeader(i);
+    hm.newLongName(i) = hm.oldLongName(i);
+    hm.NEWND[i - 1] = hm.OLDND[i - 1];
+    std::copy(old.begin(), old.end(), hm.newSizes(i).begin());
+    hm.status(i) = status;
 }
 
 namespace {

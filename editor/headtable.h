@@ -67,6 +67,11 @@ bool sameHeaderText(ChView a, ChView b);
 // is 0 or greater than 1, or 1 when every size is 1.
 int dimensionsOf(std::span<const int, 7> sizes);
 
+// Fills entry i from what the header lister put in it (LSTSIZ, the old
+// header, data type and long name): its sizes and dimensions on the source
+// and for the new file, its new header and long name, and `status`.
+void completeListedEntry(HeadMod& hm, int i, char status);
+
 // Allocates the table empty with `capacity` entries (main program at start).
 // Failure: the memory message and "E-Insufficient memory".
 void allocateHeadTable(HeadMod& hm, int capacity, ChRef err);

@@ -59,18 +59,6 @@ void introduction(ChRef err) {
     }
 }
 
-// Fills old-file entry i from what the header lister put there.
-void completeOldEntry(HeadMod& hm, int i) {
-    auto old = hm.oldSizes(i);
-    for (int k = 0; k < 7; ++k) old[k] = hm.LSTSIZ[(i - 1) * 7 + k];
-    hm.OLDND[i - 1] = dimensionsOf(old);
-    hm.newHeader(i) = hm.oldHeader(i);
-    hm.newLongName(i) = hm.oldLongName(i);
-    hm.NEWND[i - 1] = hm.OLDND[i - 1];
-    std::copy(old.begin(), old.end(), hm.newSizes(i).begin());
-    hm.status(i) = 'o';
-}
-
 void openOldFile(EditorRun& run, ChRef err) {
     QVTO1("\\n HEADER ARRAY FILE TO BE MODIFIED\\n%s", " --------------------------------", 0, err);
     if (passOn(err, "TALVEK")) return;
@@ -98,7 +86,7 @@ void openOldFile(EditorRun& run, ChRef err) {
            hm.OLDLNM.list(), true, false, true, hm.HDCNAM.list(), hm.HDCINT, ",", err);
     if (passOn(err, "TALVEK")) return;
     hm.NOLDHD = last;
-    for (int i = 1; i <= hm.NOLDHD; ++i) completeOldEntry(hm, i);
+    for (int i = 1; i <= hm.NOLDHD; ++i) completeListedEntry(hm, i, 'o');
     hm.NHDTAB = hm.NOLDHD;
 }
 

@@ -121,50 +121,6 @@ void promptChoice(HeadMod& hm, bool full, ChRef err) {
     }
 }
 
-// Copies entry i from the old file to the new one.  Returns false when the
-// array could not be read (refused by the reader in recovery mode).
-bool copyEntry(EditorRun& run, int i, ChRef err) {
-    HeadMod& hm = run.headmod;
-    ArrayMod& am = run.arraymod;
-    Chars<2> dtype(hm.HDTYPE[i - 1]);
-    std::array<int, MAXDIM> sizes{1, 1, 1, 1, 1, 1, 1};
-    Chars<70> longName;
-    int ndim = 0;
-    bool dimflag = false, elflag = false, found = false, read = false;
-    int acdim = 0;
-    Chars<12> coef;
-    CharTable setnames(12, MAXDIM), stelst(1, MAXDIM);
-    std::array<int, MAXDIM> setno{}, elnum{}, elad{};
-    TVRDH(am, run.OLDUN, hm.OLDHDR[i - 1], 'e', 0, dtype, MAXDIM, sizes, longName, ndim, 1, 1, 1, true, dimflag,
-          acdim, coef, elflag, MAXDIM, setnames.list(), setno, stelst.list(), elnum, elad, found, read, err);
-    if (passOn(err, NAME)) return false;
-    if (!found) {
-        raise(err, "E-INCONSISTENT INFORMATION FROM OLD FILE", NAME);
-        return false;
-    }
-    if (!read) return false;
-
-    const ChView header = hm.NEWHDR[i - 1];
-    const ChView name = hm.NEWLNM[i - 1];
-    const std::string_view t = dtype.sv();
-    if (t == "2I") {
-        PUTIV(run.NEWUN, header, am.intar, capacityArg(am.MMINT), 1, sizes[0], sizes[1], name, err);
-    } else if (t == "2R") {
-        PUTRV(run.NEWUN, header, am.WKREAL, capacityArg(am.MMREAL), 1, sizes[0], sizes[1], name, err);
-    } else if (t == "1C") {
-        PUTCV(run.NEWUN, header, am.wkchar(), capacityArg(am.MMCHAR), 1, sizes[0], sizes[1], name, err);
-    } else {
-        const std::array<int, MAXDIM> first{1, 1, 1, 1, 1, 1, 1};
-        PUT7RE(run.NEWUN, header, am.WKREAL, sizes, first, sizes, t == "RE", dimflag, acdim, coef, elflag, MAXDIM,
-               setnames.view(), stelst.view(), elnum, elad, capacityArg(am.MMELE), am.stel(), name, run.MMRLR, true,
-               err);
-    }
-    // A long name cut to fit is only a warning of the writer.
-    if (isWarn(err)) err = " ";
-    passOn(err, NAME);
-    return true;
-}
-
 void transferMarked(EditorRun& run, int& transferred, int& failed, ChRef err) {
     HeadMod& hm = run.headmod;
     for (int i = 1; i <= hm.NOLDHD; ++i) {
@@ -184,8 +140,13 @@ void transferMarked(EditorRun& run, int& transferred, int& failed, ChRef err) {
         }
         QVTO2("\\n ****  ARRAY NUMBER: %i      NEW HEADER: '%s'   ****", "\\x", hm.NEWHDR[i - 1], " ", i, 0, err);
         if (passOn(err, NAME)) return;
-        const bool copied = copyEntry(run, i, err);
+        bool found = false;
+        const bool copied = copyArrayEntry(run, run.OLDUN, i, found, NAME, err);
         if (isErr(err)) return;
+        if (!found) {
+            raise(err, "E-INCONSISTENT INFORMATION FROM OLD FILE", NAME);
+            return;
+        }
         if (!copied) {
             hm.status(i) = 'o';
             QVTO1("\\n Unable to transfer this array to the new file.\\n%s",
@@ -201,11 +162,51 @@ void transferMarked(EditorRun& run, int& transferred, int& failed, ChRef err) {
     }
 }
 
-void closingWarning(bool recov, int failed, ChRef err) {
+}  // namespace
+
+bool copyArrayEntry(EditorRun& run, int unit, int i, bool& found, ChView routine, ChRef err) {
+    HeadMod& hm = run.headmod;
+    ArrayMod& am = run.arraymod;
+    Chars<2> dtype(hm.HDTYPE[i - 1]);
+    std::array<int, MAXDIM> sizes{1, 1, 1, 1, 1, 1, 1};
+    Chars<70> longName;
+    int ndim = 0;
+    bool dimflag = false, elflag = false, read = false;
+    int acdim = 0;
+    Chars<12> coef;
+    CharTable setnames(12, MAXDIM), stelst(1, MAXDIM);
+    std::array<int, MAXDIM> setno{}, elnum{}, elad{};
+    TVRDH(am, unit, hm.OLDHDR[i - 1], 'e', 0, dtype, MAXDIM, sizes, longName, ndim, 1, 1, 1, true, dimflag,
+          acdim, coef, elflag, MAXDIM, setnames.list(), setno, stelst.list(), elnum, elad, found, read, err);
+    if (passOn(err, routine)) return false;
+    if (!found || !read) return false;
+
+    const ChView header = hm.NEWHDR[i - 1];
+    const ChView name = hm.NEWLNM[i - 1];
+    const std::string_view t = dtype.sv();
+    if (t == "2I") {
+        PUTIV(run.NEWUN, header, am.intar, capacityArg(am.MMINT), 1, sizes[0], sizes[1], name, err);
+    } else if (t == "2R") {
+        PUTRV(run.NEWUN, header, am.WKREAL, capacityArg(am.MMREAL), 1, sizes[0], sizes[1], name, err);
+    } else if (t == "1C") {
+        PUTCV(run.NEWUN, header, am.wkchar(), capacityArg(am.MMCHAR), 1, sizes[0], sizes[1], name, err);
+    } else {
+        const std::array<int, MAXDIM> first{1, 1, 1, 1, 1, 1, 1};
+        PUT7RE(run.NEWUN, header, am.WKREAL, sizes, first, sizes, t == "RE", dimflag, acdim, coef, elflag, MAXDIM,
+               setnames.view(), stelst.view(), elnum, elad, capacityArg(am.MMELE), am.stel(), name, run.MMRLR, true,
+               err);
+    }
+    // A long name cut to fit is only a warning of the writer.
+    if (isWarn(err)) err = " ";
+    passOn(err, routine);
+    return true;
+}
+
+void notTransferredWarning(bool recov, int failed, ChView routine, ChRef err) {
     QVTO1("\\n \\%\\%WARNING.\\n%s", " It was not possible to transfer all arrays requested.", 0, err);
     if (!isErr(err))
         QVTO1(" Number requested but not transferred is: %i.\\n%s", "    END OF WARNING ************ ", failed, err);
-    if (passOn(err, NAME)) return;
+    if (passOn(err, routine)) return;
     int one = 1;
     QVWCNT("in", one);
     err = "W-One or more arrays not transferred";
@@ -216,11 +217,9 @@ void closingWarning(bool recov, int failed, ChRef err) {
     if (!isErr(local)) QVPAUS(answer, local);
     if (isErr(local)) {
         err = local;
-        PERET(NAME);
+        PERET(routine);
     }
 }
-
-}  // namespace
 
 void TVEX(EditorRun& run, ChRef err) {
     HeadMod& hm = run.headmod;
@@ -272,7 +271,7 @@ void TVEX(EditorRun& run, ChRef err) {
     if (isErr(err)) return;
     QVTO1("\\n TRANSFERRED A TOTAL OF %i ARRAYS TO THE NEW FILE.", " ", transferred, err);
     if (passOn(err, NAME)) return;
-    if (failed >= 1) closingWarning(recov, failed, err);
+    if (failed >= 1) notTransferredWarning(recov, failed, NAME, err);
 }
 
 }  // namespace zv
