@@ -168,12 +168,12 @@ void TVLH(HeadMod& hm, int nent, int maxdim, ChView mode, ChRef err) {
     int count = 0;
     heading(count, err);
     if (isErr(err)) return;
+    bool addedPartStarted = false;
     for (int i = 1; i <= last; ++i) {
         if (m == 'o' && !sameHeaderText(hm.NEWHDR[i - 1], header)) continue;
         if (m == 'e' && hm.status(i) != 'e') continue;
-        // The blank line marks the first entry after the old file's, and
-        // only when that entry is shown.
-        if (i == hm.NOLDHD + 1) {
+        if (i > hm.NOLDHD && !addedPartStarted) {
+            addedPartStarted = true;
             QVTO(" ", err);
             if (passOn(err, "TVLH")) return;
             ++count;

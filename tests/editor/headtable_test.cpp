@@ -152,11 +152,11 @@ TEST_F(HeaderTable, ListingPausesAfterTwentyLinesAndStopsAtF) {
     EXPECT_NE(text.find("---> (or   f   and Carriage_Return to FINISH  display)"), std::string::npos);
 }
 
-// The blank line between the old file's entries and the added ones comes
-// only before the first added entry, and only when that entry is listed.
-// Each case: the mode, the header asked for (mode o), and the lines after
-// the heading, "-" standing for a blank line, "N" for entry N.
-TEST_F(HeaderTable, ListingBlankLineOnlyBeforeTheFirstAddedEntry) {
+// One blank line parts the old file's entries from the added ones, also when
+// the first added entry is not among those listed.  Each case: the mode, the
+// header asked for (mode o), and the lines after the heading, "-" standing
+// for a blank line, "N" for entry N.
+TEST_F(HeaderTable, ListingPartsOldAndAddedEntriesByABlankLine) {
     struct Case {
         std::string_view mode;
         std::string header;
@@ -164,7 +164,7 @@ TEST_F(HeaderTable, ListingBlankLineOnlyBeforeTheFirstAddedEntry) {
     };
     const std::vector<Case> cases = {
         {"a", "", {"1", "2", "-", "3", "4", "5", "-"}},
-        {"o", "abcd", {"1", "5", "-"}},
+        {"o", "abcd", {"1", "-", "5", "-"}},
         {"o", "efgh", {"-", "3", "-"}},
     };
     for (const Case& c : cases) {
