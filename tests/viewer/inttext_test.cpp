@@ -125,3 +125,34 @@ TEST_F(IntText, RefusesAPartOutsideTheMatrix) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file that ends early or holds a bad item: the read gives success 0 and
+// no error text (recovery mode), after saying what is wrong (row and column
+// order through the numeric input reader, spreadsheet records with the
+// messages of a record read).
+TEST_F(IntText, ReadProblemsAreNoErrors) {
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {" 2 2 integer row_order ;\n 1 2\n", "Error reading from file."},
+        {" 2 2 integer row_order ;\n 1 2\n 3 x\n", "Expecting an integer."},
+        {" 2,2, integer spreadsheet ;\n 1,2,\n", "End of file reached unexpectedly while reading data from a text file."},
+        {" 2,2, integer spreadsheet ;\n 1,2,\n 3,x,\n", "There was an error reading data from a text file."},
+        {" 3 integer ;\n 1 2\n", "Expecting data of size 2x2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        env.con.clear();
+        env.writeFile("out.txt", c.text);
+        reopenForReading();
+        std::vector<int> m(4, -1);
+        EXPECT_EQ(call("r", "row", m, 2, 2), 0);
+        EXPECT_TRUE(err.blank()) << trim(err);
+        EXPECT_TRUE(shows(c.shown)) << env.con.text();
+    }
+}
+
+}  // namespace
