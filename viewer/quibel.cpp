@@ -180,6 +180,8 @@ void exitRun(ViewerRun& run, ChRef err) {
     CLSEQ(run.outUnit, "keep", err);
     if (passOn(err, NAME)) return;
     run.outOpened = false;
+    // A normal end: warnings met on the way were counted where they arose.
+    err = " ";
     QVENDR(err);
 }
 
@@ -204,6 +206,7 @@ bool quitRun(ViewerRun& run, ChRef err) {
     CLSEQ(run.outUnit, "delete", err);
     if (passOn(err, NAME)) return true;
     run.outOpened = false;
+    err = " ";
     QVENDR(err);
 }
 
