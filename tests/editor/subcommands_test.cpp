@@ -230,13 +230,19 @@ TEST_F(FewEntriesTest, BadPositionsInAFileStopTheList) {
     }
 }
 
+// Past the end, or a 0 after the first place: the line names no entry.
 TEST_F(FewEntriesTest, RealPositionOutsideTheArrayInAFileAborts) {
-    env.writeFile("few.txt", "1 1 8.5\n1 4 2.0\n2 1 3\n");
-    answer({"f", "few.txt"});
-    run('r', "RL", 2);
-    EXPECT_EQ(trim(err), "");
-    EXPECT_EQ(reals, (std::vector<float>{8.5f, 2, 3, 4, 5, 6, 99}));
-    EXPECT_TRUE(said("(Aborting modification due to an error.)"));
+    for (const char* file : {"1 1 8.5\n1 4 2.0\n2 1 3\n", "1 1 8.5\n1 0 2.0\n2 1 3\n"}) {
+        SetUp();
+        reals = {1, 2, 3, 4, 5, 6, 99};
+        env.con.clear();
+        env.writeFile("few.txt", file);
+        answer({"f", "few.txt"});
+        run('r', "RL", 2);
+        EXPECT_EQ(trim(err), "") << file;
+        EXPECT_EQ(reals, (std::vector<float>{8.5f, 2, 3, 4, 5, 6, 99})) << file;
+        EXPECT_TRUE(said("(Aborting modification due to an error.)")) << file;
+    }
 }
 
 TEST_F(FewEntriesTest, ArgumentFaults) {
