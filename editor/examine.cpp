@@ -169,7 +169,8 @@ bool Examine::numbers(char choice, bool& again) {
             }
             break;
         case 's': {
-            int entries = 0, ranging = 0;
+            // The selection starts as the single entry at position 1.
+            int entries = 1, ranging = 1;
             bool accepted = false;
             QVSMSZ(MAXDIM, nd_, sizes_, true, begin_, end_, entries, ranging, accepted, "EXAMINE", err_);
             if (!said()) return false;

@@ -348,7 +348,9 @@ Outcome Modify::select() {
         QVRNGE(1, sizes_[1], first_[1], last_[1], err_);
         if (!said()) return Outcome::Error;
     } else if (kind_ == 'r') {
-        int entries = 0;
+        // The selection starts as the single entry at position 1.
+        int entries = 1;
+        selDims_ = 1;
         bool accepted = false;
         QVSMSZ(MAXDIM, nd_, sizes_, true, first_, last_, entries, selDims_, accepted, "MODIFY", err_);
         if (!said()) return Outcome::Error;

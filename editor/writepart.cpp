@@ -106,7 +106,9 @@ bool WritePart::chooseReal() {
         first_.fill(1);
         last_.fill(1);
         count_.fill(1);
-        int entries = 0, ranging = 0;
+        // The selection starts as the single entry at position 1, which an
+        // array without entries does not have.
+        int entries = entryCount(sizes_, nd_) > 0 ? 1 : 0, ranging = 1;
         bool accepted = false;
         QVSMSZ(MAXDIM, nd_, sizes_, true, first_, last_, entries, ranging, accepted, "WRITE", err_);
         if (!said()) return false;

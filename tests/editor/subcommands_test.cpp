@@ -1,5 +1,6 @@
 // The checks of the sub-commands that change the array in memory: positions
-// named entry by entry (few entries), the values' moves of a size increase.
+// named entry by entry (few entries), the values' moves of a size increase;
+// and the parts that writing a part refuses.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,6 +12,7 @@
 #include "editor/increase.h"
 #include "editor/modifyfew.h"
 #include "editor/workarrays.h"
+#include "editor/writepart.h"
 #include "runctl/errtext.h"
 #include "runctl/runstate.h"
 #include "runctl/unitpool.h"
@@ -138,6 +140,49 @@ TEST(IncreaseRefused, SizesAndValuesUnchanged) {
 }
 
 // ---------------------------------------------------------------------------
+// Writing a part: a part that cannot be written writes nothing and leaves
+// the sizes; recovery mode goes on, a stored-input run ends with the error.
+
+TEST(WritePartRefused, NothingWrittenAndSizesKept) {
+    struct Case {
+        const char* type;
+        std::vector<const char*> answers;
+        bool recovery;
+        const char* err;
+        const char* message;
+    };
+    const Case cases[] = {
+        // Characters 2 to 3 of strings 2 and 3 need 4 + 2 entries; 5 are there.
+        {"1C", {"y", "2 3", "o", "2 3"}, true, "", "'MMCHAR'   to at least 6.)"},
+        {"1C", {"y", "2 3", "o", "2 3"}, false, "E-INVALID INPUT IN NON-RECOVERY MODE", "to at least 6.)"},
+        {"2I", {"n", "2 3"}, false, "E-INVALID INPUT IN NON-RECOVERY MODE", "Both numbers input are greater than"},
+    };
+    for (const Case& c : cases) {
+        zvtest::TestEnv env;
+        env.startState();
+        QVSREC(c.recovery);
+        for (const char* a : c.answers) env.con.input.emplace_back(a);
+        std::array<int, 7> sizes{4, 6, 1, 1, 1, 1, 1};
+        std::vector<int> ints(24, 7);
+        std::vector<float> reals(24, 7.0f);
+        CharTable strings(200, 5);
+        for (int k = 0; k < 5; ++k) strings[static_cast<std::size_t>(k)] = ChView("abcdef");
+        bool written = true;
+        ErrText err;
+        TVWRP(0, "PART", ChView(c.type, 2), "a part", 7, 2, sizes, ints, reals, strings.list(), "MMCHAR", written, 8000,
+              err);
+        EXPECT_EQ(trim(err), c.err) << c.type;
+        EXPECT_FALSE(written) << c.type;
+        EXPECT_EQ(sizes, (std::array<int, 7>{4, 6, 1, 1, 1, 1, 1})) << c.type;
+        EXPECT_EQ(trim(strings[4]), "abcdef") << c.type;
+        const std::string text = env.con.text();
+        EXPECT_NE(text.find(c.message), std::string::npos) << c.type;
+        EXPECT_NE(text.find("(Unable to write the data.)"), std::string::npos) << c.type;
+        EXPECT_TRUE(env.con.input.empty()) << c.type;
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Few entries: every position typed or read is checked before anything is
 // stored; the 0 that ends a list names no entry anywhere else.
 
@@ -230,13 +275,19 @@ TEST_F(FewEntriesTest, BadPositionsInAFileStopTheList) {
     }
 }
 
+// Past the end, or a 0 after the first place: the line names no entry.
 TEST_F(FewEntriesTest, RealPositionOutsideTheArrayInAFileAborts) {
-    env.writeFile("few.txt", "1 1 8.5\n1 4 2.0\n2 1 3\n");
-    answer({"f", "few.txt"});
-    run('r', "RL", 2);
-    EXPECT_EQ(trim(err), "");
-    EXPECT_EQ(reals, (std::vector<float>{8.5f, 2, 3, 4, 5, 6, 99}));
-    EXPECT_TRUE(said("(Aborting modification due to an error.)"));
+    for (const char* file : {"1 1 8.5\n1 4 2.0\n2 1 3\n", "1 1 8.5\n1 0 2.0\n2 1 3\n"}) {
+        SetUp();
+        reals = {1, 2, 3, 4, 5, 6, 99};
+        env.con.clear();
+        env.writeFile("few.txt", file);
+        answer({"f", "few.txt"});
+        run('r', "RL", 2);
+        EXPECT_EQ(trim(err), "") << file;
+        EXPECT_EQ(reals, (std::vector<float>{8.5f, 2, 3, 4, 5, 6, 99})) << file;
+        EXPECT_TRUE(said("(Aborting modification due to an error.)")) << file;
+    }
 }
 
 TEST_F(FewEntriesTest, ArgumentFaults) {
