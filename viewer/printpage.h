@@ -1,0 +1,31 @@
+// Pages of the labelled print file: the page-break record, rule lines, one
+// plain line, and the start of a new page with its page-number line
+// (QBLNPG).  The labelled writers share the page state (pagestate.h) when
+// new pages start only when needed.
+#pragma once
+
+#include <string>
+
+#include "runctl/fixtext.h"
+
+namespace zv {
+
+// The page-break character: the installation constant "ff".
+void pageBreakChar(char& ff, ChRef err);
+
+// One record holding only the page-break character.
+void writePageBreak(int unit, char ff, ChRef err);
+
+// One line to the unit (the terminal for 0), without its trailing blanks.
+void writeLine(int unit, ChView text, ChRef err);
+
+// `c` repeated page width - 4 times, at most 196: "-" gives the rule, "+"
+// the emphasis line.
+std::string ruleLine(char c, int pageWidth);
+
+// Starts a new page: the page-break record, the page number raised by one,
+// " Page number N of this QUIBEL output file." and the rule; lines used
+// becomes 2 (the page-break record does not count).
+void QBLNPG(ChView ff, int unit, int& pageNumber, int& linesUsed, ChView rule, ChRef err);
+
+}  // namespace zv
