@@ -1,0 +1,8 @@
+// quibelcon: the header array viewer.
+#include "platform/process.h"
+#include "viewer/quibel.h"
+
+int main(int argc, char** argv) {
+    zv::plat::setArguments(argc, argv);
+    zv::QUIBEL();
+}
