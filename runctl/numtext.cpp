@@ -11,13 +11,13 @@
 #include "runctl/constants.h"
 #include "runctl/errtext.h"
 #include "runctl/formatter.h"
+#include "runctl/maxdim.h"
 #include "runctl/textutil.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int MAXDIM = 7;
 constexpr std::int64_t INT_MAX4 = std::numeric_limits<std::int32_t>::max();
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }

@@ -1,3 +1,4 @@
+#include "hafile/hooks.h"
 #include "harness.h"
 
 #include <unistd.h>
@@ -102,6 +103,7 @@ void setUp() {
     static NullConsole console;
     plat::setConsole(&console);
     plat::setStopHook([](int code) { throw Stopped{code}; });
+    installHafileHooks();
     plat::closeAllUnits();
     runstate::reset();
     unitpool::reset();

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "hafile/hooks.h"
 #include "hafile/array7.h"
 #include "hafile/chararray.h"
 #include "hafile/closefile.h"
@@ -281,6 +282,7 @@ void make(const std::string& name, Content c, ChRef err) {
 
 int main(int argc, char** argv) {
     plat::setArguments(argc, argv);
+    zv::installHafileHooks();
     plat::setClock([] { return plat::LocalTime{1998, 7, 9, 14, 5, 3}; });
     ErrText err;
     setStartValues("HAMAKE", err);
