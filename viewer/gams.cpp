@@ -113,8 +113,8 @@ void dataLines(int unit, ChView kind, int acdim, std::span<const int, 7> sizes, 
     for (long long e = 0; e < count; ++e) {
         long long index = 0;
         for (int k = 0; k < 7; ++k) index += at[static_cast<std::size_t>(k)] * stride[static_cast<std::size_t>(k)];
-        const float v = real ? reals[static_cast<std::size_t>(index)]
-                             : static_cast<float>(ints[static_cast<std::size_t>(index)]);
+        const float v =
+            real ? reals[static_cast<std::size_t>(index)] : static_cast<float>(ints[static_cast<std::size_t>(index)]);
         if (v != 0.0f || (!written && e == count - 1)) {
             line.clear();
             if (acdim == 0) line = " ";

@@ -21,7 +21,6 @@ constexpr ChView NAME = "OUTHAR";
 constexpr std::size_t HEADING_LINES = 10;
 constexpr std::size_t FOOTER_LINES = 4;
 constexpr std::size_t FIRST_LINES = 8;
-constexpr std::size_t TEMPLATE = 200;
 
 // What one array's print needs besides its values.
 struct PrintJob {
@@ -67,14 +66,6 @@ void zeroNotice(PrintJob& job, const std::string& heading, const std::string& lo
     if (job.fnp) linesUsed += 8;
 }
 
-// Template lines of one group, filled from the front.
-struct Group {
-    CharTable lines;
-    int used = 0;
-    explicit Group(std::size_t capacity) : lines(TEMPLATE, capacity) {}
-    void add(const std::string& s) { lines[static_cast<std::size_t>(used++)].assign(ChView(s)); }
-};
-
 // A real or integer array as paged tables.
 void printTable(PrintJob& job, char type, const std::array<int, 7>& sizes, int decimals, std::span<const float> reals,
                 std::span<const int> ints, int terminalFlag, ChRef pageAnswer, int oneDimAsRows, int& pageNumber,
@@ -91,7 +82,7 @@ void printTable(PrintJob& job, char type, const std::array<int, 7>& sizes, int d
         return;
     }
 
-    Group heading(HEADING_LINES), footer(FOOTER_LINES), first(FIRST_LINES);
+    TemplateGroup heading(HEADING_LINES), footer(FOOTER_LINES), first(FIRST_LINES);
     if (!job.fnp) {
         heading.add(std::string(" Page %1 of ") + kindWord + " array of size " + s + " at header '" + h +
                     "' with long name:");
@@ -108,9 +99,9 @@ void printTable(PrintJob& job, char type, const std::array<int, 7>& sizes, int d
         first.add(" ");
     }
     TableTemplates tpl;
-    tpl.page = {heading.lines.list(), heading.used};
-    tpl.footer = {footer.lines.list(), footer.used};
-    tpl.block = {first.lines.list(), first.used};
+    tpl.page = heading.templates();
+    tpl.footer = footer.templates();
+    tpl.block = first.templates();
 
     PageOptions page;
     page.length = job.length;
@@ -145,8 +136,8 @@ void printTable(PrintJob& job, char type, const std::array<int, 7>& sizes, int d
 }
 
 // A character array as a numbered list of strings.
-void printStrings(PrintJob& job, const std::array<int, 7>& sizes, ChListView strings, int& pageNumber,
-                  int& linesUsed, ChRef err) {
+void printStrings(PrintJob& job, const std::array<int, 7>& sizes, ChListView strings, int& pageNumber, int& linesUsed,
+                  ChRef err) {
     const int number = sizes[0];
     const int length = sizes[1];
     const std::string heading = std::to_string(number) + " strings each of length " + std::to_string(length) +
@@ -157,7 +148,7 @@ void printStrings(PrintJob& job, const std::array<int, 7>& sizes, ChListView str
         zeroNotice(job, "  " + heading, "  " + longNameLine, pageNumber, linesUsed, err);
         return;
     }
-    const Chars<TEMPLATE> h{ChView(heading)}, l{ChView(longNameLine)};
+    const Chars<TemplateGroup::LINE> h{ChView(heading)}, l{ChView(longNameLine)};
     WCVECT(strings, number, length, 1, number, h, l, job.unit, job.width, job.length, job.fnp ? 1 : 0, pageNumber,
            linesUsed, err);
 }
@@ -166,8 +157,9 @@ void printStrings(PrintJob& job, const std::array<int, 7>& sizes, ChListView str
 
 void OUTHAR(int unit, ChView header, ChView longName, ChView dataType, std::span<const int, 7> sizes, int maxdim,
             int decimals, int pageWidth, int pageLength, std::span<const float> reals, int /*realCapacity*/,
-            std::span<const int> ints, int /*intCapacity*/, ChListView strings, int /*stringCapacity*/, int terminalFlag,
-            ChRef pageAnswer, int oneDimAsRows, int newPageWhenNeeded, int& pageNumber, int& linesUsed, ChRef err) {
+            std::span<const int> ints, int /*intCapacity*/, ChListView strings, int /*stringCapacity*/,
+            int terminalFlag, ChRef pageAnswer, int oneDimAsRows, int newPageWhenNeeded, int& pageNumber,
+            int& linesUsed, ChRef err) {
     if (maxdim >= 8) {
         raise(err, "E-Local maximum dim too small", NAME);
         return;

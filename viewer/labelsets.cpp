@@ -17,19 +17,11 @@ namespace zv {
 namespace {
 
 constexpr ChView NAME = "KVDSP";
-constexpr std::size_t TEMPLATE = 200;
 constexpr std::size_t HEADING_LINES = 5;
 constexpr std::size_t FOOTER_LINES = 4;
 constexpr std::size_t FIRST_LINES = 8;
 
 using Seven = std::span<const int, 7>;
-
-struct Group {
-    CharTable lines;
-    int used = 0;
-    explicit Group(std::size_t capacity) : lines(TEMPLATE, capacity) {}
-    void add(const std::string& s) { lines[static_cast<std::size_t>(used++)].assign(ChView(s)); }
-};
 
 // The sets of the array as the table writer and the argument texts take
 // them: lists indexed by first-dimension number.
@@ -128,13 +120,15 @@ bool buildTitles(ChView coef, int acdim, Seven first, Seven counts, Seven full, 
     else
         t.display = "Display of the " + c + p + " part of";
     t.page = "Page %1 of " + t.display;
-    t.size = whole ? " This coefficient is of size " + s + "." : " '" + c + w + "'." + " This part is of size " + s + ".";
+    t.size =
+        whole ? " This coefficient is of size " + s + "." : " '" + c + w + "'." + " This part is of size " + s + ".";
     return true;
 }
 
 // The empty notice in place of a table.
-void emptyNotice(int unit, bool newPage, const Group& heading, const Group& footer, const Group& firstLines,
-                 int pageLength, int pageWidth, int& pageNumber, int& linesUsed, ChRef err) {
+void emptyNotice(int unit, bool newPage, const TemplateGroup& heading, const TemplateGroup& footer,
+                 const TemplateGroup& firstLines, int pageLength, int pageWidth, int& pageNumber, int& linesUsed,
+                 ChRef err) {
     if (newPage) {
         char ff = '\f';
         pageBreakChar(ff, err);
@@ -143,7 +137,7 @@ void emptyNotice(int unit, bool newPage, const Group& heading, const Group& foot
         linesUsed = 0;
         pageNumber = 1;
     }
-    CharTable value(TEMPLATE, 1);
+    CharTable value(TemplateGroup::LINE, 1);
     int n = 0;
     QVPITC(pageNumber, value[0], n, err);
     if (isErr(err)) return;
@@ -158,8 +152,8 @@ void emptyNotice(int unit, bool newPage, const Group& heading, const Group& foot
         linesUsed += 3 + firstLines.used;
     }
     if (isErr(err)) return;
-    QVTOG("u", unit, "\\n\\n  (There is no data to show since one of the %s.)\\n\\n", "\\x", "\\x", "sets is empty", " ",
-          " ", 0, 0, 0.0f, 0.0f, err);
+    QVTOG("u", unit, "\\n\\n  (There is no data to show since one of the %s.)\\n\\n", "\\x", "\\x", "sets is empty",
+          " ", " ", 0, 0, 0.0f, 0.0f, err);
     if (isErr(err)) return;
     linesUsed += 5;
     if (!newPage) return;
@@ -200,11 +194,12 @@ void KVDSP(ChView caller, int unit, ChView typeLetter, std::span<const float> re
     }
 
     const std::string rule = ruleLine('-', pageWidth);
-    Group heading(HEADING_LINES), footer(FOOTER_LINES), firstLines(FIRST_LINES);
+    TemplateGroup heading(HEADING_LINES), footer(FOOTER_LINES), firstLines(FIRST_LINES);
     const int nt = std::clamp(ntitles, 0, static_cast<int>(titles.count()));
-    auto addTitles = [&](Group& g) {
+    auto addTitles = [&](TemplateGroup& g) {
         for (int i = 0; i < nt; ++i)
-            if (!titles[static_cast<std::size_t>(i)].blank()) g.add(std::string(titles[static_cast<std::size_t>(i)].sv()));
+            if (!titles[static_cast<std::size_t>(i)].blank())
+                g.add(std::string(titles[static_cast<std::size_t>(i)].sv()));
     };
     if (fresh) {
         heading.add(t.page);
@@ -223,7 +218,7 @@ void KVDSP(ChView caller, int unit, ChView typeLetter, std::span<const float> re
             return;
         }
         heading.add(rule);
-        firstLines.add(std::string(TEMPLATE, '+'));
+        firstLines.add(std::string(TemplateGroup::LINE, '+'));
         firstLines.add(t.display);
         firstLines.add(t.size);
         addTitles(firstLines);
@@ -251,9 +246,9 @@ void KVDSP(ChView caller, int unit, ChView typeLetter, std::span<const float> re
     format.identical = noCompression != 0 ? 0 : 1;
     format.zeroOrOne = 1;
     TableTemplates tpl;
-    tpl.page = {heading.lines.list(), heading.used};
-    tpl.footer = {footer.lines.list(), footer.used};
-    tpl.block = {firstLines.lines.list(), firstLines.used};
+    tpl.page = heading.templates();
+    tpl.footer = footer.templates();
+    tpl.block = firstLines.templates();
     TableRun run;
     run.unit = unit;
     run.pause = 0;  // never at the terminal's pace
@@ -261,9 +256,11 @@ void KVDSP(ChView caller, int unit, ChView typeLetter, std::span<const float> re
     run.onceOnly = firstLines.used;
     TableWork work;
     work.use = workFlag != 0;
-    work.reals = realWork.first(std::min<std::size_t>(realWork.size(), static_cast<std::size_t>(std::max(realWorkCapacity, 0))));
+    work.reals =
+        realWork.first(std::min<std::size_t>(realWork.size(), static_cast<std::size_t>(std::max(realWorkCapacity, 0))));
     work.realName = realWorkName;
-    work.ints = intWork.first(std::min<std::size_t>(intWork.size(), static_cast<std::size_t>(std::max(intWorkCapacity, 0))));
+    work.ints =
+        intWork.first(std::min<std::size_t>(intWork.size(), static_cast<std::size_t>(std::max(intWorkCapacity, 0))));
     work.intName = intWorkName;
     ArrayLabels labels;
     labels.on = true;

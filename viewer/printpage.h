@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runctl/fixtext.h"
+#include "textdata/tablepage.h"
 
 namespace zv {
 
@@ -27,5 +28,17 @@ std::string ruleLine(char c, int pageWidth);
 // " Page number N of this QUIBEL output file." and the rule; lines used
 // becomes 2 (the page-break record does not count).
 void QBLNPG(ChView ff, int unit, int& pageNumber, int& linesUsed, ChView rule, ChRef err);
+
+// One group of the 200-character template lines of a table (page heading,
+// footer or first lines), filled from the front.
+struct TemplateGroup {
+    static constexpr std::size_t LINE = 200;
+    CharTable lines;
+    int used = 0;
+    explicit TemplateGroup(std::size_t capacity) : lines(LINE, capacity) {}
+    void add(const std::string& s) { lines[static_cast<std::size_t>(used++)].assign(ChView(s)); }
+    // The group as the table writer takes it.
+    TemplateLines templates() { return {lines.list(), used}; }
+};
 
 }  // namespace zv

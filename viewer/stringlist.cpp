@@ -134,8 +134,7 @@ void WCVECT(ChListView strings, int nrow, int length, int first, int count, ChVi
         return;
     }
     if (!checkCounts(strings, nrow, length, first, count, err)) return;
-    StringList list(unit, pageWidth, pageLength, newPageWhenNeeded != 0, heading, longNameLine, pageNumber,
-                    linesUsed);
+    StringList list(unit, pageWidth, pageLength, newPageWhenNeeded != 0, heading, longNameLine, pageNumber, linesUsed);
     if (!list.start(err)) {
         passOn(err, NAME);
         return;

@@ -12,8 +12,7 @@ namespace zv {
 // heads.  newPageWhenNeeded: continue on the page state (pageNumber,
 // linesUsed) and update it; otherwise the list numbers its own pages from 1.
 void WCVECT(ChListView strings, int nrow, int length, int first, int count, ChView heading, ChView longNameLine,
-            int unit, int pageWidth, int pageLength, int newPageWhenNeeded, int& pageNumber, int& linesUsed,
-            ChRef err);
+            int unit, int pageWidth, int pageLength, int newPageWhenNeeded, int& pageNumber, int& linesUsed, ChRef err);
 
 // trimmed: the position of the string's last non-blank character (1 for an
 // all-blank string); lines: the lines of perLine characters it needs.

@@ -52,12 +52,19 @@ struct Gams : ::testing::Test {
 TEST_F(Gams, IntegerValuesAreWrittenAsReals) {
     write("i");
     ASSERT_EQ(zvtest::trim(err), "");
-    const std::vector<std::string> want{
-        " SET COM /", " agric", " manuf", " servs", " /;", " SET REG /", " north", " south", " /;",
-        " PARAMETER SALES( COM, REG) \"a title\" /",
-        " manuf.north    0.700000000000E+01",
-        " manuf.south   -0.300000000000E+01",
-        " /;"};
+    const std::vector<std::string> want{" SET COM /",
+                                        " agric",
+                                        " manuf",
+                                        " servs",
+                                        " /;",
+                                        " SET REG /",
+                                        " north",
+                                        " south",
+                                        " /;",
+                                        " PARAMETER SALES( COM, REG) \"a title\" /",
+                                        " manuf.north    0.700000000000E+01",
+                                        " manuf.south   -0.300000000000E+01",
+                                        " /;"};
     EXPECT_EQ(text(), want);
     EXPECT_EQ(marks[0].str(), "w");
     EXPECT_EQ(marks[1].str(), "w");

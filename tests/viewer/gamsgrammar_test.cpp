@@ -58,7 +58,8 @@ struct Statements {
 
 Statements parse(const fs::path& file) {
     static const std::regex setHead(R"(^SET ([A-Za-z0-9_]+) /$)");
-    static const std::regex paramHead(R"re(^PARAMETER ([A-Za-z0-9_]{1,10})(\( ([^(),]+(, [^(),]+)*)\))? ("[^"]*") /$)re");
+    static const std::regex paramHead(
+        R"re(^PARAMETER ([A-Za-z0-9_]{1,10})(\( ([^(),]+(, [^(),]+)*)\))? ("[^"]*") /$)re");
     static const std::regex value(R"(^ *-?0?\.[0-9]{12}E[+-][0-9]{2}$)");
     static const std::regex element(R"(^[^ ./";]+$)");
     Statements st;

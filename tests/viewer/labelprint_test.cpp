@@ -52,7 +52,10 @@ TEST_F(LabelPrint, StringMeasure) {
         const char* s;
         int perLine, trimmed, lines;
     } cases[] = {
-        {"abc     ", 3, 3, 1}, {"abcd    ", 3, 4, 2}, {"        ", 5, 1, 1}, {"abcdefgh", 4, 8, 2},
+        {"abc     ", 3, 3, 1},
+        {"abcd    ", 3, 4, 2},
+        {"        ", 5, 1, 1},
+        {"abcdefgh", 4, 8, 2},
     };
     for (const Case& c : cases) {
         int trimmed = 0, lines = 0;
@@ -76,8 +79,8 @@ TEST_F(LabelPrint, EmptyCharacterArraysGetTheNotice) {
     for (const std::array<int, 7>& sizes : {std::array<int, 7>{0, 8, 1, 1, 1, 1, 1}, {3, 0, 1, 1, 1, 1, 1}}) {
         env.con.clear();
         err = " ";
-        OUTHAR(0, "CHRS", "no strings", "1C", sizes, 7, 6, 80, 58, {}, 1, {}, 1, strings.view(), 1, 0, answer, 1,
-               0, pageNumber, linesUsed, err);
+        OUTHAR(0, "CHRS", "no strings", "1C", sizes, 7, 6, 80, 58, {}, 1, {}, 1, strings.view(), 1, 0, answer, 1, 0,
+               pageNumber, linesUsed, err);
         EXPECT_EQ(zvtest::trim(err), "") << sizes[0] << "x" << sizes[1];
         EXPECT_TRUE(shows("This array has a zero dimension and hence")) << sizes[0] << "x" << sizes[1];
         EXPECT_TRUE(shows("at header 'CHRS' with long name:"));

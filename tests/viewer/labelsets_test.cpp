@@ -35,7 +35,8 @@ struct Display : ::testing::Test {
         env.startState();
         const char* s[] = {"COM", "REG", "TIME"};
         const char* e[] = {"agric", "manuf", "servs", "north", "south", "y1998", "y1999", "y2000"};
-        for (int i = 0; i < 3; ++i) setnames[std::size_t(i)] = ChView(std::string_view(s[i])), kinds[std::size_t(i)] = "k";
+        for (int i = 0; i < 3; ++i)
+            setnames[std::size_t(i)] = ChView(std::string_view(s[i])), kinds[std::size_t(i)] = "k";
         for (int i = 0; i < 8; ++i) stel[std::size_t(i)] = ChView(std::string_view(e[i]));
         for (std::size_t i = 0; i < values.size(); ++i) values[i] = float(i + 1);
         titles[0] = "(A title line.)";
@@ -59,7 +60,7 @@ TEST_F(Display, AnotherCallerContinuesItsOwnDisplayFile) {
     EXPECT_TRUE(shows(" This coefficient is of size 3x2x3."));
     EXPECT_TRUE(shows("(A title line.)"));
     EXPECT_FALSE(shows("Page 7 of this Display file"));  // the first table continues page 7
-    EXPECT_GT(pageNumber, 7);                             // and the page state runs on
+    EXPECT_GT(pageNumber, 7);                            // and the page state runs on
     EXPECT_TRUE(shows("Page 8 of this Display file"));
 
     env.con.clear();
@@ -102,17 +103,16 @@ TEST_F(Display, AHeadingTooLongForALaterTableStopsTheDisplayFirst) {
     // characters, the most an argument text holds; the tables' headings put
     // an element of TIME in quotes in place of its set's name.
     CharTable names{12, 7}, elements{12, 11};
-    const char* n[] = {"COMMODITIES1", "REGIONS12345", "TIMES1234567", "SOURCES12345", "USERS1234567",
-                       "MARGINS12345"};
-    const char* e[] = {"agric", "manuf", "servs", "north", "south", "y1998", "y1999", "y2000_and_on", "dom",
-                       "hou", "trd"};
+    const char* n[] = {"COMMODITIES1", "REGIONS12345", "TIMES1234567", "SOURCES12345", "USERS1234567", "MARGINS12345"};
+    const char* e[] = {"agric", "manuf",        "servs", "north", "south", "y1998",
+                       "y1999", "y2000_and_on", "dom",   "hou",   "trd"};
     for (int i = 0; i < 6; ++i) names[std::size_t(i)] = ChView(std::string_view(n[i])), kinds[std::size_t(i)] = "k";
     for (int i = 0; i < 11; ++i) elements[std::size_t(i)] = ChView(std::string_view(e[i]));
     const std::array<int, 7> ad{1, 4, 6, 9, 10, 11, 0};
     const Seven six{1, 2, 3, 4, 5, 6, 0};
     KVDSP("ql", 0, "r", values, {}, "FLOWS", 6, sizes, ones, sizes, sizes, six, six, elnum, 7, names.view(),
-          kinds.view(), ad, 11, elements.view(), 1, titles.view(), 1, 1, 1, pageNumber, linesUsed, 80, 58, decimals,
-          0, 1, "?", work, 1, "?", intWork, err);
+          kinds.view(), ad, 11, elements.view(), 1, titles.view(), 1, 1, 1, pageNumber, linesUsed, 80, 58, decimals, 0,
+          1, "?", work, 1, "?", intWork, err);
     EXPECT_EQ(zvtest::trim(err), "E-SECH too small");
     EXPECT_FALSE(shows("Display of"));
     EXPECT_FALSE(shows("COLUMN"));
@@ -122,8 +122,8 @@ TEST_F(Display, AHeadingTooLongForALaterTableStopsTheDisplayFirst) {
     env.con.clear();
     err = " ";
     KVDSP("ql", 0, "r", values, {}, "FLOWS", 6, sizes, ones, sizes, sizes, six, six, elnum, 7, names.view(),
-          kinds.view(), ad, 11, elements.view(), 1, titles.view(), 1, 1, 1, pageNumber, linesUsed, 80, 58, decimals,
-          0, 1, "?", work, 1, "?", intWork, err);
+          kinds.view(), ad, 11, elements.view(), 1, titles.view(), 1, 1, 1, pageNumber, linesUsed, 80, 58, decimals, 0,
+          1, "?", work, 1, "?", intWork, err);
     EXPECT_EQ(zvtest::trim(err), "");
     EXPECT_TRUE(shows("\"y2000\""));
 }
