@@ -103,20 +103,9 @@ void printTable(PrintJob& job, char type, const std::array<int, 7>& sizes, int d
     tpl.footer = footer.templates();
     tpl.block = first.templates();
 
-    PageOptions page;
-    page.length = job.length;
-    page.width = job.width;
-    page.number = job.fnp ? pageNumber : 0;
-    page.used = job.fnp ? linesUsed : 0;
-    page.control = job.fnp ? 0 : 3;
-    page.keep = 2;
+    PageOptions page = tablePages(job.length, job.width, job.fnp, pageNumber, linesUsed, 2);
     TotalsOptions totals;  // mode 1, rows and columns numbered from 1
-    NumberFormat format;
-    format.width = 11;
-    format.decimals = decimals;
-    format.oneOrTwo = 1;
-    format.identical = 1;
-    format.zeroOrOne = 1;
+    NumberFormat format = tableNumbers(11, decimals, 1);
     TableRun run;
     run.unit = job.unit;
     run.pause = terminalFlag;

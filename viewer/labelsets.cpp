@@ -231,20 +231,9 @@ void KVDSP(ChView caller, int unit, ChView typeLetter, std::span<const float> re
         return;
     }
 
-    PageOptions page;
-    page.length = pageLength;
-    page.width = pageWidth;
-    page.number = fresh ? 0 : pageNumber;
-    page.used = fresh ? 0 : linesUsed;
-    page.control = fresh ? 3 : 0;
-    page.keep = 9;
+    PageOptions page = tablePages(pageLength, pageWidth, !fresh, pageNumber, linesUsed, 9);
     TotalsOptions totals;  // mode 1, rows and columns numbered from 1
-    NumberFormat format;
-    format.width = 9;
-    format.decimals = decimals;
-    format.oneOrTwo = 1;
-    format.identical = noCompression != 0 ? 0 : 1;
-    format.zeroOrOne = 1;
+    NumberFormat format = tableNumbers(9, decimals, noCompression != 0 ? 0 : 1);
     TableTemplates tpl;
     tpl.page = heading.templates();
     tpl.footer = footer.templates();

@@ -36,4 +36,25 @@ void QBLNPG(ChView ff, int unit, int& pageNumber, int& linesUsed, ChView rule, C
     linesUsed = 2;
 }
 
+PageOptions tablePages(int length, int width, bool continues, int pageNumber, int linesUsed, int keep) {
+    PageOptions page;
+    page.length = length;
+    page.width = width;
+    page.number = continues ? pageNumber : 0;
+    page.used = continues ? linesUsed : 0;
+    page.control = continues ? 0 : 3;
+    page.keep = keep;
+    return page;
+}
+
+NumberFormat tableNumbers(int width, int decimals, int identical) {
+    NumberFormat format;
+    format.width = width;
+    format.decimals = decimals;
+    format.oneOrTwo = 1;
+    format.identical = identical;
+    format.zeroOrOne = 1;
+    return format;
+}
+
 }  // namespace zv

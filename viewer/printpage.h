@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runctl/fixtext.h"
+#include "textdata/table.h"
 #include "textdata/tablepage.h"
 
 namespace zv {
@@ -28,6 +29,15 @@ std::string ruleLine(char c, int pageWidth);
 // " Page number N of this QUIBEL output file." and the rule; lines used
 // becomes 2 (the page-break record does not count).
 void QBLNPG(ChView ff, int unit, int& pageNumber, int& linesUsed, ChView rule, ChRef err);
+
+// The page options of a labelled table: on the page state (continues) with
+// page control 0, or on pages of its own numbered from 1 with page control 3
+// (new page first, last page padded and given its footer).
+PageOptions tablePages(int length, int width, bool continues, int pageNumber, int linesUsed, int keep);
+
+// The number format of a labelled table: field width, decimals and the
+// identical-rows threshold.
+NumberFormat tableNumbers(int width, int decimals, int identical);
 
 // One group of the 200-character template lines of a table (page heading,
 // footer or first lines), filled from the front.
