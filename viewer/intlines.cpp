@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/numedit.h"
 #include "runctl/errtext.h"
 #include "runctl/formatter.h"
 #include "textdata/placetext.h"
+#include "viewer/intfield.h"
 
 namespace zv {
 
@@ -25,8 +25,8 @@ bool kindK(ChListView kinds, int f) {
 // leading blank), a file with one leading blank, so that both look alike.
 void putLine(bool terminal, bool file, int unit, const std::string& line, ChRef err) {
     if (line.empty()) {
-        if (terminal) QVTOG("t", 0, "\\n", "\\x", "\\x", " ", " ", " ", 0, 0, 0.0f, 0.0f, err);
-        if (!isErr(err) && file) QVTOG("f", unit, "\\n", "\\x", "\\x", " ", " ", " ", 0, 0, 0.0f, 0.0f, err);
+        if (terminal) QVTOG("t", 0, " ", "\\x", "\\x", " ", " ", " ", 0, 0, 0.0f, 0.0f, err);
+        if (!isErr(err) && file) QVTOG("f", unit, " ", "\\x", "\\x", " ", " ", " ", 0, 0, 0.0f, 0.0f, err);
         return;
     }
     if (terminal) QVTOG("t", 0, "%t", "\\x", "\\x", ChView(line), " ", " ", 0, 0, 0.0f, 0.0f, err);
@@ -93,10 +93,10 @@ void QVOAIE(ChView dest, int unit, int /*capacity*/, std::span<const int> values
         value.assign(labels ? 3 : 0, ' ');
         for (int i = 0; i < n; ++i, pos += stride) {
             value += ' ';
-            value += plat::editInt(values[std::size_t(pos)], labels ? 11 : 10);
+            appendIntField(value, values[std::size_t(pos)], labels ? 11 : 10);
         }
         if (k == 0 && labels && fixset > 0) {
-            value.resize(std::size_t(12 * n + 4), ' ');
+            if (value.size() < std::size_t(12 * n + 4)) value.resize(std::size_t(12 * n + 4), ' ');
             value += " !%";
             value += fixcode.size() > 0 ? fixcode[0] : ' ';
             value += '=';

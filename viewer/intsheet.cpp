@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/numedit.h"
 #include "platform/units.h"
 #include "runctl/errtext.h"
 #include "runctl/formatter.h"
+#include "viewer/intfield.h"
 
 namespace zv {
 
@@ -28,9 +28,7 @@ void TXWISS(int unit, int /*capacity*/, std::span<const int> values, int first, 
         const int n = std::min(perLine, count - done);
         line.assign(1, ' ');
         for (int i = 0; i < n; ++i, pos += std::size_t(stride)) {
-            char field[10];
-            plat::editInt(values[pos], 10, field);
-            line.append(field, 10);
+            appendIntField(line, values[pos], 10);
             line += separator;
         }
         done += n;

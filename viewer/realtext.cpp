@@ -131,7 +131,8 @@ bool declaredHoldsPart(std::span<const int, 7> d, std::span<float> array7, std::
     return total <= std::int64_t(array7.size());
 }
 
-void blankLine(int unit, ChRef err) { QVTOG("u", unit, "\\n", "\\x", "\\x", " ", " ", " ", 0, 0, 0.0f, 0.0f, err); }
+// One blank line, as the formatter writes it.
+void blankLine(int unit, ChRef err) { QVTOG("u", unit, " ", "\\x", "\\x", " ", " ", " ", 0, 0, 0.0f, 0.0f, err); }
 
 // --- set data for the labels --------------------------------------------------
 

@@ -6,14 +6,20 @@
 //                             empty), "RL", two "RE" arrays with sets COM and
 //                             REG, element names, a shared set and a single
 //                             element, and a history
+//   zv_hamake --viewer FILE   the same file with further real arrays of the
+//                             shapes the viewer lays out differently (four
+//                             long dimensions, 3 x 1 x 4, a vector, a size 0)
+//   zv_hamake --long-strings FILE  two strings of 801 characters and the
+//                             real matrices
 //   zv_hamake --corpus DIR    small files of each kind into DIR (one per
 //                             data type, a multi-block "RL", an escaped-form
 //                             file and the file above)
-//   zv_hamake --viewer DIR    the viewer's test files: print.har (a 4-D real
-//                             array plain and with sets, a long matrix, long
-//                             strings, empty arrays) and gams.har (arrays
-//                             that share sets, all zeros, a fixed element, a
-//                             long coefficient name and long name)
+//   zv_hamake --print-files DIR  the viewer's print and GAMS test files:
+//                             print.har (a 4-D real array plain and with
+//                             sets, a long matrix, long strings, empty
+//                             arrays) and gams.har (arrays that share sets,
+//                             all zeros, a fixed element, a long coefficient
+//                             name and long name)
 //
 // The clock is fixed at 9 July 1998 14:05:03, so the creation information is
 // the same on every run.  Exit code 0, or 1 after an error (QVENDR).
@@ -214,6 +220,32 @@ void putGams(int unit, ChRef err) {
     putReal7(unit, MMRLR, err);
 }
 
+// The shapes the viewer's text forms lay out differently: four effective
+// dimensions, a size of 1 between two long dimensions, a vector and an array
+// with a size of 0 among others.
+void putShapes(int unit, ChRef err) {
+    const Sizes one{1, 1, 1, 1, 1, 1, 1};
+    std::vector<float> v(24);
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = (float(i) - 7.5f) * 1250.0f;
+    const Sizes four{2, 3, 2, 2, 1, 1, 1}, gap{3, 1, 4, 1, 1, 1, 1}, vect{10, 1, 1, 1, 1, 1, 1},
+        zero{2, 0, 3, 1, 1, 1, 1};
+    PUT7R(unit, "R4D2", v, four, one, four, "four effective dimensions 2x3x2x2", MMRLR, true, err);
+    if (!isErr(err)) PUT7R(unit, "R314", v, gap, one, gap, "3 x 1 x 4", MMRLR, true, err);
+    if (!isErr(err)) PUT7R(unit, "VECT", v, vect, one, vect, "a vector of 10", MMRLR, true, err);
+    if (!isErr(err)) PUT7R(unit, "ZERO", v, zero, one, zero, "", MMRLR, true, err);
+    passOn(err, "HAMAKE");
+}
+
+// Strings longer than the viewer can hold, beside an array it can.
+void putLongStrings(int unit, ChRef err) {
+    CharTable s(801, 2);
+    s[0] = "first";
+    s[1] = ChView(std::string(801, 'x'));
+    PUTCV(unit, "LONG", s.view(), 2, 1, 2, 801, "strings of 801 characters", err);
+    if (!isErr(err)) putReals(unit, err);
+    passOn(err, "HAMAKE");
+}
+
 void putHistory(int unit, ChRef err) {
     const CharTable lines = names(60, {"  ***  USER  hamake", " *** DATE   9 July 1998", "A file for the tests."});
     WRHIST(unit, 3, lines.view(), 3, err);
@@ -231,11 +263,21 @@ void putAll(int unit, ChRef err) {
     if (!isErr(err)) putHistory(unit, err);
 }
 
-enum class Content { All, Strings, Ints, Reals, Real7Blocks, Sales, Flows, History, Escaped, Print, Gams };
+enum class Content {
+    All, Viewer, LongStrings, Strings, Ints, Reals, Real7Blocks, Sales, Flows, History, Escaped, Print, Gams
+};
 
 void fill(int unit, Content c, ChRef err) {
     switch (c) {
         case Content::All: putAll(unit, err); break;
+        case Content::LongStrings:
+            putCreation(unit, err);
+            if (!isErr(err)) putLongStrings(unit, err);
+            break;
+        case Content::Viewer:
+            putAll(unit, err);
+            if (!isErr(err)) putShapes(unit, err);
+            break;
         case Content::Strings:
             putCreation(unit, err);
             if (!isErr(err)) putStrings(unit, err);
@@ -288,12 +330,16 @@ int main(int argc, char** argv) {
     setStartValues("HAMAKE", err);
     if (isErr(err)) QVENDR(err);
     const std::string a1 = argc > 1 ? argv[1] : "";
-    if (argc == 3 && a1 == "--viewer") {
+    if (argc == 3 && a1 == "--print-files") {
         const std::string dir = std::string(argv[2]) + "/";
         make(dir + "print.har", Content::Print, err);
         if (!isErr(err)) make(dir + "gams.har", Content::Gams, err);
-    } else if (argc == 2 && a1 != "--corpus" && a1 != "--viewer") {
+    } else if (argc == 2 && a1 != "--corpus") {
         make(a1, Content::All, err);
+    } else if (argc == 3 && a1 == "--viewer") {
+        make(argv[2], Content::Viewer, err);
+    } else if (argc == 3 && a1 == "--long-strings") {
+        make(argv[2], Content::LongStrings, err);
     } else if (argc == 3 && a1 == "--corpus") {
         const std::string dir = std::string(argv[2]) + "/";
         const std::pair<const char*, Content> files[] = {
@@ -306,7 +352,9 @@ int main(int argc, char** argv) {
             if (isErr(err)) break;
         }
     } else {
-        std::fprintf(stderr, "usage: zv_hamake FILE | zv_hamake --corpus DIR | zv_hamake --viewer DIR\n");
+        std::fprintf(stderr,
+                     "usage: zv_hamake FILE | zv_hamake --viewer FILE | zv_hamake --long-strings FILE | "
+                     "zv_hamake --print-files DIR | zv_hamake --corpus DIR\n");
         return 2;
     }
     QVENDR(err);
