@@ -125,10 +125,59 @@ bool buildTitles(ChView coef, int acdim, Seven first, Seven counts, Seven full, 
     return true;
 }
 
+// The template lines of the display: with a page of its own, page heading
+// and footer; continuing the page state, a short page heading and first
+// lines written once ahead of the first table.
+struct LineGroups {
+    TemplateGroup heading{HEADING_LINES}, footer{FOOTER_LINES}, first{FIRST_LINES};
+};
+
+bool lineGroups(ChView caller, bool fresh, const Titles& t, int pageWidth, ChListView titles, int ntitles,
+                LineGroups& g, ChRef err) {
+    const std::string rule = ruleLine('-', pageWidth);
+    const int nt = std::clamp(ntitles, 0, static_cast<int>(titles.count()));
+    auto addTitles = [&](TemplateGroup& group) {
+        for (int i = 0; i < nt; ++i)
+            if (!titles[static_cast<std::size_t>(i)].blank())
+                group.add(std::string(titles[static_cast<std::size_t>(i)].sv()));
+    };
+    if (fresh) {
+        g.heading.add(t.page);
+        g.heading.add(t.size);
+        addTitles(g.heading);
+        g.heading.add(rule);
+        g.footer.add(rule);
+        g.footer.add(t.page);
+        return true;
+    }
+    if (caller.sameAs("ql")) {
+        g.heading.add("Page %1 of this QUIBEL output");
+    } else if (caller.sameAs("kv")) {
+        g.heading.add("Page %1 of this Display file");
+    } else {
+        raiseInternal(err, "E-Unexpected CALLER", NAME);
+        return false;
+    }
+    g.heading.add(rule);
+    g.first.add(std::string(TemplateGroup::LINE, '+'));
+    g.first.add(t.display);
+    g.first.add(t.size);
+    addTitles(g.first);
+    g.first.add(" ");
+    return true;
+}
+
+// The room of a work array: the span's, or less when the caller says so.
+std::size_t within(std::size_t size, int capacity) {
+    return std::min(size, static_cast<std::size_t>(std::max(capacity, 0)));
+}
+
 // The empty notice in place of a table.
-void emptyNotice(int unit, bool newPage, const TemplateGroup& heading, const TemplateGroup& footer,
-                 const TemplateGroup& firstLines, int pageLength, int pageWidth, int& pageNumber, int& linesUsed,
-                 ChRef err) {
+void emptyNotice(int unit, bool newPage, const LineGroups& g, int pageLength, int pageWidth, int& pageNumber,
+                 int& linesUsed, ChRef err) {
+    const TemplateGroup& heading = g.heading;
+    const TemplateGroup& footer = g.footer;
+    const TemplateGroup& firstLines = g.first;
     if (newPage) {
         char ff = '\f';
         pageBreakChar(ff, err);
@@ -193,40 +242,11 @@ void KVDSP(ChView caller, int unit, ChView typeLetter, std::span<const float> re
         return;
     }
 
-    const std::string rule = ruleLine('-', pageWidth);
-    TemplateGroup heading(HEADING_LINES), footer(FOOTER_LINES), firstLines(FIRST_LINES);
-    const int nt = std::clamp(ntitles, 0, static_cast<int>(titles.count()));
-    auto addTitles = [&](TemplateGroup& g) {
-        for (int i = 0; i < nt; ++i)
-            if (!titles[static_cast<std::size_t>(i)].blank())
-                g.add(std::string(titles[static_cast<std::size_t>(i)].sv()));
-    };
-    if (fresh) {
-        heading.add(t.page);
-        heading.add(t.size);
-        addTitles(heading);
-        heading.add(rule);
-        footer.add(rule);
-        footer.add(t.page);
-    } else {
-        if (caller.sameAs("ql"))
-            heading.add("Page %1 of this QUIBEL output");
-        else if (caller.sameAs("kv"))
-            heading.add("Page %1 of this Display file");
-        else {
-            raiseInternal(err, "E-Unexpected CALLER", NAME);
-            return;
-        }
-        heading.add(rule);
-        firstLines.add(std::string(TemplateGroup::LINE, '+'));
-        firstLines.add(t.display);
-        firstLines.add(t.size);
-        addTitles(firstLines);
-        firstLines.add(" ");
-    }
+    LineGroups g;
+    if (!lineGroups(caller, fresh, t, pageWidth, titles, ntitles, g, err)) return;
 
     if (empty) {
-        emptyNotice(unit, fresh, heading, footer, firstLines, pageLength, pageWidth, pageNumber, linesUsed, err);
+        emptyNotice(unit, fresh, g, pageLength, pageWidth, pageNumber, linesUsed, err);
         passOn(err, NAME);
         return;
     }
@@ -235,21 +255,19 @@ void KVDSP(ChView caller, int unit, ChView typeLetter, std::span<const float> re
     TotalsOptions totals;  // mode 1, rows and columns numbered from 1
     NumberFormat format = tableNumbers(9, decimals, noCompression != 0 ? 0 : 1);
     TableTemplates tpl;
-    tpl.page = heading.templates();
-    tpl.footer = footer.templates();
-    tpl.block = firstLines.templates();
+    tpl.page = g.heading.templates();
+    tpl.footer = g.footer.templates();
+    tpl.block = g.first.templates();
     TableRun run;
     run.unit = unit;
     run.pause = 0;  // never at the terminal's pace
     run.firstBlock = 1;
-    run.onceOnly = firstLines.used;
+    run.onceOnly = g.first.used;
     TableWork work;
     work.use = workFlag != 0;
-    work.reals =
-        realWork.first(std::min<std::size_t>(realWork.size(), static_cast<std::size_t>(std::max(realWorkCapacity, 0))));
+    work.reals = realWork.first(within(realWork.size(), realWorkCapacity));
     work.realName = realWorkName;
-    work.ints =
-        intWork.first(std::min<std::size_t>(intWork.size(), static_cast<std::size_t>(std::max(intWorkCapacity, 0))));
+    work.ints = intWork.first(within(intWork.size(), intWorkCapacity));
     work.intName = intWorkName;
     ArrayLabels labels;
     labels.on = true;
