@@ -20,6 +20,9 @@
 //                             arrays) and gams.har (arrays that share sets,
 //                             all zeros, a fixed element, a long coefficient
 //                             name and long name)
+//   zv_hamake --strings FILE  character arrays at the edges of the editor's
+//                             work arrays: strings of length 1 ("FLAG") and
+//                             of 201 characters ("LONG"), and a real matrix
 //
 // The clock is fixed at 9 July 1998 14:05:03, so the creation information is
 // the same on every run.  Exit code 0, or 1 after an error (QVENDR).
@@ -263,8 +266,19 @@ void putAll(int unit, ChRef err) {
     if (!isErr(err)) putHistory(unit, err);
 }
 
+void putEdgeStrings(int unit, ChRef err) {
+    putCreation(unit, err);
+    const CharTable flags = names(1, {"y", "n", "y"});
+    if (!isErr(err)) PUTCV(unit, "FLAG", flags.view(), 3, 1, 3, 1, "strings of length 1", err);
+    const CharTable longer = names(201, {std::string(200, 'a') + "b", "c"});
+    if (!isErr(err)) PUTCV(unit, "LONG", longer.view(), 2, 1, 2, 201, "strings of length 201", err);
+    if (passOn(err, "HAMAKE")) return;
+    putReals(unit, err);
+}
+
 enum class Content {
-    All, Viewer, LongStrings, Strings, Ints, Reals, Real7Blocks, Sales, Flows, History, Escaped, Print, Gams
+    EdgeStrings, All, Viewer, LongStrings, Strings, Ints, Reals, Real7Blocks, Sales, Flows, History, Escaped,
+    Print, Gams
 };
 
 void fill(int unit, Content c, ChRef err) {
@@ -278,6 +292,7 @@ void fill(int unit, Content c, ChRef err) {
             putAll(unit, err);
             if (!isErr(err)) putShapes(unit, err);
             break;
+        case Content::EdgeStrings: putEdgeStrings(unit, err); break;
         case Content::Strings:
             putCreation(unit, err);
             if (!isErr(err)) putStrings(unit, err);
@@ -330,7 +345,9 @@ int main(int argc, char** argv) {
     setStartValues("HAMAKE", err);
     if (isErr(err)) QVENDR(err);
     const std::string a1 = argc > 1 ? argv[1] : "";
-    if (argc == 3 && a1 == "--print-files") {
+    if (argc == 3 && a1 == "--strings") {
+        make(argv[2], Content::EdgeStrings, err);
+    } else if (argc == 3 && a1 == "--print-files") {
         const std::string dir = std::string(argv[2]) + "/";
         make(dir + "print.har", Content::Print, err);
         if (!isErr(err)) make(dir + "gams.har", Content::Gams, err);
@@ -354,7 +371,7 @@ int main(int argc, char** argv) {
     } else {
         std::fprintf(stderr,
                      "usage: zv_hamake FILE | zv_hamake --viewer FILE | zv_hamake --long-strings FILE | "
-                     "zv_hamake --print-files DIR | zv_hamake --corpus DIR\n");
+                     "zv_hamake --print-files DIR | zv_hamake --strings FILE | zv_hamake --corpus DIR\n");
         return 2;
     }
     QVENDR(err);

@@ -170,7 +170,7 @@ std::vector<std::pair<std::vector<std::string>, double>> expectedData(const zvto
 TEST(GamsGrammar, EveryGamsOutputReadsBackAsTheInputsValues) {
     zvtest::TestEnv env;
     env.startState();
-    const fs::path root = ZV_VIEWER_SCENARIOS;
+    const fs::path root = fs::path(ZV_SOURCE_DIR) / "tests/tools/scenarios/quibelcon";
     int files = 0;
     for (const auto& entry : fs::directory_iterator(root)) {
         const fs::path dir = entry.path();
