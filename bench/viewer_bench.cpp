@@ -1,8 +1,9 @@
 // The viewer writing a large real array as text: quibelcon (run as a child
 // process from a stored-input file) writes a 10-million-value real array as
 // a spreadsheet file ("sso") and as a row-order text data file ("row"),
-// against the library's value-line writer alone (QVOARE) on the same values
-// and a plain snprintf("%15.6E") baseline, in one run.
+// against the library's value-line writer alone (QVOARE) on the same values,
+// five to a line and in the row-order layout, and a plain
+// snprintf("%15.6E") baseline, in one run.
 //
 //   viewer_bench QUIBELCON [count]
 //
@@ -34,20 +35,6 @@ using namespace zv;
 
 namespace {
 
-// Reals over many magnitudes: both notations of the field.
-std::vector<float> makeValues(std::size_t n) {
-    std::vector<float> v(n);
-    std::uint64_t x = 0x9E3779B97F4A7C15ull;
-    for (std::size_t i = 0; i < n; ++i) {
-        x ^= x << 13;
-        x ^= x >> 7;
-        x ^= x << 17;
-        const double m = double(x >> 11) / 9007199254740992.0;
-        const int e = int((x >> 3) % 17) - 8;
-        v[i] = i % 97 == 0 ? 0.0f : float((m - 0.5) * std::pow(10.0, e));
-    }
-    return v;
-}
 
 // Runs the program in dir with the stored input; returns the wall time and
 // the child's peak memory in kB.
@@ -103,7 +90,7 @@ int main(int argc, char** argv) {
     QVSEHA("off", err);
     int unit = 0;
     QVUNIT(ChView("new"), unit, err);
-    const std::vector<float> values = makeValues(std::size_t(rows) * 4);
+    const std::vector<float> values = bench::mixedReals(std::size_t(rows) * 4);
 
     // The input: one real array of rows x 4.
     {
@@ -128,15 +115,27 @@ int main(int argc, char** argv) {
         plat::closeUnit(unit, false);
     });
     bench::check(err, "the value-line writer");
+    // The same writer in the row-order layout: one run a row, four values
+    // to a line under labels, the row's position noted on its line.
+    const std::array<int, 1> kindsPointer{1};
+    const double writerRows = bench::seconds([&] {
+        plat::openUnit(unit, alone, plat::Access::Create, plat::Form::Formatted, 0);
+        for (int i = 1; i <= rows && !isErr(err); ++i)
+            QVOARE("f", unit, int(values.size()), values, i, 4, rows, true, false, i == 1, "1", "2", 1, i, 1, 1,
+                   ChListView("u", 1, 1), kindsPointer, 0, ChListView(nullptr, 0, 0), err);
+        plat::closeUnit(unit, false);
+    });
+    bench::check(err, "the value-line writer in rows");
     const double base = bench::seconds([&] { baselineWrite((dir / "base.txt").string(), values); });
 
     const double arrayMb = double(values.size()) * 4 / 1e6;
     std::printf("%zu reals (%d x 4)\n", values.size(), rows);
     std::printf("quibelcon sso        %7.2f s  (%.2f x writer alone, %.2f x faster than snprintf)  peak %.0f MB\n",
                 sheet, sheet / writer, base / sheet, double(rssSheet) / 1024);
-    std::printf("quibelcon row        %7.2f s  (%.2f x writer alone, %.2f x faster than snprintf)  peak %.0f MB\n",
-                row, row / writer, base / row, double(rssRow) / 1024);
-    std::printf("writer alone (QVOARE)%7.2f s\n", writer);
+    std::printf("quibelcon row        %7.2f s  (%.2f x writer alone, %.2f x the writer in the row layout, %.2f x "
+                "faster than snprintf)  peak %.0f MB\n",
+                row, row / writer, row / writerRows, base / row, double(rssRow) / 1024);
+    std::printf("writer alone (QVOARE)%7.2f s  (in the row layout %.2f s)\n", writer, writerRows);
     std::printf("snprintf baseline    %7.2f s\n", base);
     std::printf("array %.0f MB; goal: peak at most %.0f MB\n", arrayMb, arrayMb + 64);
     std::filesystem::remove_all(dir);

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "viewer/textcmp.h"
 #include "runctl/errtext.h"
 #include "runctl/formatter.h"
 #include "runctl/numtext.h"
+#include "viewer/textcmp.h"
 
 namespace zv {
 

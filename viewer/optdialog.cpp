@@ -4,7 +4,6 @@
 
 #include "runctl/cmdline.h"
 #include "runctl/constants.h"
-#include "viewer/textcmp.h"
 #include "runctl/errtext.h"
 #include "runctl/formatter.h"
 #include "runctl/lineinput.h"
@@ -14,6 +13,7 @@
 #include "runctl/runstate.h"
 #include "runctl/textutil.h"
 #include "viewer/intminimum.h"
+#include "viewer/textcmp.h"
 
 namespace zv {
 

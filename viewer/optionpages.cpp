@@ -1,11 +1,11 @@
 #include <string>
 #include <vector>
 
-#include "viewer/textcmp.h"
 #include "runctl/errtext.h"
 #include "runctl/formatter.h"
 #include "runctl/optionhelp.h"
 #include "viewer/optdialog.h"
+#include "viewer/textcmp.h"
 
 namespace zv {
 
@@ -15,44 +15,42 @@ constexpr int PAGE_WIDTH = 79;
 constexpr std::size_t INDENT = 10;
 
 struct HelpPage {
-    const char* code;
-    const char* title;
-    std::vector<const char*> text;
+    std::string code;
+    std::string title;
+    std::vector<std::string> text;
 };
+
+// ROW and COL say the same of their own order.
+std::vector<std::string> orderText(const std::string& code, const std::string& order) {
+    return {"Normally each number in the output is labelled with its position",
+            "in the array.  This does not suit programs that read unlabelled",
+            "arrays from text files.",
+            "",
+            "With option " + code + " each array is written as an unlabelled text array",
+            "in " + order + " order: each new " + order + " starts on a new line.",
+            "",
+            "See the family's documentation of text arrays for details."};
+}
+
+// SS and SSE share one page of text.
+const std::vector<std::string> SHEET_TEXT = {
+    "Options SS and SSE both put the arrays into a form that a",
+    "spreadsheet program reads.  SSE adds element labels and is meant",
+    "for reports.  SS is meant for data that is read into a spreadsheet,",
+    "changed there and read back into a header array file.",
+    "",
+    "The data separator can be a comma, a tab or any other character;",
+    "you are asked for it when you select the option.",
+    "",
+    "See the family's documentation of spreadsheet order for details."};
 
 // The pages in the order "??" shows them.
 const std::vector<HelpPage>& pages() {
     static const std::vector<HelpPage> p = {
-        {"row", "Unlabelled output (row order)",
-         {"Normally each number in the output is labelled with its position",
-          "in the array.  This does not suit programs that read unlabelled",
-          "arrays from text files.", "",
-          "With option ROW each array is written as an unlabelled text array",
-          "in row order: each new row starts on a new line.", "",
-          "See the family's documentation of text arrays for details."}},
-        {"col", "Unlabelled output (column order)",
-         {"Normally each number in the output is labelled with its position",
-          "in the array.  This does not suit programs that read unlabelled",
-          "arrays from text files.", "",
-          "With option COL each array is written as an unlabelled text array",
-          "in column order: each new column starts on a new line.", "",
-          "See the family's documentation of text arrays for details."}},
-        {"ss", "Spreadsheet output, no element labels",
-         {"Options SS and SSE both put the arrays into a form that a",
-          "spreadsheet program reads.  SSE adds element labels and is meant",
-          "for reports.  SS is meant for data that is read into a spreadsheet,",
-          "changed there and read back into a header array file.", "",
-          "The data separator can be a comma, a tab or any other character;",
-          "you are asked for it when you select the option.", "",
-          "See the family's documentation of spreadsheet order for details."}},
-        {"sse", "Spreadsheet with element labels",
-         {"Options SS and SSE both put the arrays into a form that a",
-          "spreadsheet program reads.  SSE adds element labels and is meant",
-          "for reports.  SS is meant for data that is read into a spreadsheet,",
-          "changed there and read back into a header array file.", "",
-          "The data separator can be a comma, a tab or any other character;",
-          "you are asked for it when you select the option.", "",
-          "See the family's documentation of spreadsheet order for details."}},
+        {"row", "Unlabelled output (row order)", orderText("ROW", "row")},
+        {"col", "Unlabelled output (column order)", orderText("COL", "column")},
+        {"ss", "Spreadsheet output, no element labels", SHEET_TEXT},
+        {"sse", "Spreadsheet with element labels", SHEET_TEXT},
         {"gms", "GAMS style output",
          {"Arrays are written as statements of the GAMS modelling language.",
           "Only real arrays with set and element information whose arguments",
@@ -87,7 +85,7 @@ const std::vector<HelpPage>& pages() {
 
 const HelpPage* pageOf(ChView code) {
     for (const HelpPage& p : pages())
-        if (sameText(code, ChView(std::string_view(p.code)))) return &p;
+        if (sameText(code, ChView(p.code))) return &p;
     return nullptr;
 }
 
@@ -95,11 +93,11 @@ void showPage(const HelpPage& p, ChRef err) {
     CharTable page(PAGE_WIDTH, 3 + p.text.size());
     std::string upper(p.code);
     for (char& c : upper) c = char(c - 'a' + 'A');
-    QVHBOX(ChView(upper), ChView(std::string_view(p.title)), PAGE_WIDTH, page.list(), err);
+    QVHBOX(ChView(upper), ChView(p.title), PAGE_WIDTH, page.list(), err);
     if (isErr(err)) return;
     for (std::size_t i = 0; i < p.text.size(); ++i) {
-        const std::string_view t(p.text[i]);
-        const std::string line = t.empty() ? std::string(" ") : std::string(INDENT, ' ') + std::string(t);
+        const std::string& t = p.text[i];
+        const std::string line = t.empty() ? std::string(" ") : std::string(INDENT, ' ') + t;
         page[3 + i] = ChView(line);
     }
     QVTOAC("t", 0, int(page.count()), page.view(), 1, int(page.count()), err);

@@ -7,6 +7,7 @@
 #include "runctl/formatter.h"
 #include "runctl/lineout.h"
 #include "runctl/logfile.h"
+#include "runctl/maxdim.h"
 #include "viewer/copycreation.h"
 #include "viewer/quibel.h"
 #include "viewer/summary.h"
@@ -51,16 +52,16 @@ std::vector<std::string> commentLines(const std::vector<std::string>& pieces, st
 
 // Three blank lines and the line naming the examined file.
 void examinedFileLine(const ViewerRun& run, ChRef err) {
-    fileMessage(run.outUnit, "\\n\\n\\n", "\\x", "\\x", " ", " ", " ", err);
-    if (isErr(err)) return;
     const int width = unitLineWidth(run.outUnit, err);
     if (isErr(err)) return;
     const std::string name(run.inName.view().sub(0, std::size_t(run.inNameLength)).trimmed().sv());
     const std::vector<std::string> pieces{" " + run.commentChar.str() + " Information about the Header Array file",
                                           "  '" + name + "'", " you are examining."};
+    ChView lead = "\\n\\n\\n%t";
     for (const std::string& line : commentLines(pieces, std::size_t(width > 4 ? width : 80))) {
-        fileMessage(run.outUnit, "%t", "\\x", "\\x", ChView(line), " ", " ", err);
+        fileMessage(run.outUnit, lead, "\\x", "\\x", ChView(line), " ", " ", err);
         if (isErr(err)) return;
+        lead = "%t";
     }
 }
 
@@ -81,7 +82,7 @@ void writePrintHead(ViewerRun& run, ChRef err) {
     if (!isErr(err)) examinedFileLine(run, err);
     if (!isErr(err)) RWCRE2(run.inUnit, out, "header", err);
     if (!isErr(err)) RWHIST(run.inUnit, out, err);
-    if (!isErr(err)) WSUMHA(out, run.tables, 7, run.recordLength, err);
+    if (!isErr(err)) WSUMHA(out, run.tables, MAXDIM, run.recordLength, err);
 }
 
 }  // namespace zv

@@ -6,16 +6,16 @@
 #include "hafile/headers.h"
 #include "hafile/history.h"
 #include "hafile/layout.h"
-#include "viewer/textcmp.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
+#include "runctl/filenames.h"
 #include "runctl/fileopen.h"
 #include "runctl/fileops.h"
-#include "runctl/filenames.h"
 #include "runctl/formatter.h"
 #include "runctl/lineinput.h"
 #include "runctl/lineout.h"
 #include "runctl/logfile.h"
+#include "runctl/maxdim.h"
 #include "runctl/runend.h"
 #include "runctl/runstart.h"
 #include "runctl/runstate.h"
@@ -24,6 +24,7 @@
 #include "viewer/defaultname.h"
 #include "viewer/optdialog.h"
 #include "viewer/summary.h"
+#include "viewer/textcmp.h"
 #include "viewer/viewrun.h"
 #include "viewer/writearray.h"
 
@@ -121,7 +122,7 @@ void fillTables(ViewerRun& run, ChRef err) {
         return;
     }
     HeaderTables& t = run.tables;
-    LSTHDS(run.inUnit, t.mmhead, "MMHEAD", t.headers, 1, t.nhead, t.dataTypes, t.sizes, 7, t.longNames, true, true,
+    LSTHDS(run.inUnit, t.mmhead, "MMHEAD", t.headers, 1, t.nhead, t.dataTypes, t.sizes, MAXDIM, t.longNames, true, true,
            true, t.coefficients, t.elementCounts, run.argumentSeparator, err);
     if (passOn(err, NAME)) return;
     for (int k = 1; k <= t.nhead; ++k) {
@@ -140,8 +141,7 @@ void openOutput(ViewerRun& run, ChRef err) {
     if (passOn(err, NAME)) return;
     OutputFileKind kind;
     if (!outputKind(run, kind)) {
-        QVIERR(0, err);
-        raise(err, "E-Unexpected DFTOPT", NAME);
+        raiseInternal(err, "E-Unexpected DFTOPT", NAME);
         return;
     }
     int made = 0;
@@ -265,7 +265,7 @@ void menuLoop(ViewerRun& run, ChRef err) {
                 if (passOn(err, NAME)) return;
                 break;
             case 's':
-                WSUMHA(0, run.tables, 7, run.recordLength, err);
+                WSUMHA(0, run.tables, MAXDIM, run.recordLength, err);
                 if (passOn(err, NAME)) return;
                 break;
             case 'r':

@@ -8,10 +8,11 @@
 #include "hafile/arrayio.h"
 #include "hafile/matrix.h"
 #include "hafile/sets.h"
-#include "viewer/textcmp.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/formatter.h"
+#include "runctl/maxdim.h"
+#include "viewer/textcmp.h"
 
 namespace zv {
 
@@ -40,7 +41,7 @@ void wrongTypeMessage(ChView header, ChView dataType, ChRef err) {
 // count only.
 void readSetRecord(int unit, std::span<int, 7> sizes, int detail, SetData& s, RealArrayDetails& det, ChRef err) {
     bool dimflag = false, elflag = false;
-    RDHSET(unit, sizes, detail != 0, dimflag, s.acdim, s.coef, det.nblk, det.neltrd, det.enames, elflag, 7,
+    RDHSET(unit, sizes, detail != 0, dimflag, s.acdim, s.coef, det.nblk, det.neltrd, det.enames, elflag, MAXDIM,
            s.setnames, s.setno, s.kinds, s.elnum, det.tpstel, err);
     s.dimflag = dimflag ? 1 : 0;
     s.elflag = elflag ? 1 : 0;
@@ -51,7 +52,7 @@ void readSetRecord(int unit, std::span<int, 7> sizes, int detail, SetData& s, Re
 void GRVDET(int unit, ChView header, std::span<int, 7> sizes, ChRef longName, int detail, SetData& sets, int maxdim,
             RealArrayDetails& det, ChRef err) {
     const ChView name = "GRVDET";
-    if (maxdim != 7) {
+    if (maxdim != MAXDIM) {
         raiseInternal(err, "E-Mismatch in MAXDIM and LMDIM parameter values", name);
         return;
     }
@@ -93,7 +94,7 @@ void GRVDEB(int unit, ChView header, std::span<float> values, int capacity, ChVi
             std::span<const int, 7> sizes, int ndimUsed, int detail, SetData& sets, int maxdim, int elemCapacity,
             ChView elemCapName, ChList stel, int report, RealArrayDetails& det, ChRef err) {
     const ChView name = "GRVDEB";
-    if (maxdim != 7) {
+    if (maxdim != MAXDIM) {
         raiseInternal(err, "E-Mismatch in MAXDIM and LMDIM parameter values", name);
         return;
     }
@@ -102,7 +103,7 @@ void GRVDEB(int unit, ChView header, std::span<float> values, int capacity, ChVi
         raiseInternal(err, "E-Unexpected work storage", name);
         return;
     }
-    const int used = std::min(7, ndimUsed);
+    const int used = std::min(MAXDIM, ndimUsed);
     std::int64_t needed = std::int64_t{start} - 1;
     if (used > 0) {
         std::int64_t product = 1;
@@ -111,7 +112,7 @@ void GRVDEB(int unit, ChView header, std::span<float> values, int capacity, ChVi
     }
     if (needed > capacity) {
         INCPAR(int(needed), capacity, capName, err);
-        PERETM(name, err);
+        passOn(err, name);
         return;
     }
 
@@ -120,7 +121,7 @@ void GRVDEB(int unit, ChView header, std::span<float> values, int capacity, ChVi
         int nsets = 0;
         std::array<int, 7> setsizes{};
         ChList table(stel[0].data(), stel.entryLength(), std::size_t(elemCapacity));
-        RDHSEB(unit, sizes, detail != 0, sets.acdim, det.nblk, det.neltrd, det.enames, elflag, 7, sets.setnames,
+        RDHSEB(unit, sizes, detail != 0, sets.acdim, det.nblk, det.neltrd, det.enames, elflag, MAXDIM, sets.setnames,
                sets.setno, sets.kinds, sets.elnum, sets.elad, nsets, setsizes, elemCapacity, elemCapName, table,
                det.tpstel, err);
         if (passOn(err, name)) return;

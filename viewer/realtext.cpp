@@ -199,9 +199,13 @@ bool kindK(const Writer& w, int dim) {
     return w.hasSets && f > 0 && w.sets.kinds[std::size_t(f - 1)][0] == 'k';
 }
 
+// The name of element m of the dimension's set; a position outside the
+// element table (a set record that disagrees with the sizes) shows blank.
 ChView elementName(const Writer& w, int dim, int m) {
     const int f = w.setno[std::size_t(dim)];
-    return w.stel[std::size_t(w.sets.elad[std::size_t(f - 1)] + m - 2)];
+    const std::int64_t e = std::int64_t{w.sets.elad[std::size_t(f - 1)]} + m - 1;
+    const std::int64_t room = std::min<std::int64_t>(w.elemCapacity, std::int64_t(w.stel.count()));
+    return e >= 1 && e <= room ? w.stel[std::size_t(e - 1)] : ChView("            ");
 }
 
 bool writeSheetLine(const Writer& w, const std::string& line, int& success, ChRef err) {

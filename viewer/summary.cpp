@@ -4,10 +4,11 @@
 #include <string>
 
 #include "platform/numedit.h"
-#include "viewer/textcmp.h"
 #include "runctl/errtext.h"
 #include "runctl/formatter.h"
+#include "runctl/maxdim.h"
 #include "runctl/numtext.h"
+#include "viewer/textcmp.h"
 
 namespace zv {
 
@@ -82,7 +83,7 @@ void WSUMHA(int unit, const HeaderTables& t, int maxdim, int recordLength, ChRef
         raise(err, "E--Input variable NHEAD > MMHEAD", NAME);
         return;
     }
-    if (maxdim != 7) {
+    if (maxdim != MAXDIM) {
         raiseInternal(err, "E-Mismatch in MAXDIM and LMDIM parameter values", NAME);
         return;
     }

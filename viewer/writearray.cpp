@@ -7,10 +7,10 @@
 
 #include "hafile/chararray.h"
 #include "hafile/matrix.h"
-#include "viewer/textcmp.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/formatter.h"
+#include "runctl/maxdim.h"
 #include "runctl/numtext.h"
 #include "runctl/textutil.h"
 #include "viewer/commentblock.h"
@@ -21,6 +21,7 @@
 #include "viewer/realread.h"
 #include "viewer/realtext.h"
 #include "viewer/setdata.h"
+#include "viewer/textcmp.h"
 #include "viewer/viewrun.h"
 #include "viewer/workstore.h"
 
@@ -53,8 +54,9 @@ struct ArrayInHand {
     std::array<int, 7> sizes{1, 1, 1, 1, 1, 1, 1};  // as read
     Chars<70> longName;                             // as read
     SetData sets;
-    std::vector<float> reals;
-    std::vector<int> ints;
+    // Work storage: one entry for the kinds this array does not use.
+    std::vector<float> reals = std::vector<float>(1);
+    std::vector<int> ints = std::vector<int>(1);
     CharTable strings{MLENCH, 1};
     CharTable stel{12, 1};
 
@@ -115,7 +117,7 @@ void readReal(ViewerRun& run, ArrayInHand& a, std::vector<int>& elementCounts, C
     const std::int64_t n = storageCount(a.listed);
     if (allocationFailed(n < 0 ? work::ALLOC_FAILED : work::allocate(a.reals, n), err)) return;
     if (allocationFailed(work::allocate(a.stel, 12, std::int64_t{count} + 1), err)) return;
-    GRVADE(run.inUnit, a.header, a.reals, a.realCapacity(), "MAXRSZ", 1, a.sizes, 7, a.longName, 1, a.sets, 7,
+    GRVADE(run.inUnit, a.header, a.reals, a.realCapacity(), "MAXRSZ", 1, a.sizes, MAXDIM, a.longName, 1, a.sets, MAXDIM,
            int(a.stel.count()), "MMEL", a.stel, 1, err);
     if (passOn(err, NAME)) return;
     if (a.sets.dimflag != 0 && a.sets.elflag != 0) {
@@ -148,10 +150,7 @@ void readInts(ViewerRun& run, ArrayInHand& a, std::vector<int>& elementCounts, C
 void readStrings(ViewerRun& run, ArrayInHand& a, std::vector<int>& elementCounts, ChRef err) {
     elementCounts[std::size_t(a.k - 1)] = 1;
     INCPAR(a.listed[1], MLENCH, MLENCH_NAME, err);
-    if (isErr(err)) {
-        PERETM(NAME, err);
-        return;
-    }
+    if (passOn(err, NAME)) return;
     const std::int64_t n = a.listed[0] < 1 ? 1 : a.listed[0];
     if (allocationFailed(work::allocate(a.strings, MLENCH, n), err)) return;
     GETCVC(run.inUnit, a.header, a.strings, int(a.strings.count()), 1, a.listed[0], a.listed[1], a.longName, err);
@@ -185,12 +184,12 @@ void writeLabelled(ViewerRun& run, ArrayInHand& a, ChRef err) {
         std::array<float, 1> realWork{};
         std::array<int, 1> intWork{};
         KVDSP("ql", run.outUnit, "r", a.reals, a.ints, a.sets.coef, a.sets.acdim, a.listed, ones, a.listed, a.listed,
-              a.sets.setno, a.sets.setno, a.sets.elnum, 7, a.sets.setnames.view(), a.sets.kinds.view(), a.sets.elad,
+              a.sets.setno, a.sets.setno, a.sets.elnum, MAXDIM, a.sets.setnames.view(), a.sets.kinds.view(), a.sets.elad,
               int(a.stel.count()), a.stel.view(), ntitles, titles.view(), o.newPageWhenNeeded == 0 ? 1 : 0, 1,
               o.oneDimAsRows, run.page.pageNumber, run.page.linesUsed, o.pageWidth, o.pageLength, decimals, 0, 1,
               "?", realWork, 1, "?", intWork, err);
     } else {
-        OUTHAR(run.outUnit, a.header, a.longName, a.dataType, a.sizes, 7, o.decimals, o.pageWidth, o.pageLength,
+        OUTHAR(run.outUnit, a.header, a.longName, a.dataType, a.sizes, MAXDIM, o.decimals, o.pageWidth, o.pageLength,
                a.reals, a.realCapacity(), a.ints, a.intCapacity(), a.strings.view(), int(a.strings.count()),
                run.terminalFlag, run.pageAnswer, o.oneDimAsRows, o.newPageWhenNeeded, run.page.pageNumber,
                run.page.linesUsed, err);
@@ -268,9 +267,9 @@ void writeGams(ViewerRun& run, ArrayInHand& a, ChRef err) {
     Chars<100> title;
     gamsTitle(a, title, err);
     if (isErr(err)) return;
-    KVWRIG(run.outUnit, "r", a.sets.acdim, a.sizes, a.reals, a.ints, a.sets.coef, a.sets.setno, 7,
+    KVWRIG(run.outUnit, "r", a.sets.acdim, a.sizes, a.reals, a.ints, a.sets.coef, a.sets.setno, MAXDIM,
            a.sets.setnames.view(), a.sizes, a.sets.kinds.view(), a.sets.elad, int(a.stel.count()), a.stel.view(), 1,
-           setsToWrite, 7, marks, run.options.gamsSetArguments, title, err);
+           setsToWrite, MAXDIM, marks, run.options.gamsSetArguments, title, err);
     passOn(err, NAME);
 }
 

@@ -86,8 +86,15 @@ def expected_rows(array):
     return out
 
 
-def same(a, b):
-    return a == b or abs(a - b) <= 5e-6 * abs(b) or (math.isinf(b) and math.isinf(a))
+def same(a, b, kind):
+    """a as read back, b the original: integers exactly, reals as the
+    15-character field shows them (six significant digits in fixed
+    notation, seven in exponent notation)."""
+    if kind == '2I':
+        return a == b
+    if math.isinf(b):
+        return math.isinf(a)
+    return any(a == r or abs(a - r) <= 2e-7 * abs(r) for r in (float('%.5e' % b), float('%.6e' % b)))
 
 
 def main():
@@ -104,7 +111,7 @@ def main():
             if have is None:
                 failed.append(f'{sheet}: no array {header}')
             elif len(have) != len(want) or not all(
-                    len(h) == len(w) and all(same(x, y) for x, y in zip(h, w)) for h, w in zip(have, want)):
+                    len(h) == len(w) and all(same(x, y, array['type']) for x, y in zip(h, w)) for h, w in zip(have, want)):
                 failed.append(f'{sheet}: {header} rows {have} != {want}')
     print('\n'.join(failed) or 'all spreadsheet files agree')
     return 1 if failed else 0

@@ -9,6 +9,8 @@
 //   zv_hamake --viewer FILE   the same file with further real arrays of the
 //                             shapes the viewer lays out differently (four
 //                             long dimensions, 3 x 1 x 4, a vector, a size 0)
+//   zv_hamake --viewer-sets FILE   the sets of that file (COM, REG, TIME) as
+//                             the editor defines them
 //   zv_hamake --long-strings FILE  two strings of 801 characters and the
 //                             real matrices
 //   zv_hamake --corpus DIR    small files of each kind into DIR (one per
@@ -224,8 +226,8 @@ void putGams(int unit, ChRef err) {
 }
 
 // The shapes the viewer's text forms lay out differently: four effective
-// dimensions, a size of 1 between two long dimensions, a vector and an array
-// with a size of 0 among others.
+// dimensions, a size of 1 between two long dimensions (also with rows longer
+// than a line of 80), a vector and an array with a size of 0 among others.
 void putShapes(int unit, ChRef err) {
     const Sizes one{1, 1, 1, 1, 1, 1, 1};
     std::vector<float> v(24);
@@ -236,6 +238,8 @@ void putShapes(int unit, ChRef err) {
     if (!isErr(err)) PUT7R(unit, "R314", v, gap, one, gap, "3 x 1 x 4", MMRLR, true, err);
     if (!isErr(err)) PUT7R(unit, "VECT", v, vect, one, vect, "a vector of 10", MMRLR, true, err);
     if (!isErr(err)) PUT7R(unit, "ZERO", v, zero, one, zero, "", MMRLR, true, err);
+    const Sizes wide{2, 1, 10, 1, 1, 1, 1};
+    if (!isErr(err)) PUT7R(unit, "WIDE", v, wide, one, wide, "rows of 10 behind a size of 1", MMRLR, true, err);
     passOn(err, "HAMAKE");
 }
 
@@ -246,6 +250,17 @@ void putLongStrings(int unit, ChRef err) {
     s[1] = ChView(std::string(801, 'x'));
     PUTCV(unit, "LONG", s.view(), 2, 1, 2, 801, "strings of 801 characters", err);
     if (!isErr(err)) putReals(unit, err);
+    passOn(err, "HAMAKE");
+}
+
+// The sets of the arrays above as the editor defines them (character arrays
+// whose long name begins "SET" and the set's name).
+void putSetArrays(int unit, ChRef err) {
+    const CharTable com = names(12, {"agric", "manuf", "servs"}), reg = names(12, {"north", "south"}),
+                    time = names(12, {"y2000"});
+    PUTCV(unit, "SCOM", com.view(), 3, 1, 3, 12, "SET COM commodities", err);
+    if (!isErr(err)) PUTCV(unit, "SREG", reg.view(), 2, 1, 2, 12, "SET REG regions", err);
+    if (!isErr(err)) PUTCV(unit, "STIM", time.view(), 1, 1, 1, 12, "SET TIME years", err);
     passOn(err, "HAMAKE");
 }
 
@@ -277,8 +292,8 @@ void putEdgeStrings(int unit, ChRef err) {
 }
 
 enum class Content {
-    EdgeStrings, All, Viewer, LongStrings, Strings, Ints, Reals, Real7Blocks, Sales, Flows, History, Escaped,
-    Print, Gams
+    EdgeStrings, All, Viewer, ViewerSets, LongStrings, Strings, Ints, Reals, Real7Blocks, Sales, Flows, History,
+    Escaped, Print, Gams
 };
 
 void fill(int unit, Content c, ChRef err) {
@@ -293,6 +308,7 @@ void fill(int unit, Content c, ChRef err) {
             if (!isErr(err)) putShapes(unit, err);
             break;
         case Content::EdgeStrings: putEdgeStrings(unit, err); break;
+        case Content::ViewerSets: putSetArrays(unit, err); break;
         case Content::Strings:
             putCreation(unit, err);
             if (!isErr(err)) putStrings(unit, err);
@@ -355,6 +371,8 @@ int main(int argc, char** argv) {
         make(a1, Content::All, err);
     } else if (argc == 3 && a1 == "--viewer") {
         make(argv[2], Content::Viewer, err);
+    } else if (argc == 3 && a1 == "--viewer-sets") {
+        make(argv[2], Content::ViewerSets, err);
     } else if (argc == 3 && a1 == "--long-strings") {
         make(argv[2], Content::LongStrings, err);
     } else if (argc == 3 && a1 == "--corpus") {
@@ -370,8 +388,8 @@ int main(int argc, char** argv) {
         }
     } else {
         std::fprintf(stderr,
-                     "usage: zv_hamake FILE | zv_hamake --viewer FILE | zv_hamake --long-strings FILE | "
-                     "zv_hamake --print-files DIR | zv_hamake --strings FILE | zv_hamake --corpus DIR\n");
+                     "usage: zv_hamake FILE | zv_hamake --corpus DIR | zv_hamake --strings FILE | zv_hamake --viewer "
+                     "FILE | zv_hamake --viewer-sets FILE | zv_hamake --long-strings FILE | zv_hamake --print-files DIR\n");
         return 2;
     }
     QVENDR(err);

@@ -20,7 +20,6 @@
  
  
  
- 
  ! Information about the Header Array file  'gams.har' you are examining.
  
  !  This file was created at hh:mm:ss on DD-MON-YY by the program

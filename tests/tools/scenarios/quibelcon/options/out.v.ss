@@ -10,7 +10,7 @@
   
  ! (This QUIBEL Print file is 'v.ss'.)
  
- ! This file was created at 21:05:41 on 14-DEC-26 by the program
+ ! This file was created at hh:mm:ss on DD-MON-YY by the program
  !  <QUIBEL  Version 4.0 ZV2612  August 1997>
  ! which accesses some of the routines in the ZORVANT software release
  !  <ZORVANT  Release 5.9.6 (test for Release 6)  21 June 1998>
@@ -20,10 +20,9 @@
  
  
  
- 
  ! Information about the Header Array file  'v.har' you are examining.
  
- !  This file was created at 14:05:03 on 09-JUL-98 by the program
+ !  This file was created at hh:mm:ss on DD-MON-YY by the program
  !    HAMAKE   header array files for the tests
  !  which accesses some of the routines in the ZORVANT software release
  !    <ZORVANT  Release 5.9.6 (test for Release 6)  21 June 1998>
@@ -50,7 +49,8 @@
  !  9  SALE    RE  3x2                  sales by commodity and region
  !                           SALES(COM,REG)
  ! 10  VECT    RL  10                   a vector of 10
- ! 11  XXCD    1C  1 str, len 70        CREATION INFORMATION
- ! 12  XXCR    1C  2 str, len 70        CREATION INFORMATION
- ! 13  XXHS    1C  3 str, len 60        HISTORY OF THIS HEADER ARRAY FILE
- ! 14  ZERO    RL  2x0x3
+ ! 11  WIDE    RL  2x1x10               rows of 10 behind a size of 1
+ ! 12  XXCD    1C  1 str, len 70        CREATION INFORMATION
+ ! 13  XXCR    1C  2 str, len 70        CREATION INFORMATION
+ ! 14  XXHS    1C  3 str, len 60        HISTORY OF THIS HEADER ARRAY FILE
+ ! 15  ZERO    RL  2x0x3
