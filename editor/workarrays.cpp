@@ -140,6 +140,7 @@ void grow(ArrayMod& am, Main a, Main other1, Main other2, ChView routine, std::i
         return;
     }
     const std::int64_t entries = needed + 100;
+    const std::int64_t before = capacityOf(am, a);
     if (!allocateMain(am, a, entries)) {
         // The fallback: the two other arrays shrink to one entry to make room.
         allocateMain(am, other1, 0);
@@ -148,6 +149,9 @@ void grow(ArrayMod& am, Main a, Main other1, Main other2, ChView routine, std::i
         const bool one1 = allocateMain(am, other1, 1);
         const bool one2 = allocateMain(am, other2, 1);
         if (!grown || !one1 || !one2) {
+            // The array held in memory lives in the entries kept: a refused
+            // growth gives them back at the size they had, never loses them.
+            if (!grown && allocateMain(am, a, before)) restoreEntries(am, a, kept);
             allocationFailure(routine, ok, err);
             return;
         }
