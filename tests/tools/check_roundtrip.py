@@ -16,49 +16,19 @@ the arrays only (at least one): those must come back as they were.  With
 ("ds", all of them), and every "RE" array must come back as "RE" with its
 coefficient, sets and element names.
 """
-import math
 import os
-import re
 import subprocess
 import sys
 import tempfile
+
+from hadumptext import dump_arrays, same
 
 STORED_INPUT = '\nn\nnew.har\n{sets}at\n{name}\na\nex\n0\n'
 DEFINE_SETS = 'ds\nsets.har\na\n'
 
 
-def dump_arrays(hadump, path):
-    text = subprocess.run([hadump, path], capture_output=True, text=True, check=True).stdout
-    arrays, cur = {}, None
-    for line in text.splitlines():
-        m = re.match(r"array \d+ '(.{4})' type (\w\w)", line)
-        if m:
-            cur = {'type': m.group(2), 'values': [], 'strings': [], 'sets': []}
-            arrays[m.group(1)] = cur
-        elif cur is None:
-            continue
-        elif line.startswith('  long name '):
-            cur['long name'] = line[len('  long name '):]
-        elif line.startswith('  sizes '):
-            cur['sizes'] = [int(s) for s in line.split()[1:] if s != '1']
-        elif line.startswith('  ('):
-            cur['values'].append(float(line.split()[1]))
-        elif line.startswith('  coefficient ') or line.startswith('  dimension '):
-            cur['sets'].append(line)
-        elif line.startswith('  string '):
-            cur['strings'].append(line.split(' ', 4)[4])
-    return arrays
-
-
-def same(a, b, kind):
-    """a as read back, b the original: integers exactly, reals as the
-    15-character field shows them (six significant digits in fixed
-    notation, seven in exponent notation)."""
-    if kind == '2I':
-        return a == b
-    if math.isinf(b):
-        return math.isinf(a)
-    return any(a == r or abs(a - r) <= 2e-7 * abs(r) for r in (float('%.5e' % b), float('%.6e' % b)))
+def long_sizes(array):
+    return [s for s in array['sizes'] if s != 1]
 
 
 def compare(want, got, label, some, sets):
@@ -73,7 +43,8 @@ def compare(want, got, label, some, sets):
             if not some:
                 faults.append(f'{label}: {header} not read back')
             continue
-        if g['long name'] != w['long name'] or g['sizes'] != w['sizes'] or g['strings'] != w['strings']:
+        if (g['long name'] != w['long name'] or long_sizes(g) != long_sizes(w) or
+                g['strings'] != w['strings']):
             faults.append(f'{label}: {header} long name, sizes or strings differ')
         if sets and w['type'] == 'RE' and (g['type'] != 'RE' or g['sets'] != w['sets']):
             faults.append(f'{label}: {header} sets differ: {g["sets"]}')

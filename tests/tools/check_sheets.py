@@ -15,27 +15,12 @@ lines of character arrays are not rows of numbers and are skipped.
 Exit code 0 when every file agrees, else 1 with the differences.
 """
 import csv
-import math
 import re
-import subprocess
 import sys
 
+from hadumptext import dump_arrays, same
+
 HEAD = re.compile(r'^ ! (Real|Integer|Character) array of size \S+ from header "(.{4})"')
-
-
-def dump_arrays(hadump, path):
-    text = subprocess.run([hadump, path], capture_output=True, text=True, check=True).stdout
-    arrays, cur = {}, None
-    for line in text.splitlines():
-        m = re.match(r"array \d+ '(.{4})' type (\w\w)", line)
-        if m:
-            cur = {'type': m.group(2), 'values': []}
-            arrays[m.group(1)] = cur
-        elif cur and line.startswith('  sizes '):
-            cur['sizes'] = [int(s) for s in line.split()[1:]]
-        elif cur and line.startswith('  ('):
-            cur['values'].append(float(line.split()[1]))
-    return arrays
 
 
 def number(field):
@@ -84,17 +69,6 @@ def expected_rows(array):
         for i in range(r):
             out.append([values[m * r * c + i + j * r] for j in range(c)])
     return out
-
-
-def same(a, b, kind):
-    """a as read back, b the original: integers exactly, reals as the
-    15-character field shows them (six significant digits in fixed
-    notation, seven in exponent notation)."""
-    if kind == '2I':
-        return a == b
-    if math.isinf(b):
-        return math.isinf(a)
-    return any(a == r or abs(a - r) <= 2e-7 * abs(r) for r in (float('%.5e' % b), float('%.6e' % b)))
 
 
 def main():
