@@ -2,7 +2,6 @@
 // size checks, room, set information of RE arrays, then the data.
 #include "editor/readheader.h"
 
-#include <climits>
 #include <string>
 
 #include "editor/headtable.h"
@@ -99,7 +98,7 @@ Step makeRoom(ArrayMod& am, ChView dtype, std::int64_t count, int start, bool& f
     fits = false;
     const Kind k = kindOf(dtype);
     const std::int64_t last = std::int64_t(start) - 1 + count;
-    if (last > INT_MAX - 2) return Step::Go;  // beyond what the file routines can address
+    if (last > HIGHEST_LAST_POSITION) return Step::Go;
     if (start >= 2) {
         const std::int64_t cap = k == Kind::Integer ? am.MMIMOD : k == Kind::Real ? am.MMRMOD : am.MMCMOD;
         fits = count <= cap;

@@ -99,9 +99,18 @@ private:
     bool allSame_ = false;
 };
 
+// The count of the first n sizes.  Sizes of up to 2^31 each would wrap a
+// 64-bit count round after three of them, so the count stops once it is
+// beyond any work array (a size of 0 still makes it 0).
 std::int64_t TextReader::product(int n) const {
+    constexpr std::int64_t BEYOND = HIGHEST_LAST_POSITION + 1;
+    const auto first = sizes_.begin();
+    if (std::find(first, first + n, 0) != first + n) return 0;
     std::int64_t p = 1;
-    for (int i = 0; i < n; ++i) p *= sizes_[static_cast<std::size_t>(i)];
+    for (int i = 0; i < n; ++i) {
+        const std::int64_t s = sizes_[static_cast<std::size_t>(i)];
+        p = s > 0 && p > BEYOND / s ? BEYOND : p * s;
+    }
     return p;
 }
 
@@ -253,7 +262,9 @@ TextReader::Step TextReader::makeRoom(ChRef err) {
     }
 
     bool fits = false;
-    if (start == 1) {
+    if (last > HIGHEST_LAST_POSITION) {
+        fits = false;  // more values than any work array can be asked to hold
+    } else if (start == 1) {
         fits = capacity > last;
         if (!fits) {
             if (kind_ == 'i')

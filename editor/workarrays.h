@@ -52,6 +52,11 @@ struct ArrayMod {
 // A capacity as the library's int-sized arguments take it.
 int capacityArg(std::int64_t capacity);
 
+// The highest last position an array read into a work array may have: the
+// file and text routines address the arrays with int-sized positions, and the
+// capacity must stay above the last position.
+constexpr std::int64_t HIGHEST_LAST_POSITION = std::int64_t(INT32_MAX) - 2;
+
 // The main program's allocation at start: the four main work arrays with
 // `entries` entries each.  ok is false when memory could not be had.
 void allocateWorkArrays(ArrayMod& am, std::int64_t entries, bool& ok);

@@ -305,7 +305,18 @@ TEST_F(ReadText, Refusals) {
           "   Each is only 200 characters long,", "    but each string on the file has 201 characters."}},
         {"a string line missing", 'f', "DK", false, {1, 1, 1, 1, 1, 1, 1}, 1, "2 strings length 3 ;\nabc\n",
          {" Error reading data from file.", "  (IOSTAT value is -1.)"}},
+        // Counts beyond what the work arrays can be addressed with are
+        // refused without asking for the memory (the count of the reals
+        // would wrap a 64-bit integer round).
+        {"reals beyond any work array", 'f', "DK", false, {1, 1, 1, 1, 1, 1, 1}, 1,
+         "2000000000 2000000000 2000000000 real ;\n",
+         {"  real array to read in all the data.", "  (The array on the file is of size 2000000000x2000000000x2000000000.)"}},
+        {"integers beyond any work array", 'f', "DK", false, {1, 1, 1, 1, 1, 1, 1}, 1, "100000 100000 integer ;\n",
+         {"  integer array to read in all the data.", " (The matrix on the file has 100000 rows and 100000 columns.)"}},
     };
+    // Should a growth be tried after all, it fails here rather than take
+    // the machine's memory.
+    am.budgetBytes = std::int64_t(1) << 30;
     for (bool recovery : {true, false}) {
         for (const auto& k : cases) {
             QVSREC(recovery);
@@ -333,6 +344,7 @@ TEST_F(ReadText, Refusals) {
             EXPECT_FALSE(read) << k.what;
             EXPECT_FALSE(plat::isConnected(unit)) << k.what;
             for (const std::string& m : k.messages) EXPECT_TRUE(shows(m + "\n")) << k.what << ": " << m;
+            EXPECT_FALSE(shows("Unable to allocate")) << k.what;
             if (recovery) {
                 EXPECT_EQ(trim(err), "") << k.what;
                 EXPECT_EQ(env.con.lines.back(), "  (Data not read.)") << k.what;
