@@ -171,6 +171,51 @@ TEST_F(ReadText, KnownSizesAtTheTerminal) {
     EXPECT_TRUE(shows("Are all values the same [y/n]?"));
 }
 
+// A start position of 2 or more reads into the modifying-data array of the
+// kind from its entry 1; the main work array is left as it was.
+TEST_F(ReadText, ModifyingDataGoToTheirOwnArray) {
+    am.WKIMOD.assign(6, 0);
+    am.MMIMOD = 6;
+    am.WKRMOD.assign(6, 0.0f);
+    am.MMRMOD = 6;
+    am.WKCMOD.assign(3 * WKCHAR_LENGTH, '.');
+    am.MMCMOD = 3;
+    std::fill(am.intar.begin(), am.intar.end(), -1);
+    std::fill(am.WKREAL.begin(), am.WKREAL.end(), -1.0f);
+    std::fill(am.WKCHAR.begin(), am.WKCHAR.end(), '-');
+    const struct {
+        const char* dattp;
+        std::array<int, 7> sizes;
+        char asksam;
+        std::vector<const char*> answers;
+    } cases[] = {
+        {"2I", {2, 3, 1, 1, 1, 1, 1}, 'g', {"r", "1 2 3", "4 5 6"}},
+        {"RL", {2, 1, 3, 1, 1, 1, 1}, 's', {"2.5"}},
+        {"1C", {3, 2, 1, 1, 1, 1, 1}, 'c', {"ab", "cd", "ef"}},
+    };
+    for (const auto& k : cases) {
+        env.con.input.assign(k.answers.begin(), k.answers.end());
+        Call c;
+        c.dattp = ChView(k.dattp, 2);
+        c.knowsz = true;
+        c.sizes = k.sizes;
+        c.numdim = 3;
+        c.asksam = k.asksam;
+        c.intst = c.realst = c.charst = 7;
+        read1(c);
+        EXPECT_EQ(trim(err), "") << k.dattp;
+        EXPECT_TRUE(read) << k.dattp;
+        EXPECT_TRUE(env.con.input.empty()) << k.dattp;
+    }
+    EXPECT_EQ(am.WKIMOD, (std::vector<int>{1, 4, 2, 5, 3, 6}));
+    EXPECT_EQ(am.WKRMOD, std::vector<float>(6, 2.5f));
+    EXPECT_EQ(std::string(am.WKCMOD.begin(), am.WKCMOD.begin() + 2), "ab");
+    EXPECT_EQ(std::string(am.WKCMOD.begin() + 2 * WKCHAR_LENGTH, am.WKCMOD.begin() + 2 * WKCHAR_LENGTH + 3), "ef ");
+    EXPECT_TRUE(std::all_of(am.intar.begin(), am.intar.end(), [](int v) { return v == -1; }));
+    EXPECT_TRUE(std::all_of(am.WKREAL.begin(), am.WKREAL.end(), [](float v) { return v == -1.0f; }));
+    EXPECT_TRUE(std::all_of(am.WKCHAR.begin(), am.WKCHAR.end(), [](char v) { return v == '-'; }));
+}
+
 // An array with a size of 0 typed at the terminal is complete at once: the
 // read flag says so, whatever it held before.
 TEST_F(ReadText, EmptyArrayAtTheTerminalIsRead) {
@@ -403,6 +448,17 @@ TEST_F(ReadText, CallerFaults) {
              c.knowsz = true;
              c.numdim = 1;
              c.realst = 0;
+         }},
+        {"E-Invalid intst", false, [](Call& c) {
+             c.knowsz = true;
+             c.numdim = 2;
+             c.intst = 0;
+         }},
+        {"E-Invalid charst", false, [](Call& c) {
+             c.dattp = "1C";
+             c.knowsz = true;
+             c.numdim = 2;
+             c.charst = -1;
          }},
     };
     for (const auto& k : cases) {
