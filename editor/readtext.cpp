@@ -306,6 +306,15 @@ TextReader::Step TextReader::makeRoom(ChRef err) {
         if (passOn(err, NAME)) return Step::Stop;
         return Step::Refuse;
     }
+    if (kind_ == 'c' && sizes_[1] < 1) {
+        // The character array writer needs at least one character per
+        // string: taking such strings in would only make the write fail
+        // later and end the run.
+        QVTO2("\\n Unfortunately, each string must be at least 1 character long,",
+              "\\n    but the strings given have %i characters.", " ", " ", sizes_[1], 0, err);
+        if (passOn(err, NAME)) return Step::Stop;
+        return Step::Refuse;
+    }
     return Step::Go;
 }
 

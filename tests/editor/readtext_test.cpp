@@ -350,6 +350,10 @@ TEST_F(ReadText, Refusals) {
           "   Each is only 200 characters long,", "    but each string on the file has 201 characters."}},
         {"a string line missing", 'f', "DK", false, {1, 1, 1, 1, 1, 1, 1}, 1, "2 strings length 3 ;\nabc\n",
          {" Error reading data from file.", "  (IOSTAT value is -1.)"}},
+        // The writer of character arrays takes no empty strings.
+        {"strings of length 0", 'f', "DK", false, {1, 1, 1, 1, 1, 1, 1}, 1, "2 strings length 0 ;\n\n\n",
+         {" Unfortunately, each string must be at least 1 character long,",
+          "    but the strings given have 0 characters."}},
         // Counts beyond what the work arrays can be addressed with are
         // refused without asking for the memory (the count of the reals
         // would wrap a 64-bit integer round).
