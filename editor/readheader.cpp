@@ -281,7 +281,7 @@ void TVRDH(ArrayMod& am, int unit, ChView header, char chtype, int sizeCheck, Ch
         count = std::int64_t(std::max(1, file[0])) * std::max(1, file[1]);
         start = intst;
     } else if (kind == Kind::Real) {
-        for (int k = 0; k < nstored; ++k) count *= file[k];
+        count = valueCount(std::span<const int>(file).first(static_cast<std::size_t>(std::max(nstored, 0))));
         int highest = 0;
         for (int k = nstored; k >= 1; --k)
             if (file[k - 1] == 0 || file[k - 1] > 1) {

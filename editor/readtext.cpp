@@ -99,19 +99,8 @@ private:
     bool allSame_ = false;
 };
 
-// The count of the first n sizes.  Sizes of up to 2^31 each would wrap a
-// 64-bit count round after three of them, so the count stops once it is
-// beyond any work array (a size of 0 still makes it 0).
 std::int64_t TextReader::product(int n) const {
-    constexpr std::int64_t BEYOND = HIGHEST_LAST_POSITION + 1;
-    const auto first = sizes_.begin();
-    if (std::find(first, first + n, 0) != first + n) return 0;
-    std::int64_t p = 1;
-    for (int i = 0; i < n; ++i) {
-        const std::int64_t s = sizes_[static_cast<std::size_t>(i)];
-        p = s > 0 && p > BEYOND / s ? BEYOND : p * s;
-    }
-    return p;
+    return valueCount(sizes_.first(static_cast<std::size_t>(n)));
 }
 
 // The codes and their combination with knowsz.
