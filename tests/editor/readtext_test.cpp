@@ -71,6 +71,16 @@ protected:
         OPSEQ(unit, "data.txt", "old", "formatted", 0, used, opened, err);
         ASSERT_TRUE(opened);
     }
+    // The modifying-data arrays with n entries each, as the modify
+    // sub-command allocates them for one modification.
+    void modifyingArrays(int n) {
+        am.WKIMOD.assign(static_cast<std::size_t>(n), 0);
+        am.MMIMOD = n;
+        am.WKRMOD.assign(static_cast<std::size_t>(n), 0.0f);
+        am.MMRMOD = n;
+        am.WKCMOD.assign(static_cast<std::size_t>(n) * WKCHAR_LENGTH, ' ');
+        am.MMCMOD = n;
+    }
     std::vector<float> reals(int n) const { return {am.WKREAL.begin(), am.WKREAL.begin() + n}; }
     std::string string(int k) const {
         return std::string(am.WKCHAR.begin() + k * WKCHAR_LENGTH, am.WKCHAR.begin() + (k + 1) * WKCHAR_LENGTH);
@@ -174,12 +184,7 @@ TEST_F(ReadText, KnownSizesAtTheTerminal) {
 // A start position of 2 or more reads into the modifying-data array of the
 // kind from its entry 1; the main work array is left as it was.
 TEST_F(ReadText, ModifyingDataGoToTheirOwnArray) {
-    am.WKIMOD.assign(6, 0);
-    am.MMIMOD = 6;
-    am.WKRMOD.assign(6, 0.0f);
-    am.MMRMOD = 6;
-    am.WKCMOD.assign(3 * WKCHAR_LENGTH, '.');
-    am.MMCMOD = 3;
+    modifyingArrays(6);
     std::fill(am.intar.begin(), am.intar.end(), -1);
     std::fill(am.WKREAL.begin(), am.WKREAL.end(), -1.0f);
     std::fill(am.WKCHAR.begin(), am.WKCHAR.end(), '-');
@@ -370,12 +375,7 @@ TEST_F(ReadText, Refusals) {
         for (const auto& k : cases) {
             QVSREC(recovery);
             env.con.clear();
-            am.WKRMOD.assign(10, 0.0f);
-            am.MMRMOD = 10;
-            am.WKIMOD.assign(10, 0);
-            am.MMIMOD = 10;
-            am.WKCMOD.assign(10 * WKCHAR_LENGTH, ' ');
-            am.MMCMOD = 10;
+            modifyingArrays(10);
             Call c;
             c.rdmeth = k.rdmeth;
             c.dattp = ChView(k.dattp, 2);
