@@ -14,6 +14,19 @@ int capacityArg(std::int64_t capacity) {
     return capacity > INT_MAX ? INT_MAX : static_cast<int>(capacity);
 }
 
+std::int64_t valueCount(std::span<const int> sizes) {
+    constexpr std::int64_t BEYOND = HIGHEST_LAST_POSITION + 1;
+    bool empty = false;
+    for (int s : sizes) {
+        if (s < 0) return BEYOND;
+        if (s == 0) empty = true;
+    }
+    if (empty) return 0;
+    std::int64_t count = 1;
+    for (int s : sizes) count = count > BEYOND / s ? BEYOND : count * s;
+    return count;
+}
+
 void memoryMessage(bool allocation, int stat, ChRef err) {
     QVTO(allocation ? ChView("\\n Unable to allocate sufficient memory.") : ChView("\\n Error deallocating memory."),
          err);
