@@ -8,6 +8,7 @@
 #include <string>
 
 #include "editor/arrayshape.h"
+#include "editor/choicetable.h"
 #include "editor/talk.h"
 #include "platform/numedit.h"
 #include "runctl/errtext.h"
@@ -27,6 +28,15 @@ namespace {
 constexpr ChView ME = "TVED";
 constexpr int LINES_PER_SCREEN = 10;  // value lines of a matrix, strings of a list
 constexpr int VALUES_PER_LINE = 5;
+
+constexpr Choice MATRIX_PARTS[]{{'w', "Examine the WHOLE matrix"},
+                                {'s', "Examine a rectangular SUBMATRIX"},
+                                {'o', "Examine ONE entry"},
+                                {'f', "Examine a FEW entries"}};
+constexpr Choice LIST_PARTS[]{{'w', "Examine the WHOLE list"},
+                              {'s', "Examine SEVERAL consecutive strings"},
+                              {'o', "Examine ONE string"},
+                              {'f', "Examine a FEW strings"}};
 
 using Dims = std::array<int, MAXDIM>;
 
@@ -134,17 +144,9 @@ bool Examine::fitsWorkArray() {
 bool Examine::menu(char& choice) {
     if (!say("\\n WHICH PART OF THE DATA DO YOU WISH TO EXAMINE ?")) return false;
     if (fullPrompts_) {
-        if (!say(" ---------------------------------------------") || !say("\\n  CHOICE                    MEANING\\n"))
-            return false;
-        // Two choice lines to a message.
-        const bool ok =
-            strings_ ? say2("     w        Examine the WHOLE list",
-                            "\\n     s        Examine SEVERAL consecutive strings", " ", " ") &&
-                           say2("     o        Examine ONE string", "\\n     f        Examine a FEW strings", " ", " ")
-                     : say2("     w        Examine the WHOLE matrix",
-                            "\\n     s        Examine a rectangular SUBMATRIX", " ", " ") &&
-                           say2("     o        Examine ONE entry", "\\n     f        Examine a FEW entries", " ", " ");
-        if (!ok) return false;
+        if (!say(" ---------------------------------------------")) return false;
+        writeChoiceTable(strings_ ? std::span<const Choice>(LIST_PARTS) : MATRIX_PARTS, true, err_);
+        if (!said()) return false;
     } else if (!say(strings_ ? ChView("\\n w(hole),  s(everal strings),  o(ne),  f(ew)   :")
                              : ChView("\\n w(hole),  s(ubmatrix),  o(ne entry),  f(ew entries)   :"))) {
         return false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/arrayshape.h"
+#include "editor/choicetable.h"
 #include "editor/modifyfew.h"
 #include "editor/readheader.h"
 #include "editor/readtext.h"
@@ -49,7 +50,7 @@ int wrapProduct(int a, int b) {
 struct Menu {
     ChView title;
     ChView underline;
-    std::array<ChView, 4> choices;
+    std::array<Choice, 4> choices;
     std::size_t nchoices;
     ChView brief1, brief2, briefS1, briefS2;
     ChView allowed;
@@ -58,44 +59,44 @@ struct Menu {
 // clang-format off
 constexpr Menu KIND_OF_CHANGE{
     "\\n      TYPE OF MODIFICATION", "      --------------------",
-    {"     r        REPLACE some parts of the data", "     s        SCALE some parts of the data"}, 2,
+    {{{'r', "REPLACE some parts of the data"}, {'s', "SCALE some parts of the data"}}}, 2,
     "  r(eplace),     s(cale)   :", "\\x", " ", " ", "rs"};
 constexpr Menu PART_OF_MATRIX{
     "\\n      TYPE OF SUBMATRIX TO BE MODIFIED", "      --------------------------------",
-    {"     w        WHOLE matrix", "     s        a rectangular SUBMATRIX",
-     "     o        ONE entry of the matrix", "     f        a FEW entries"}, 4,
+    {{{'w', "WHOLE matrix"}, {'s', "a rectangular SUBMATRIX"},
+     {'o', "ONE entry of the matrix"}, {'f', "a FEW entries"}}}, 4,
     "\\n  w(hole),  s(submatrix), o(ne entry), f(ew entries)  :", "\\x", " ", " ", "wsof"};
 constexpr Menu PART_OF_LIST{
     "\\n      PART OF LIST TO BE MODIFIED", "      ---------------------------",
-    {"     w        WHOLE list", "     s        SEVERAL consecutive strings",
-     "     o        ONE string", "     f        a FEW strings"}, 4,
+    {{{'w', "WHOLE list"}, {'s', "SEVERAL consecutive strings"},
+     {'o', "ONE string"}, {'f', "a FEW strings"}}}, 4,
     "\\n w(hole),  s(everal),  o(ne string),  f(ew strings)  :", "\\x", " ", " ", "wsof"};
 constexpr Menu PART_OF_STRING{
     "\\n    PART OF EACH SUCH STRING TO BE REPLACED", "    ---------------------------------------",
-    {"     a        ALL characters in the string", "     s        only SOME characters in the string"}, 2,
+    {{{'a', "ALL characters in the string"}, {'s', "only SOME characters in the string"}}}, 2,
     "\\n  a(ll characters),  s(ome characters)  :", "\\x", " ", " ", "as"};
 constexpr Menu INTEGER_SHAPE{
     "\\n      TYPE OF MATRIX USED FOR THE MODIFICATION", "      ----------------------------------------",
-    {"     s        All entries the SAME", "     r        All ROWS constant",
-     "     c        All COLUMNS constant", "     g        A GENERAL matrix"}, 4,
+    {{{'s', "All entries the SAME"}, {'r', "All ROWS constant"},
+     {'c', "All COLUMNS constant"}, {'g', "A GENERAL matrix"}}}, 4,
     "\\n%s%s", "\\x", "s (all entries SAME),  r(ows constant),", "  c(olumns constant),  g(eneral)  :", "srcg"};
 constexpr Menu REAL_SHAPE{
     "\\n      TYPE OF MATRIX USED FOR THE MODIFICATION", "      ----------------------------------------",
-    {"     s        All entries the SAME", "     g        A GENERAL matrix"}, 2,
+    {{{'s', "All entries the SAME"}, {'g', "A GENERAL matrix"}}}, 2,
     "\\ns (all entries SAME),  g(eneral)  :", "\\x", " ", " ", "sg"};
 constexpr Menu LIST_SHAPE{
     "\\n       TYPE OF LIST USED FOR THE MODIFICATION", "       --------------------------------------",
-    {"     s        All strings the SAME", "     g        A GENERAL list"}, 2,
+    {{{'s', "All strings the SAME"}, {'g', "A GENERAL list"}}}, 2,
     "\\n s (all strings SAME),  g(eneral list)  :", "\\x", " ", " ", "sg"};
 constexpr Menu SOURCE_WITH_OLD{
     "\\n     METHOD OF SPECIFYING MODIFYING DATA", "     -----------------------------------",
-    {"     t        From the TERMINAL", "     f        From a FORMATTED file",
-     "     o        From the OLD Header Array file", "     h        From another HEADER Array file"}, 4,
+    {{{'t', "From the TERMINAL"}, {'f', "From a FORMATTED file"},
+     {'o', "From the OLD Header Array file"}, {'h', "From another HEADER Array file"}}}, 4,
     "\\n%s", "\\x", " t(erminal),  f(ormatted),  o(ld),  h (another Header file)  :", " ", "tfoh"};
 constexpr Menu SOURCE_WITHOUT_OLD{
     "\\n     METHOD OF SPECIFYING MODIFYING DATA", "     -----------------------------------",
-    {"     t        From the TERMINAL", "     f        From a FORMATTED file",
-     "     h        From a HEADER Array file"}, 3,
+    {{{'t', "From the TERMINAL"}, {'f', "From a FORMATTED file"},
+     {'h', "From a HEADER Array file"}}}, 3,
     "\\n t(erminal),  f(ormatted),  h (a Header Array file)  :", "\\x", " ", " ", "tfh"};
 // clang-format on
 
@@ -304,12 +305,9 @@ Outcome Modify::fewEntries() {
 bool Modify::ask(const Menu& m, char& answer) {
     if (!say(m.title)) return false;
     if (full_) {
-        if (!say(m.underline) || !say("\\n  CHOICE                    MEANING\\n")) return false;
-        const auto& c = m.choices;
-        const std::size_t n = m.nchoices;
-        for (std::size_t k = 0; k + 1 < n; k += 2)
-            if (!say2("%t", "\\n%t", c[k], c[k + 1])) return false;
-        if (n % 2 == 1 && !say("%t", c[n - 1])) return false;
+        if (!say(m.underline)) return false;
+        writeChoiceTable(std::span(m.choices).first(m.nchoices), true, err_);
+        if (!said()) return false;
         if (!say("\\n   Please input your choice now.")) return false;
     } else if (!say2(m.brief1, m.brief2, m.briefS1, m.briefS2)) {
         return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "editor/choicetable.h"
 #include "editor/readheader.h"
 #include "editor/readtext.h"
 #include "editor/listings.h"
@@ -31,14 +32,13 @@ constexpr ChView NONRECOVERY("E-INVALID INPUT IN NON-RECOVERY MODE");
 bool isType(ChView t, std::string_view v) { return t.sv() == v; }
 bool isReal(ChView t) { return isType(t, "2R") || isType(t, "RL") || isType(t, "RE"); }
 
-// A choice table line: 5 blanks, the letter, 8 blanks and the meaning.
-void choiceLine(char letter, ChView meaning, ChRef err) {
-    std::string line = "     ";
-    line += letter;
-    line += "        ";
-    line.append(meaning.sv());
-    QVTO1("%t", ChView(line), 0, err);
-}
+constexpr Choice SOURCES_WITH_OLD[]{{'t', "From the TERMINAL"},
+                                    {'f', "From a FORMATTED (or TEXT) file"},
+                                    {'o', "From the OLD Header Array file"},
+                                    {'h', "From another HEADER Array file"}};
+constexpr Choice SOURCES[]{
+    {'t', "From the TERMINAL"}, {'f', "From a FORMATTED (or TEXT) file"}, {'h', "From a HEADER Array file"}};
+constexpr Choice DATA_TYPES[]{{'i', "Integer data"}, {'r', "Real data"}, {'c', "Character data"}};
 
 // What the sub-command loop ended with.
 enum class End { Done, Refused };
@@ -160,12 +160,8 @@ End ModifyWrite::readNew(ChRef err) {
     const bool old = run_.OLDOPN;
     if (fullPrompts_) {
         QVTO("    ---------------------------------------", err);
-        if (!isErr(err)) QVTO("\\n  CHOICE                    MEANING\\n", err);
-        if (!isErr(err)) choiceLine('t', "From the TERMINAL", err);
-        if (!isErr(err)) choiceLine('f', "From a FORMATTED (or TEXT) file", err);
-        if (!isErr(err) && old) choiceLine('o', "From the OLD Header Array file", err);
-        if (!isErr(err))
-            choiceLine('h', old ? ChView("From another HEADER Array file") : ChView("From a HEADER Array file"), err);
+        const std::span<const Choice> sources = old ? std::span<const Choice>(SOURCES_WITH_OLD) : SOURCES;
+        if (!isErr(err)) writeChoiceTable(sources, false, err);
     } else if (old) {
         QVTO1("\\n%s", " t(erminal),  f(ormatted),  o(ld),  h (another Header file)  :", 0, err);
     } else {
@@ -222,10 +218,7 @@ End ModifyWrite::readFromText(char source, ChRef err) {
         if (passOn(err, NAME)) return End::Done;
         if (fullPrompts_) {
             QVTO(" -----------------------", err);
-            if (!isErr(err)) QVTO("\\n  CHOICE                    MEANING\\n", err);
-            if (!isErr(err)) choiceLine('i', "Integer data", err);
-            if (!isErr(err)) choiceLine('r', "Real data", err);
-            if (!isErr(err)) choiceLine('c', "Character data", err);
+            if (!isErr(err)) writeChoiceTable(DATA_TYPES, false, err);
             if (!isErr(err)) QVTO("\\n   Please input your choice now.", err);
         } else {
             QVTO("\\n i(nteger),  r(eal),  c(haracter)  :", err);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "editor/arrayshape.h"
+#include "editor/choicetable.h"
 #include "editor/talk.h"
 #include "hafile/array7.h"
 #include "hafile/chararray.h"
@@ -22,6 +23,10 @@ namespace zv {
 namespace {
 
 constexpr ChView ME = "TVWRP";
+
+constexpr Choice STRING_PARTS[]{{'a', "ALL characters"},
+                                {'t', "TRUNCATED, beginning with the first character"},
+                                {'o', "some OTHER part of each string"}};
 
 std::size_t at(std::int64_t k) {
     return static_cast<std::size_t>(k);
@@ -160,11 +165,10 @@ bool WritePart::chooseStrings(bool& room) {
 bool WritePart::chooseCharacters(bool& room) {
     room = true;
     const int length = sizes_[1];
-    if (!say("\\n How much of each string is to be written\\n%s", " ----------------------------------------") ||
-        !say("\\n  CHOICE                    MEANING\\n") || !say("     a        ALL characters") ||
-        !say("     t        TRUNCATED, beginning with the first character") ||
-        !say("     o        some OTHER part of each string") || !say("\\n   Please input your choice now."))
+    if (!say("\\n How much of each string is to be written\\n%s", " ----------------------------------------"))
         return false;
+    writeChoiceTable(STRING_PARTS, false, err_);
+    if (!said() || !say("\\n   Please input your choice now.")) return false;
     Chars<1> answer;
     ANSCK(answer, "ato", err_);
     if (!said()) return false;
