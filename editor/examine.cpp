@@ -15,6 +15,7 @@
 #include "runctl/errtrace.h"
 #include "runctl/formatter.h"
 #include "runctl/lineinput.h"
+#include "runctl/maxdim.h"
 #include "runctl/numinput.h"
 #include "runctl/numtext.h"
 #include "runctl/runstate.h"
@@ -464,10 +465,7 @@ bool Examine::stringList(int first, int last) {
 void TVED(ArrayMod& am, ExamineDisplay& display, ChView dattp, int lmdim, int nd, std::span<const int> sizes,
           bool& pauses, ChRef err) {
     err.fill();
-    if (lmdim != MAXDIM) {
-        raiseInternal(err, "E-Mismatch in MAXDIM and LMDIM parameter values", ME);
-        return;
-    }
+    if (!lmdimIsMaxdim(lmdim, err, ME)) return;
     Examine(am, display, dattp, nd, sizes, pauses, err).run();
 }
 

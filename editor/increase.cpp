@@ -11,6 +11,7 @@
 #include "runctl/errtrace.h"
 #include "runctl/formatter.h"
 #include "runctl/lineinput.h"
+#include "runctl/maxdim.h"
 #include "runctl/numtext.h"
 #include "runctl/runstate.h"
 #include "runctl/sizedialog.h"
@@ -302,10 +303,7 @@ void spreadToNewSizes(std::span<int> data, std::span<const std::int64_t, 7> oldS
 
 void TVIS(ArrayMod& am, int lmdim, int nd, std::span<int> sizes, ChView dattp, ChRef err) {
     err.fill();
-    if (lmdim != MAXDIM) {
-        raiseInternal(err, "E-Mismatch in MAXDIM and LMDIM parameter values", ME);
-        return;
-    }
+    if (!lmdimIsMaxdim(lmdim, err, ME)) return;
     Increase(am, nd, sizes, dattp, err).run();
 }
 

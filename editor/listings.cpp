@@ -8,6 +8,7 @@
 #include "runctl/errtext.h"
 #include "runctl/formatter.h"
 #include "runctl/lineinput.h"
+#include "runctl/maxdim.h"
 #include "runctl/numtext.h"
 #include "runctl/runstate.h"
 
@@ -130,10 +131,7 @@ void TVLH(HeadMod& hm, int nent, int maxdim, ChView mode, ChRef err) {
     QVREC(recov, err);
     if (!isErr(err)) QVSCON(pauses, err);
     if (passOn(err, "TVLH")) return;
-    if (maxdim != MAXDIM) {
-        raiseInternal(err, "E-Mismatch in MAXDIM and LMDIM parameter values", "TVLH");
-        return;
-    }
+    if (!lmdimIsMaxdim(maxdim, err, "TVLH")) return;
     if (nent < 1) {
         QVTO("\\n There are no headers.\\n", err);
         passOn(err, "TVLH");

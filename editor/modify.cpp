@@ -21,6 +21,7 @@
 #include "runctl/fileops.h"
 #include "runctl/formatter.h"
 #include "runctl/lineinput.h"
+#include "runctl/maxdim.h"
 #include "runctl/numinput.h"
 #include "runctl/numtext.h"
 #include "runctl/runstate.h"
@@ -695,10 +696,7 @@ void Modify::closeHeld() {
 void TVMA(ArrayMod& am, int lmdim, int nd, std::span<const int> sizes, ChView dattp, int oldun, bool oldopn, int& extun,
           ChRef extnam, ChRef err) {
     err.fill();
-    if (lmdim != MAXDIM) {
-        raiseInternal(err, "E-Mismatch in MAXDIM and LMDIM parameter values", ME);
-        return;
-    }
+    if (!lmdimIsMaxdim(lmdim, err, ME)) return;
     Modify(am, nd, sizes, dattp, oldun, oldopn, extun, extnam, err).run();
 }
 

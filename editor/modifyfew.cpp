@@ -13,6 +13,7 @@
 #include "runctl/fileops.h"
 #include "runctl/formatter.h"
 #include "runctl/lineinput.h"
+#include "runctl/maxdim.h"
 #include "runctl/numinput.h"
 #include "runctl/numtext.h"
 #include "runctl/runstate.h"
@@ -543,10 +544,7 @@ void FewEntries::closeFile() {
 void TVMFEW(char tmod, char smod, std::span<int> intar, std::span<float> wkreal, ChList wkchar, int lmdim, int nd,
             std::span<const int> sizes, ChView dattp, int firstChar, int lastChar, int extun, ChRef extnam, ChRef err) {
     err.fill();
-    if (lmdim != MAXDIM) {
-        raiseInternal(err, "E-Mismatch in MAXDIM and LMDIM parameter values", ME);
-        return;
-    }
+    if (!lmdimIsMaxdim(lmdim, err, ME)) return;
     FewEntries(tmod, smod, intar, wkreal, wkchar, nd, sizes, dattp, firstChar, lastChar, extun, extnam, err).run();
 }
 

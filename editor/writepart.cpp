@@ -14,6 +14,7 @@
 #include "runctl/errtrace.h"
 #include "runctl/formatter.h"
 #include "runctl/lineinput.h"
+#include "runctl/maxdim.h"
 #include "runctl/numinput.h"
 #include "runctl/runstate.h"
 #include "runctl/sizedialog.h"
@@ -283,10 +284,7 @@ void TVWRP(int newun, ChView header, ChView dattp, ChView lname, int lmdim, int 
            std::span<const int> intar, std::span<const float> wkreal, ChList wkchar, ChView capnam, bool& written,
            int mmrlr, ChRef err) {
     err.fill();
-    if (lmdim != MAXDIM) {
-        raiseInternal(err, "E-Mismatch in MAXDIM and LMDIM parameter values", ME);
-        return;
-    }
+    if (!lmdimIsMaxdim(lmdim, err, ME)) return;
     WritePart(newun, header, dattp, lname, nd, sizes, intar, wkreal, wkchar, capnam, written, mmrlr, err).run();
 }
 

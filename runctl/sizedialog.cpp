@@ -75,12 +75,6 @@ bool holds(std::size_t have, std::int64_t declared, ChRef err, ChView routine) {
     return false;
 }
 
-bool lmdimIsMaxdim(int lmdim, ChRef err, ChView routine) {
-    if (lmdim == MAXDIM) return true;
-    raiseInternal(err, "E-Mismatch in MAXDIM and LMDIM parameter values", routine);
-    return false;
-}
-
 // The words of an answer line, taken in turn.
 class Words {
 public:
