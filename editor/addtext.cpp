@@ -8,8 +8,6 @@
 
 #include "editor/readtext.h"
 #include "hafile/array7.h"
-#include "hafile/chararray.h"
-#include "hafile/matrix.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/fileopen.h"
@@ -290,14 +288,7 @@ void writeArray(TextRun& t, const TextArray& a, const Labels& l, ChView header, 
         hm.oldSizes(i)[std::size_t(k)] = sizes[std::size_t(k)];
         hm.newSizes(i)[std::size_t(k)] = sizes[std::size_t(k)];
     }
-    const std::string_view type = a.type.sv();
-    if (type == "2I") {
-        PUTIV(run.NEWUN, header, am.intar, capacityArg(am.MMINT), 1, sizes[0], sizes[1], a.line.longName, err);
-    } else if (type == "2R") {
-        PUTRV(run.NEWUN, header, am.WKREAL, capacityArg(am.MMREAL), 1, sizes[0], sizes[1], a.line.longName, err);
-    } else if (type == "1C") {
-        PUTCV(run.NEWUN, header, am.wkchar(), capacityArg(am.MMCHAR), 1, sizes[0], sizes[1], a.line.longName, err);
-    } else {
+    if (!putWorkMatrix(am, run.NEWUN, header, a.type, sizes[0], sizes[1], a.line.longName, err)) {
         const std::array<int, MAXDIM> ones{1, 1, 1, 1, 1, 1, 1};
         PUT7RE(run.NEWUN, header, am.WKREAL, sizes, ones, sizes, labelled, true, l.nargs, a.line.coefName, true, MAXDIM,
                l.setNames.view(), l.kinds.view(), l.elnum, l.elad, t.sets.ndsel(), t.sets.elements(), a.line.longName,

@@ -8,8 +8,6 @@
 #include "editor/readtext.h"
 #include "editor/listings.h"
 #include "hafile/array7.h"
-#include "hafile/chararray.h"
-#include "hafile/matrix.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/fileopen.h"
@@ -665,21 +663,16 @@ void writeWholeArray(EditorRun& run, MemArray& mem, SubOutcome& outcome, ChRef e
     const ChView header = hm.newHeader(e);
     const ChView longName = hm.newLongName(e);
     const std::array<int, 7>& n = mem.SIZES;
-    if (isType(mem.DATTP, "2I")) {
-        PUTIV(run.NEWUN, header, am.intar, capacityArg(am.MMINT), 1, n[0], n[1], longName, err);
-    } else if (isType(mem.DATTP, "2R")) {
-        PUTRV(run.NEWUN, header, am.WKREAL, capacityArg(am.MMREAL), 1, n[0], n[1], longName, err);
-    } else if (isType(mem.DATTP, "RL") || isType(mem.DATTP, "RE")) {
+    if (!putWorkMatrix(am, run.NEWUN, header, mem.DATTP, n[0], n[1], longName, err)) {
+        if (!isType(mem.DATTP, "RL") && !isType(mem.DATTP, "RE")) {
+            raiseInternal(err, ChView("E-Unexpected data type " + mem.DATTP.str()), NAME);
+            return;
+        }
         const std::array<int, 7> first{1, 1, 1, 1, 1, 1, 1};
         const MemSets& s = mem.sets;
         PUT7RE(run.NEWUN, header, am.WKREAL, n, first, n, mem.SETINF, s.dimflag, s.acdim, s.coef, s.elflag, MAXDIM,
                s.setNames.view(), s.stelst.view(), s.elnum, s.elad, capacityArg(am.MMELE), am.stel(), longName,
                run.MMRLR, true, err);
-    } else if (isType(mem.DATTP, "1C")) {
-        PUTCV(run.NEWUN, header, am.wkchar(), capacityArg(am.MMCHAR), 1, n[0], n[1], longName, err);
-    } else {
-        raiseInternal(err, ChView("E-Unexpected data type " + mem.DATTP.str()), NAME);
-        return;
     }
     // The sub-command loop writes the task's trace line for an error here.
     if (isErr(err)) return;

@@ -8,8 +8,6 @@
 #include "editor/readheader.h"
 #include "hafile/array7.h"
 #include "hafile/arrayio.h"
-#include "hafile/chararray.h"
-#include "hafile/matrix.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/formatter.h"
@@ -183,18 +181,11 @@ bool copyArrayEntry(EditorRun& run, int unit, int i, bool& found, ChView routine
 
     const ChView header = hm.NEWHDR[i - 1];
     const ChView name = hm.NEWLNM[i - 1];
-    const std::string_view t = dtype.sv();
-    if (t == "2I") {
-        PUTIV(run.NEWUN, header, am.intar, capacityArg(am.MMINT), 1, sizes[0], sizes[1], name, err);
-    } else if (t == "2R") {
-        PUTRV(run.NEWUN, header, am.WKREAL, capacityArg(am.MMREAL), 1, sizes[0], sizes[1], name, err);
-    } else if (t == "1C") {
-        PUTCV(run.NEWUN, header, am.wkchar(), capacityArg(am.MMCHAR), 1, sizes[0], sizes[1], name, err);
-    } else {
+    if (!putWorkMatrix(am, run.NEWUN, header, dtype, sizes[0], sizes[1], name, err)) {
         const std::array<int, MAXDIM> first{1, 1, 1, 1, 1, 1, 1};
-        PUT7RE(run.NEWUN, header, am.WKREAL, sizes, first, sizes, t == "RE", dimflag, acdim, coef, elflag, MAXDIM,
-               setnames.view(), stelst.view(), elnum, elad, capacityArg(am.MMELE), am.stel(), name, run.MMRLR, true,
-               err);
+        PUT7RE(run.NEWUN, header, am.WKREAL, sizes, first, sizes, dtype.sv() == "RE", dimflag, acdim, coef, elflag,
+               MAXDIM, setnames.view(), stelst.view(), elnum, elad, capacityArg(am.MMELE), am.stel(), name, run.MMRLR,
+               true, err);
     }
     // A long name cut to fit is only a warning of the writer.
     if (isWarn(err)) err = " ";

@@ -4,6 +4,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "hafile/chararray.h"
+#include "hafile/matrix.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/formatter.h"
@@ -12,6 +14,21 @@ namespace zv {
 
 int capacityArg(std::int64_t capacity) {
     return capacity > INT_MAX ? INT_MAX : static_cast<int>(capacity);
+}
+
+bool putWorkMatrix(ArrayMod& am, int unit, ChView header, ChView type, int rows, int cols, ChView longName,
+                   ChRef err) {
+    const std::string_view t = type.sv();
+    if (t == "2I") {
+        PUTIV(unit, header, am.intar, capacityArg(am.MMINT), 1, rows, cols, longName, err);
+    } else if (t == "2R") {
+        PUTRV(unit, header, am.WKREAL, capacityArg(am.MMREAL), 1, rows, cols, longName, err);
+    } else if (t == "1C") {
+        PUTCV(unit, header, am.wkchar(), capacityArg(am.MMCHAR), 1, rows, cols, longName, err);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 std::int64_t valueCount(std::span<const int> sizes) {

@@ -53,6 +53,13 @@ struct ArrayMod {
 // A capacity as the library's int-sized arguments take it.
 int capacityArg(std::int64_t capacity);
 
+// Writes to `unit` the matrix (2I, 2R) or the strings (1C) held whole from
+// entry 1 of the main work array of its type.  False, nothing written, for
+// any other type: a real array of up to 7 dimensions is written with its set
+// information, which only the caller has.
+bool putWorkMatrix(ArrayMod& am, int unit, ChView header, ChView type, int rows, int cols, ChView longName,
+                   ChRef err);
+
 // The highest last position an array read into a work array may have: the
 // file and text routines address the arrays with int-sized positions, and the
 // capacity must stay above the last position.
