@@ -46,8 +46,7 @@ void runCLN(EditorRun& run, ChView, ChRef err) {
     TVCLN(run.headmod, run.headmod.NHDTAB, err);
 }
 void runHelp(EditorRun&, ChView, ChRef err) {
-    CommandLists lists;
-    commandLists(lists);
+    const CodeLists lists(TVCMDS());
     TVLCOM(NCOMMANDS, lists.codes.view(), lists.meanings.view(), false, "Command    ", err);
 }
 
@@ -74,13 +73,6 @@ const std::array<Command, NCOMMANDS> TABLE{{
 
 const std::array<Command, NCOMMANDS>& TVCMDS() {
     return TABLE;
-}
-
-void commandLists(CommandLists& lists) {
-    for (int k = 0; k < NCOMMANDS; ++k) {
-        lists.codes[k] = TABLE[k].code;
-        lists.meanings[k] = TABLE[k].meaning;
-    }
 }
 
 }  // namespace zv

@@ -24,11 +24,4 @@ constexpr int NCOMMANDS = 16;
 
 const std::array<Command, NCOMMANDS>& TVCMDS();
 
-// The codes (4 characters) and meanings (60 characters) as character lists.
-struct CommandLists {
-    CharTable codes{4, NCOMMANDS};
-    CharTable meanings{60, NCOMMANDS};
-};
-void commandLists(CommandLists& lists);
-
 }  // namespace zv

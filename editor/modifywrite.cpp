@@ -435,8 +435,7 @@ void ModifyWrite::echoStrings(ChRef err) {
 // prompt.
 bool ModifyWrite::showPrompt(bool& showList, ChRef err) {
     if (showList) {
-        SubCommandLists lists;
-        subCommandLists(lists);
+        const CodeLists lists(SUBCMD());
         TVLCOM(NSUBCOMMANDS, lists.codes.view(), lists.meanings.view(), run_.DODBG, "Sub-command", err);
         if (passOn(err, NAME)) return false;
         showList = false;
@@ -465,8 +464,7 @@ bool ModifyWrite::showPrompt(bool& showList, ChRef err) {
 // The sub-command loop, with what follows a write (the reuse question) and
 // what follows an abort.
 End ModifyWrite::subCommands(ChRef err) {
-    SubCommandLists lists;
-    subCommandLists(lists);
+    const CodeLists lists(SUBCMD());
     for (;;) {
         const int e = mem_.MEMENT;
         hm_.status(e) = 'm';

@@ -32,8 +32,7 @@ void subChangeLongName(EditorRun& run, MemArray& mem, SubOutcome&, ChRef err) {
     TVCLN(run.headmod, mem.NHDSUB, err);
 }
 void subHelp(EditorRun& run, MemArray&, SubOutcome&, ChRef err) {
-    SubCommandLists lists;
-    subCommandLists(lists);
+    const CodeLists lists(SUBCMD());
     TVLCOM(NSUBCOMMANDS, lists.codes.view(), lists.meanings.view(), run.DODBG, "Sub-command", err);
 }
 // Debugging output is never written by this program (see EditorRun::DODBG).
@@ -61,13 +60,6 @@ const std::array<SubCommand, NSUBCOMMANDS> TABLE{{
 
 const std::array<SubCommand, NSUBCOMMANDS>& SUBCMD() {
     return TABLE;
-}
-
-void subCommandLists(SubCommandLists& lists) {
-    for (int k = 0; k < NSUBCOMMANDS; ++k) {
-        lists.codes[static_cast<std::size_t>(k)] = TABLE[static_cast<std::size_t>(k)].code;
-        lists.meanings[static_cast<std::size_t>(k)] = TABLE[static_cast<std::size_t>(k)].meaning;
-    }
 }
 
 }  // namespace zv

@@ -33,13 +33,6 @@ constexpr int NSUBCOMMANDS = 13;
 
 const std::array<SubCommand, NSUBCOMMANDS>& SUBCMD();
 
-// The codes (4 characters) and meanings (60 characters) as character lists.
-struct SubCommandLists {
-    CharTable codes{4, NSUBCOMMANDS};
-    CharTable meanings{60, NSUBCOMMANDS};
-};
-void subCommandLists(SubCommandLists& lists);
-
 // The sub-commands that change, show or partly write the array in memory.
 // Each receives the array's header-table entry mem.MEMENT.
 //   m   modifies the data only (sizes, type and table unchanged); it works

@@ -181,8 +181,7 @@ void startEditor(EditorRun& run, ChRef err) {
 }
 
 void commandLoop(EditorRun& run, ChRef err) {
-    CommandLists lists;
-    commandLists(lists);
+    const CodeLists lists(TVCMDS());
     const auto& table = TVCMDS();
     bool showList = true;
     while (true) {
