@@ -1,6 +1,6 @@
 // What the sub-commands need to know of the array in memory before they touch
 // it: the kind of its data type, which names the main work array that holds
-// it, and how many entries its sizes make.
+// it, and how many entries its sizes make; and how its integers scale.
 #pragma once
 
 #include <algorithm>
@@ -30,6 +30,12 @@ inline std::int64_t entryCount(std::span<const int> sizes, int n) {
         total = m != 0 && total > LIMIT / m ? LIMIT : std::min(total * m, LIMIT);
     }
     return total;
+}
+
+// The 4-byte integer product of a scaled integer entry, wrapping as the
+// integer type of the files does.
+inline int wrapProduct(int a, int b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
 }
 
 }  // namespace zv

@@ -41,10 +41,6 @@ std::size_t at(std::int64_t k) {
     return static_cast<std::size_t>(k);
 }
 
-int wrapProduct(int a, int b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
-
 // One menu: its title, the underline and choice lines of full prompts, the
 // one-line brief prompt (a message of two texts and two strings) and the
 // letters allowed.

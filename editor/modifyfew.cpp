@@ -34,11 +34,6 @@ std::size_t at(std::int64_t k) {
     return static_cast<std::size_t>(k);
 }
 
-// 4-byte integer product, wrapping as the integer type of the files does.
-int wrapProduct(int a, int b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
-
 // What became of one step of the list.
 enum class Step {
     Go,     // an entry was read (or changed): go on
