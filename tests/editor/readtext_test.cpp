@@ -34,6 +34,14 @@ struct Call {
     bool sets = false;
 };
 
+// A read from a text file, of the type the file tells (DK) unless given.
+Call fromFile(const char* dattp = "DK") {
+    Call c;
+    c.rdmeth = 'f';
+    c.dattp = ChView(dattp, 2);
+    return c;
+}
+
 class ReadText : public ::testing::Test {
 protected:
     zvtest::TestEnv env;
@@ -236,9 +244,7 @@ TEST_F(ReadText, EmptyArrayAtTheTerminalIsRead) {
 // The main work array grows so that its last entry stays free.
 TEST_F(ReadText, MainWorkArrayGrows) {
     openFile("100 real ;\n100*1.5\n");
-    Call c;
-    c.rdmeth = 'f';
-    c.dattp = "DK";
+    Call c = fromFile();
     c.fileOpen = true;
     read1(c);
     EXPECT_TRUE(read);
@@ -256,9 +262,7 @@ TEST_F(ReadText, TextFileOpenedAndClosedHere) {
                   "2 real header \"R\" coefficient V(COM) ;\n5 6\n");
     for (bool sets : {false, true}) {
         answer({"data.txt"});
-        Call c;
-        c.rdmeth = 'f';
-        c.dattp = "DK";
+        Call c = fromFile();
         c.sets = sets;
         read1(c);
         ASSERT_EQ(trim(err), "");
@@ -279,9 +283,7 @@ TEST_F(ReadText, TextFileOpenedAndClosedHere) {
     } reals[] = {{false, "RL"}, {true, "RE"}};
     for (const auto& k : reals) {
         openFile("2 real header \"R\" coefficient V(COM) ;\n5 6\n");
-        Call c;
-        c.rdmeth = 'f';
-        c.dattp = "DK";
+        Call c = fromFile();
         c.fileOpen = true;
         c.sets = k.sets;
         read1(c);
@@ -299,9 +301,7 @@ TEST_F(ReadText, TextFileOpenedAndClosedHere) {
 TEST_F(ReadText, MissingOrDisagreeingLineLeavesTheFileOpen) {
     env.writeFile("data.txt", "! nothing but a comment\n");
     answer({"data.txt"});
-    Call c;
-    c.rdmeth = 'f';
-    c.dattp = "DK";
+    Call c = fromFile();
     read1(c);
     EXPECT_EQ(trim(err), "");
     EXPECT_FALSE(read);
@@ -311,9 +311,7 @@ TEST_F(ReadText, MissingOrDisagreeingLineLeavesTheFileOpen) {
 
     env.writeFile("data.txt", "3 real ;\n4 real ;\n1 2 3 4\n");
     answer({"data.txt"});
-    Call k;
-    k.rdmeth = 'f';
-    k.dattp = "RL";
+    Call k = fromFile("RL");
     k.knowsz = true;
     k.sizes = {4, 1, 1, 1, 1, 1, 1};
     k.numdim = 1;
@@ -409,9 +407,7 @@ TEST_F(ReadText, Refusals) {
 // A file that cannot be opened is refused like the others.
 TEST_F(ReadText, FileNotOpened) {
     answer({"missing.txt", "n"});
-    Call c;
-    c.rdmeth = 'f';
-    c.dattp = "DK";
+    Call c = fromFile();
     read1(c);
     EXPECT_EQ(trim(err), "");
     EXPECT_FALSE(read);
