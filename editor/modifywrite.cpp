@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "editor/arrayshape.h"
 #include "editor/choicetable.h"
 #include "editor/readheader.h"
 #include "editor/readtext.h"
@@ -28,7 +29,7 @@ constexpr ChView NAME("TVMWAW");
 constexpr ChView NONRECOVERY("E-INVALID INPUT IN NON-RECOVERY MODE");
 
 bool isType(ChView t, std::string_view v) { return t.sv() == v; }
-bool isReal(ChView t) { return isType(t, "2R") || isType(t, "RL") || isType(t, "RE"); }
+bool isReal(ChView t) { return dataKind(t) == 'r'; }
 
 constexpr Choice SOURCES_WITH_OLD[]{{'t', "From the TERMINAL"},
                                     {'f', "From a FORMATTED (or TEXT) file"},

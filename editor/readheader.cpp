@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "editor/arrayshape.h"
 #include "editor/headtable.h"
 #include "hafile/array7.h"
 #include "hafile/chararray.h"
@@ -23,21 +24,13 @@ namespace {
 
 constexpr ChView NAME = "TVRDH";
 
-enum class Kind { None, Real, Integer, Character };
-
-Kind kindOf(ChView type) {
-    const std::string_view t = type.sv();
-    if (t == "2R" || t == "RL" || t == "RE") return Kind::Real;
-    if (t == "2I") return Kind::Integer;
-    if (t == "1C") return Kind::Character;
-    return Kind::None;
-}
-
-ChView kindWord(Kind k) {
+// The kinds of data of dataKind: 'r' real, 'i' integer, 'c' character, ' '
+// none.
+ChView kindWord(char k) {
     switch (k) {
-        case Kind::Real: return "real";
-        case Kind::Integer: return "integer";
-        case Kind::Character: return "character";
+        case 'r': return "real";
+        case 'i': return "integer";
+        case 'c': return "character";
         default: return "";
     }
 }
@@ -63,7 +56,7 @@ std::vector<int> significant(std::span<const int> sizes) {
 }
 
 bool sizesAgree(ChView dtype, std::span<const int> wanted, std::span<const int, 7> file, int nstored) {
-    if (kindOf(dtype) == Kind::Real) {
+    if (dataKind(dtype) == 'r') {
         if (std::equal(file.begin(), file.end(), wanted.begin())) return true;
         return significant(wanted.first(7)) == significant(file);
     }
@@ -76,15 +69,15 @@ bool sizesAgree(ChView dtype, std::span<const int> wanted, std::span<const int, 
 enum class Step { Go, Refuse, Error };
 
 Step noRoom(ChView type, std::span<const int, 7> file, int ndim, ChRef err) {
-    const Kind k = kindOf(type);
-    const ChView second = k == Kind::Integer ? ChView("\\n  integer array to read in all the data.")
-                          : k == Kind::Real  ? ChView("\\n  real array to read in all the data.")
-                                             : ChView("\\n  character array to read in all the data.");
+    const char k = dataKind(type);
+    const ChView second = k == 'i'   ? ChView("\\n  integer array to read in all the data.")
+                          : k == 'r' ? ChView("\\n  real array to read in all the data.")
+                                     : ChView("\\n  character array to read in all the data.");
     QVTO2("\\n Unfortunately, there is not enough room in the working", second, " ", " ", 0, 0, err);
     if (passOn(err, NAME)) return Step::Error;
-    if (k == Kind::Integer) {
+    if (k == 'i') {
         QVTO2(" (The matrix on the file has %i rows and %i columns.)", "\\x", " ", " ", file[0], file[1], err);
-    } else if (k == Kind::Real) {
+    } else if (k == 'r') {
         const std::string text = sizeText(ndim, file, err);
         if (!isErr(err)) QVTO1(" The matrix on the file has size %s.", ChView(text), 0, err);
     } else {
@@ -96,22 +89,22 @@ Step noRoom(ChView type, std::span<const int, 7> file, int ndim, ChRef err) {
 // Room in the work array of the data's kind for `count` values from `start`.
 Step makeRoom(ArrayMod& am, ChView dtype, std::int64_t count, int start, bool& fits, ChRef err) {
     fits = false;
-    const Kind k = kindOf(dtype);
+    const char k = dataKind(dtype);
     const std::int64_t last = std::int64_t(start) - 1 + count;
     if (last > HIGHEST_LAST_POSITION) return Step::Go;
     if (start >= 2) {
-        const std::int64_t cap = k == Kind::Integer ? am.MMIMOD : k == Kind::Real ? am.MMRMOD : am.MMCMOD;
+        const std::int64_t cap = k == 'i' ? am.MMIMOD : k == 'r' ? am.MMRMOD : am.MMCMOD;
         fits = count <= cap;
         return Step::Go;
     }
-    const std::int64_t cap = k == Kind::Integer ? am.MMINT : k == Kind::Real ? am.MMREAL : am.MMCHAR;
+    const std::int64_t cap = k == 'i' ? am.MMINT : k == 'r' ? am.MMREAL : am.MMCHAR;
     if (cap > last) {
         fits = true;
         return Step::Go;
     }
     bool ok = false;
-    if (k == Kind::Integer) INTINC(am, start, last + 1, ok, err);
-    else if (k == Kind::Real) RLINC(am, start, last + 1, ok, err);
+    if (k == 'i') INTINC(am, start, last + 1, ok, err);
+    else if (k == 'r') RLINC(am, start, last + 1, ok, err);
     else CHRINC(am, start, last + 1, ok, err);
     if (passOn(err, NAME)) return Step::Error;
     fits = ok;
@@ -159,13 +152,13 @@ Step readSetInfo(ArrayMod& am, int unit, std::span<const int, 7> file, bool setI
 // names.
 void readData(ArrayMod& am, int unit, ChView header, ChView tp, std::span<const int> sizes, int intst,
               int realst, int charst, ChRef longName, ChRef err) {
-    const Kind k = kindOf(tp);
-    const int start = k == Kind::Integer ? intst : k == Kind::Real ? realst : charst;
+    const char k = dataKind(tp);
+    const int start = k == 'i' ? intst : k == 'r' ? realst : charst;
     if (start <= 0) {
-        raise(err, k == Kind::Integer ? ChView("E-Invalid intst")
-                   : k == Kind::Real  ? ChView("E-Invalid realst")
-                                      : ChView("E-Invalid charst"),
-              NAME);
+        const ChView text = k == 'i'   ? ChView("E-Invalid intst")
+                            : k == 'r' ? ChView("E-Invalid realst")
+                                       : ChView("E-Invalid charst");
+        raise(err, text, NAME);
         return;
     }
     const bool main = start == 1;
@@ -198,6 +191,97 @@ void readData(ArrayMod& am, int unit, ChView header, ChView tp, std::span<const 
     passOn(err, NAME);
 }
 
+// Type check: chtype 'e' wants exactly dtype, 'c' data of its kind, 'n'
+// takes the type found.
+Step checkType(char chtype, ChRef dtype, ChView tp, ChRef err) {
+    if (chtype == 'e') {
+        if (dtype.view().sv() != tp.sv()) {
+            raiseInternal(err, "E-DTYPE,TP mismatch", NAME);
+            return Step::Error;
+        }
+    } else if (chtype == 'c') {
+        const char want = dataKind(dtype), have = dataKind(tp);
+        if (want == ' ') {
+            internalWithValue(err, "E-Invalid DTYPE value ", dtype);
+            return Step::Error;
+        }
+        if (have == ' ') {
+            internalWithValue(err, "E-Invalid TP value ", tp);
+            return Step::Error;
+        }
+        if (want != have) {
+            QVTO(" Incompatible data types in Header Arrays", err);
+            if (!isErr(err))
+                QVTO2("\\n Expected %t data but found %t data.", "\\x", kindWord(want), kindWord(have), 0, 0, err);
+            return passOn(err, NAME) ? Step::Error : Step::Refuse;
+        }
+    } else if (chtype == 'n') {
+        dtype = tp;
+    } else {
+        internalWithValue(err, "E-Invalid CHTYPE value ", ChView(&chtype, 1));
+        return Step::Error;
+    }
+    return Step::Go;
+}
+
+// Size check: with sizeCheck 0 the sizes are those of the file; otherwise
+// they must agree with them.
+Step checkSizes(int sizeCheck, ChView dtype, std::span<int> sizes, std::span<const int, 7> file, int nstored,
+                ChRef err) {
+    if (sizeCheck == 0) {
+        std::copy(file.begin(), file.begin() + nstored, sizes.begin());
+        return Step::Go;
+    }
+    if (sizesAgree(dtype, sizes, file, nstored)) return Step::Go;
+    const std::string want = sizeText(-1, sizes.first(MAXDIM), err);
+    const std::string have = isErr(err) ? std::string() : sizeText(-1, file, err);
+    if (!isErr(err))
+        QVTO2("\\n Expected a matrix of size %s", "    but found one of inconsistent size %s.", ChView(want),
+              ChView(have), 0, 0, err);
+    return passOn(err, NAME) ? Step::Error : Step::Refuse;
+}
+
+// Room.  The count is what the file holds: a matrix found in the place of an
+// array whose other sizes are 1 brings all its values.  Sets ndim.
+Step checkRoom(ArrayMod& am, ChView dtype, std::span<const int, 7> file, int nstored, int& ndim, int intst,
+               int realst, int charst, ChRef err) {
+    std::int64_t count = 1;
+    int start = 1;
+    const char kind = dataKind(dtype);
+    if (dtype.sv() == "2I") {
+        ndim = 2;
+        count = std::int64_t(std::max(1, file[0])) * std::max(1, file[1]);
+        start = intst;
+    } else if (kind == 'r') {
+        count = valueCount(file.first(static_cast<std::size_t>(std::max(nstored, 0))));
+        int highest = 0;
+        for (int k = nstored; k >= 1; --k)
+            if (file[k - 1] == 0 || file[k - 1] > 1) {
+                highest = k;
+                break;
+            }
+        ndim = highest > 0 ? highest : (ndim == 0 ? 1 : ndim);
+        start = realst;
+    } else if (kind == 'c') {
+        ndim = 2;
+        count = std::max(1, file[0]);
+        start = charst;
+    }
+    if (kind == ' ') return Step::Go;
+    bool fits = false;
+    if (makeRoom(am, dtype, count, start, fits, err) == Step::Error) return Step::Error;
+    if (!fits) return noRoom(dtype, file, ndim, err);
+    if (kind == 'c' && file[1] > WKCHAR_LENGTH) {
+        QVTO2("\\n Unfortunately, the strings in the working character",
+              "\\n  array are not long enough to read in the data.", " ", " ", 0, 0, err);
+        if (!isErr(err))
+            QVTO2("   Each is only %i characters long but each string on the", "\\n  file has %i characters.", " ",
+                  " ", WKCHAR_LENGTH, file[1], err);
+        return passOn(err, NAME) ? Step::Error : Step::Refuse;
+    }
+    return Step::Go;
+}
+
 }  // namespace
 
 void TVRDH(ArrayMod& am, int unit, ChView header, char chtype, int sizeCheck, ChRef dtype, int lmdim,
@@ -222,6 +306,11 @@ void TVRDH(ArrayMod& am, int unit, ChView header, char chtype, int sizeCheck, Ch
             raise(err, "E-INVALID INPUT IN NON-RECOVERY MODE", NAME);
         }
     };
+    // After a step: false when the read ends here, refused or with an error.
+    auto goOn = [&](Step s) {
+        if (s == Step::Refuse) refuse();
+        return s == Step::Go;
+    };
 
     std::array<int, MAXDIM> file{1, 1, 1, 1, 1, 1, 1};
     PS4BFS(unit, header, found, err);
@@ -235,90 +324,12 @@ void TVRDH(ArrayMod& am, int unit, ChView header, char chtype, int sizeCheck, Ch
     if (passOn(err, NAME)) return;
     nstored = std::min(std::max(nstored, 0), MAXDIM);
 
-    // Type check.
-    if (chtype == 'e') {
-        if (dtype.view().sv() != tp.sv()) {
-            raiseInternal(err, "E-DTYPE,TP mismatch", NAME);
-            return;
-        }
-    } else if (chtype == 'c') {
-        const Kind want = kindOf(dtype), have = kindOf(tp);
-        if (want == Kind::None) return internalWithValue(err, "E-Invalid DTYPE value ", dtype);
-        if (have == Kind::None) return internalWithValue(err, "E-Invalid TP value ", tp);
-        if (want != have) {
-            QVTO(" Incompatible data types in Header Arrays", err);
-            if (!isErr(err))
-                QVTO2("\\n Expected %t data but found %t data.", "\\x", kindWord(want), kindWord(have), 0, 0, err);
-            if (passOn(err, NAME)) return;
-            return refuse();
-        }
-    } else if (chtype == 'n') {
-        dtype = tp;
-    } else {
-        return internalWithValue(err, "E-Invalid CHTYPE value ", ChView(&chtype, 1));
-    }
-
-    // Size check.
-    if (sizeCheck == 0) {
-        std::copy(file.begin(), file.begin() + nstored, sizes.begin());
-    } else if (!sizesAgree(dtype, sizes, file, nstored)) {
-        const std::string want = sizeText(-1, sizes.first(MAXDIM), err);
-        const std::string have = isErr(err) ? std::string() : sizeText(-1, file, err);
-        if (!isErr(err))
-            QVTO2("\\n Expected a matrix of size %s", "    but found one of inconsistent size %s.", ChView(want),
-                  ChView(have), 0, 0, err);
-        if (passOn(err, NAME)) return;
-        return refuse();
-    }
-
-    // Room.  The count is what the file holds: a matrix found in the place
-    // of an array whose other sizes are 1 brings all its values.
-    std::int64_t count = 1;
-    int start = 1;
-    const Kind kind = kindOf(dtype);
-    if (dtype.view().sv() == "2I") {
-        ndim = 2;
-        count = std::int64_t(std::max(1, file[0])) * std::max(1, file[1]);
-        start = intst;
-    } else if (kind == Kind::Real) {
-        count = valueCount(std::span<const int>(file).first(static_cast<std::size_t>(std::max(nstored, 0))));
-        int highest = 0;
-        for (int k = nstored; k >= 1; --k)
-            if (file[k - 1] == 0 || file[k - 1] > 1) {
-                highest = k;
-                break;
-            }
-        ndim = highest > 0 ? highest : (ndim == 0 ? 1 : ndim);
-        start = realst;
-    } else if (kind == Kind::Character) {
-        ndim = 2;
-        count = std::max(1, file[0]);
-        start = charst;
-    }
-    if (kind != Kind::None) {
-        bool fits = false;
-        const Step s = makeRoom(am, dtype, count, start, fits, err);
-        if (s == Step::Error) return;
-        if (!fits) {
-            if (noRoom(dtype, file, ndim, err) == Step::Error) return;
-            return refuse();
-        }
-        if (kind == Kind::Character && file[1] > WKCHAR_LENGTH) {
-            QVTO2("\\n Unfortunately, the strings in the working character",
-                  "\\n  array are not long enough to read in the data.", " ", " ", 0, 0, err);
-            if (!isErr(err))
-                QVTO2("   Each is only %i characters long but each string on the", "\\n  file has %i characters.",
-                      " ", " ", WKCHAR_LENGTH, file[1], err);
-            if (passOn(err, NAME)) return;
-            return refuse();
-        }
-    }
-
+    if (!goOn(checkType(chtype, dtype, tp, err))) return;
+    if (!goOn(checkSizes(sizeCheck, dtype, sizes, file, nstored, err))) return;
+    if (!goOn(checkRoom(am, dtype, file, nstored, ndim, intst, realst, charst, err))) return;
     if (tp.sv() == "RE") {
         SetArgs a{dimflag, acdim, coef, elflag, ddset, setnames, setno, stelst, elnum, elad};
-        const Step s = readSetInfo(am, unit, file, setInfo, a, err);
-        if (s == Step::Error) return;
-        if (s == Step::Refuse) return refuse();
+        if (!goOn(readSetInfo(am, unit, file, setInfo, a, err))) return;
     }
 
     readData(am, unit, header, tp, file, intst, realst, charst, longName, err);
