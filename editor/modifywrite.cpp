@@ -9,6 +9,7 @@
 #include "editor/readtext.h"
 #include "editor/listings.h"
 #include "hafile/array7.h"
+#include "hafile/arrayio.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/fileopen.h"
@@ -119,7 +120,7 @@ End ModifyWrite::loadOld(ChRef err) {
     }
     const int e = mem_.MEMENT;
     const ChView oldHeader = hm_.oldHeader(e);
-    if ((oldHeader[0] == 'X' || oldHeader[0] == 'x') && (oldHeader[1] == 'X' || oldHeader[1] == 'x')) {
+    if (ha::reservedHeader(oldHeader)) {
         QVTO2("\\n Headers beginning with XX are reserved.  It is not possible",
               "\\n  to modify them or to write them to the new file.\\n%s",
               "   (See your ZORVANT Manager if this is a serious problem.)", " ", 0, 0, err);
@@ -624,13 +625,12 @@ void ModifyWrite::run(ChRef err) {
     mem_.SIZES.fill(1);
     mem_.SETINF = false;
     mem_.EXTOPN = false;
-    const bool isMw = mem_.OPER.view().sameAs("mw");
-    if (!isMw && !mem_.OPER.view().sameAs("aw")) {
+    if (!mw() && !mem_.OPER.view().sameAs("aw")) {
         raise(err, "E-UNEXPECTED VALUE OF OPER", NAME);
         return;
     }
 
-    End end = isMw ? loadOld(err) : readNew(err);
+    End end = mw() ? loadOld(err) : readNew(err);
     if (!isErr(err) && end == End::Done) {
         echoData(err);
         if (!isErr(err)) end = subCommands(err);
