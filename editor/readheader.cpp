@@ -86,31 +86,6 @@ Step noRoom(ChView type, std::span<const int, 7> file, int ndim, ChRef err) {
     return passOn(err, NAME) ? Step::Error : Step::Refuse;
 }
 
-// Room in the work array of the data's kind for `count` values from `start`.
-Step makeRoom(ArrayMod& am, ChView dtype, std::int64_t count, int start, bool& fits, ChRef err) {
-    fits = false;
-    const char k = dataKind(dtype);
-    const std::int64_t last = std::int64_t(start) - 1 + count;
-    if (last > HIGHEST_LAST_POSITION) return Step::Go;
-    if (start >= 2) {
-        const std::int64_t cap = k == 'i' ? am.MMIMOD : k == 'r' ? am.MMRMOD : am.MMCMOD;
-        fits = count <= cap;
-        return Step::Go;
-    }
-    const std::int64_t cap = k == 'i' ? am.MMINT : k == 'r' ? am.MMREAL : am.MMCHAR;
-    if (cap > last) {
-        fits = true;
-        return Step::Go;
-    }
-    bool ok = false;
-    if (k == 'i') INTINC(am, start, last + 1, ok, err);
-    else if (k == 'r') RLINC(am, start, last + 1, ok, err);
-    else CHRINC(am, start, last + 1, ok, err);
-    if (passOn(err, NAME)) return Step::Error;
-    fits = ok;
-    return Step::Go;
-}
-
 // The set information of an RE array: the set record, room in STEL, the
 // element blocks (read or skipped).
 struct SetArgs {
@@ -269,7 +244,8 @@ Step checkRoom(ArrayMod& am, ChView dtype, std::span<const int, 7> file, int nst
     }
     if (kind == ' ') return Step::Go;
     bool fits = false;
-    if (makeRoom(am, dtype, count, start, fits, err) == Step::Error) return Step::Error;
+    roomInWorkArray(am, kind, start, count, fits, err);
+    if (passOn(err, NAME)) return Step::Error;
     if (!fits) return noRoom(dtype, file, ndim, err);
     if (kind == 'c' && file[1] > WKCHAR_LENGTH) {
         QVTO2("\\n Unfortunately, the strings in the working character",

@@ -222,22 +222,19 @@ TextReader::Step TextReader::checkShape(ChRef err) {
 // Room in the destination of the kind, and strings that fit the
 // string work array.
 TextReader::Step TextReader::makeRoom(ChRef err) {
-    std::int64_t start = 0, last = 0, capacity = 0;
+    std::int64_t start = 0, count = 0;
     ChView arrayWord;
     if (kind_ == 'i') {
         start = intst_;
-        last = start - 1 + static_cast<std::int64_t>(sizes_[0]) * sizes_[1];
-        capacity = start <= 1 ? am_.MMINT : am_.MMIMOD;
+        count = static_cast<std::int64_t>(sizes_[0]) * sizes_[1];
         arrayWord = "  integer array to read in all the data.";
     } else if (kind_ == 'r') {
         start = realst_;
-        last = start - 1 + product(numdim_);
-        capacity = start <= 1 ? am_.MMREAL : am_.MMRMOD;
+        count = product(numdim_);
         arrayWord = "  real array to read in all the data.";
     } else if (kind_ == 'c') {
         start = charst_;
-        last = start - 1 + sizes_[0];
-        capacity = start <= 1 ? am_.MMCHAR : am_.MMCMOD;
+        count = sizes_[0];
         arrayWord = "  character array to read in all the data.";
     } else {
         raiseInternal(err, "E - Unexpected data type", NAME);
@@ -251,22 +248,8 @@ TextReader::Step TextReader::makeRoom(ChRef err) {
     }
 
     bool fits = false;
-    if (last > HIGHEST_LAST_POSITION) {
-        fits = false;  // more values than any work array can be asked to hold
-    } else if (start == 1) {
-        fits = capacity > last;
-        if (!fits) {
-            if (kind_ == 'i')
-                INTINC(am_, start, last + 1, fits, err);
-            else if (kind_ == 'r')
-                RLINC(am_, start, last + 1, fits, err);
-            else
-                CHRINC(am_, start, last + 1, fits, err);
-            if (passOn(err, NAME)) return Step::Stop;
-        }
-    } else {
-        fits = last - start + 1 <= capacity;
-    }
+    roomInWorkArray(am_, kind_, start, count, fits, err);
+    if (passOn(err, NAME)) return Step::Stop;
     if (!fits) {
         QVTO1("\\n Unfortunately, there is not enough room in the working\\n%s", arrayWord, 0, err);
         if (passOn(err, NAME)) return Step::Stop;

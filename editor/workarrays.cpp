@@ -213,4 +213,24 @@ void INCST(ArrayMod& am, std::int64_t firstFree, std::int64_t needed, bool& ok, 
     grow(am, Main::Stel, Main::Int, Main::Char, "INCST", firstFree, needed, ok, err);
 }
 
+void roomInWorkArray(ArrayMod& am, char kind, std::int64_t start, std::int64_t count, bool& fits, ChRef err) {
+    fits = false;
+    const std::int64_t last = start - 1 + count;
+    if (last > HIGHEST_LAST_POSITION) return;
+    if (start >= 2) {
+        fits = count <= (kind == 'i' ? am.MMIMOD : kind == 'r' ? am.MMRMOD : am.MMCMOD);
+        return;
+    }
+    if ((kind == 'i' ? am.MMINT : kind == 'r' ? am.MMREAL : am.MMCHAR) > last) {
+        fits = true;
+        return;
+    }
+    if (kind == 'i')
+        INTINC(am, start, last + 1, fits, err);
+    else if (kind == 'r')
+        RLINC(am, start, last + 1, fits, err);
+    else
+        CHRINC(am, start, last + 1, fits, err);
+}
+
 }  // namespace zv

@@ -83,6 +83,15 @@ void INTINC(ArrayMod& am, std::int64_t firstFree, std::int64_t needed, bool& ok,
 void CHRINC(ArrayMod& am, std::int64_t firstFree, std::int64_t needed, bool& ok, ChRef err);
 void INCST(ArrayMod& am, std::int64_t firstFree, std::int64_t needed, bool& ok, ChRef err);
 
+// Room for `count` values of kind 'i', 'r' or 'c' (intar, WKREAL, WKCHAR)
+// from position `start`, as the array readers need it: from 2 on in the
+// modifying-data array of the kind, which is never grown; otherwise in the
+// main work array, grown when it is too small (entries before `start` kept).
+// fits is false when there is no room (a last position beyond
+// HIGHEST_LAST_POSITION never fits); the error text is set only by a failed
+// growth.
+void roomInWorkArray(ArrayMod& am, char kind, std::int64_t start, std::int64_t count, bool& fits, ChRef err);
+
 }  // namespace zv
 
 namespace zv {
