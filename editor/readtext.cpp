@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/arrayshape.h"
 #include "platform/units.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
@@ -27,13 +28,9 @@ namespace {
 constexpr ChView NAME("TVRDF");
 
 // The kinds of data: the letter that the text data layer uses for each
-// data type.
+// data type; WR (reals whose sizes are read) is real too.
 char kindOf(ChView dattp) {
-    const std::string_view t = dattp.sv();
-    if (t == "2R" || t == "WR" || t == "RL" || t == "RE") return 'r';
-    if (t == "2I") return 'i';
-    if (t == "1C") return 'c';
-    return ' ';
+    return dattp.sv() == "WR" ? 'r' : dataKind(dattp);
 }
 
 bool knownCode(ChView dattp) {
