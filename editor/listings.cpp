@@ -11,6 +11,7 @@
 #include "runctl/maxdim.h"
 #include "runctl/numtext.h"
 #include "runctl/runstate.h"
+#include "runctl/textutil.h"
 
 namespace zv {
 
@@ -208,6 +209,17 @@ void TVLCOM(int n, ChListView codes, ChListView meanings, bool all, ChView title
     }
     QVTO(" ", err);
     passOn(err, "TVLCOM");
+}
+
+void CodeLists::readCode(int& pos, ChRef err) const {
+    pos = 0;
+    Chars<4> answer;
+    QVINCS(answer, err);
+    if (isErr(err)) return;
+    int found = 0;
+    Chars<2> code;
+    ICFD(answer, static_cast<int>(codes.count()), codes.view(), found, code, err);
+    if (!isErr(err) && code.sv() == "ok") pos = found;
 }
 
 }  // namespace zv

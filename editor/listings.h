@@ -26,6 +26,10 @@ struct CodeLists {
             meanings[k] = table[k].meaning;
         }
     }
+    // Reads a code at the terminal and finds it among the codes: pos is its
+    // entry (from 1), or 0 when it matched none.
+    void readCode(int& pos, ChRef err) const;
+
     CharTable codes;
     CharTable meanings;
 };

@@ -475,14 +475,10 @@ End ModifyWrite::subCommands(ChRef err) {
         SubOutcome outcome = SubOutcome::Continue;
         while (outcome == SubOutcome::Continue) {
             if (!showPrompt(showList, err)) return End::Done;
-            Chars<4> answer;
-            QVINCS(answer, err);
-            if (passOn(err, NAME)) return End::Done;
             int pos = 0;
-            Chars<2> found;
-            ICFD(answer, NSUBCOMMANDS, lists.codes.view(), pos, found, err);
+            lists.readCode(pos, err);
             if (passOn(err, NAME)) return End::Done;
-            if (found.sv() != "ok") {
+            if (pos == 0) {
                 QVTO(" This is not one of the expected commands.", err);
                 if (passOn(err, NAME)) return End::Done;
                 if (!recovery_) {

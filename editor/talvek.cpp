@@ -192,14 +192,10 @@ void commandLoop(EditorRun& run, ChRef err) {
         }
         QVTO("\\n > Next Command:  (or '?' for help)", err);
         if (passOn(err, "TALVEK")) return;
-        Chars<4> answer;
-        QVINCS(answer, err);
-        if (passOn(err, "TALVEK")) return;
         int pos = 0;
-        Chars<2> found;
-        ICFD(answer, NCOMMANDS, lists.codes.view(), pos, found, err);
+        lists.readCode(pos, err);
         if (passOn(err, "TALVEK")) return;
-        if (found.sv() != "ok") {
+        if (pos == 0) {
             QVTO("\\n This is not one of the expected commands.", err);
             if (passOn(err, "TALVEK")) return;
             if (!run.RECOV) {
