@@ -60,15 +60,6 @@ HeaderMatches lookUp(AddRun& a, ChView header, int first, int last, ChRef err) {
     return m;
 }
 
-void closeExtra(AddRun& a, ChRef err) {
-    ErrText local;
-    CLSEQ(a.run.EXTUN, "keep", local);
-    if (!isErr(err) && isErr(local)) {
-        err = local;
-        PERET(NAME);
-    }
-}
-
 // Step 5: the extra file's arrays as entries N0+1 onward, status e.
 void appendExtraEntries(AddRun& a, int count, ChRef err) {
     HDINC(a.hm, count, err);
@@ -286,7 +277,7 @@ void refusalEnd(AddRun& a, bool opened, ChRef err) {
     } else {
         raise(err, "E-INVALID INPUT IN NON-RECOVERY MODE", NAME);
     }
-    if (opened) closeExtra(a, err);
+    if (opened) closeKeepingError(a.run.EXTUN, NAME, err);
 }
 
 }  // namespace
@@ -315,7 +306,7 @@ void TVAH(EditorRun& run, ChRef err) {
         refusalEnd(a, true, err);
         return;
     }
-    closeExtra(a, err);
+    closeKeepingError(a.run.EXTUN, NAME, err);
 }
 
 }  // namespace zv

@@ -58,15 +58,6 @@ struct TextRun {
 
 enum class Next { Write, Skip, End };
 
-void closeText(TextRun& t, ChRef err) {
-    ErrText local;
-    CLSEQ(t.run.EXTUN, "keep", local);
-    if (!isErr(err) && isErr(local)) {
-        err = local;
-        PERET(NAME);
-    }
-}
-
 bool startsWith(ChView header, ChView prefix) {
     return header.size() >= prefix.size() && sameWord(header.sub(0, prefix.size()), prefix);
 }
@@ -375,12 +366,12 @@ void TVAT(EditorRun& run, ChRef err) {
     Chars<1> choice;
     askChoice(fullPrompts, choice, err);
     if (isErr(err)) {
-        closeText(t, err);
+        closeKeepingError(t.run.EXTUN, NAME, err);
         return;
     }
     t.choice = choice[0];
     if (t.choice == 'n') {
-        closeText(t, err);
+        closeKeepingError(t.run.EXTUN, NAME, err);
         if (isErr(err)) return;
         QVTO(" No arrays transferred.", err);
         passOn(err, NAME);
@@ -389,13 +380,13 @@ void TVAT(EditorRun& run, ChRef err) {
     while (addOneArray(t, err)) {
     }
     if (isErr(err)) {
-        closeText(t, err);
+        closeKeepingError(t.run.EXTUN, NAME, err);
         return;
     }
     QVTO1(" TRANSFERRED A TOTAL OF %i ARRAYS TO THE NEW FILE.", " ", t.transferred, err);
     if (!isErr(err) && t.skipped > 0) QVTO1("  (%i arrays were skipped)", " ", t.skipped, err);
     passOn(err, NAME);
-    closeText(t, err);
+    closeKeepingError(t.run.EXTUN, NAME, err);
 }
 
 }  // namespace zv

@@ -679,12 +679,7 @@ Outcome Modify::notMade() {
 void Modify::closeHeld() {
     if (!held_) return;
     held_ = false;
-    ErrText closing;
-    CLSEQ(extun_, "keep", closing);
-    if (isErr(closing) && !isErr(err_)) {
-        err_ = closing;
-        PERET(ME);
-    }
+    closeKeepingError(extun_, ME, err_);
 }
 
 }  // namespace

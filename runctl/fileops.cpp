@@ -154,6 +154,15 @@ void CLSEQ(int unit, ChView status, ChRef err) {
     if (isErr(err) && !quietEnd) PERET("CLSEQ");
 }
 
+void closeKeepingError(int unit, ChView routine, ChRef err) {
+    ErrText closing;
+    CLSEQ(unit, "keep", closing);
+    if (!isErr(err) && isErr(closing)) {
+        err = closing;
+        PERET(routine);
+    }
+}
+
 void CLFILE(int unit, ChView status, ChRef err) {
     const bool pending = isErr(err);
 

@@ -13,6 +13,10 @@ void OPSEQN(int unit, ChView name, ChView status, ChView form, int reclAsked, in
             bool quiet, ChRef err);
 void CLSEQ(int unit, ChView status, ChRef err);
 void CLFILE(int unit, ChView status, ChRef err);
+// Closes (keep) a unit on the way out of `routine`: a failed close is
+// reported in full; its error becomes err, traced to `routine`, only when err
+// holds no error already.
+void closeKeepingError(int unit, ChView routine, ChRef err);
 void QVREW(int unit, ChRef err);
 void QVBSP(int unit, int count, ChRef err);
 void ENDSEQ(int unit, ChView type, bool& done, ChRef err);

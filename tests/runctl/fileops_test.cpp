@@ -202,6 +202,21 @@ TEST_F(FileOpsTest, RecordFilesCarryTheMark) {
     EXPECT_EQ(std::string(buf, 4), "ABCD");
 }
 
+// The close on a way out keeps the file and leaves an earlier error as it is.
+TEST_F(FileOpsTest, CloseOnTheWayOutKeepsTheFileAndTheEarlierError) {
+    for (const std::string earlier : {"", "E-EARLIER"}) {
+        const std::string name = earlier.empty() ? "a.txt" : "b.txt";
+        ASSERT_TRUE(open(ChView(name), "new"));
+        ASSERT_EQ(plat::writeLine(unit, "kept"), 0);
+        err = ChView(earlier);
+        closeKeepingError(unit, "TEST", err);
+        EXPECT_EQ(trim(err), earlier) << earlier;
+        EXPECT_FALSE(plat::isConnected(unit)) << earlier;
+        EXPECT_EQ(env.readFile(name), "kept\r\n") << earlier;
+        err = " ";
+    }
+}
+
 TEST_F(FileOpsTest, EndSeqAppendsAfterTheLastRecord) {
     env.writeFile("t.txt", "a\r\nb\r\nc\r\n");
     ASSERT_TRUE(open("t.txt", "wro"));
