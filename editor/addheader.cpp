@@ -275,7 +275,7 @@ void refusalEnd(AddRun& a, bool opened, ChRef err) {
         QVTO(" (Enter a '?' for a list of valid commands.)", err);
         passOn(err, NAME);
     } else {
-        raise(err, "E-INVALID INPUT IN NON-RECOVERY MODE", NAME);
+        raise(err, NONRECOVERY_ERROR, NAME);
     }
     if (opened) closeKeepingError(a.run.EXTUN, NAME, err);
 }

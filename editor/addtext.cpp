@@ -180,7 +180,7 @@ bool headerAccepted(TextRun& t, ChView header, ChRef err) {
     return false;
 }
 
-void refusedInBatch(ChRef err) { raise(err, "E-INVALID INPUT IN NON-RECOVERY MODE", NAME); }
+void refusedInBatch(ChRef err) { raise(err, NONRECOVERY_ERROR, NAME); }
 
 void readAnswer(ChView prompt, ChView hint, Chars<4>& header, ChRef err) {
     QVTO1(prompt, hint, 0, err);
@@ -356,7 +356,7 @@ void TVAT(EditorRun& run, ChRef err) {
         QVTO1(" Unable to open new data file '%t'.", run.EXTNAM, 0, err);
         if (passOn(err, NAME)) return;
         if (!t.recovery) {
-            raise(err, "E-INVALID INPUT IN NON-RECOVERY MODE", NAME);
+            raise(err, NONRECOVERY_ERROR, NAME);
             return;
         }
         QVTO(" (Enter a '?' for a list of valid commands.)", err);

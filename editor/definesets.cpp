@@ -286,7 +286,7 @@ void refusalEnd(bool recovery, ChRef err) {
         passOn(err, NAME);
         return;
     }
-    raise(err, "E-INVALID INPUT IN NON-RECOVERY MODE", NAME);
+    raise(err, NONRECOVERY_ERROR, NAME);
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ void TVDARA(EditorRun& run, ChView code, ChRef err) {
         }
         if (passOn(err, "TVDARA")) return;
         if (!done && !recov) {
-            raise(err, "E-INVALID INPUT IN NON-RECOVERY MODE", "TVDARA");
+            raise(err, NONRECOVERY_ERROR, "TVDARA");
             return;
         }
     }

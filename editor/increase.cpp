@@ -152,7 +152,7 @@ void Increase::run() {
             return;
         }
         if (!recov) {
-            err_ = ChView("E-INVALID INPUT IN NON-RECOVERY MODE");
+            err_ = NONRECOVERY_ERROR;
             PERET(ME);
             return;
         }

@@ -157,7 +157,7 @@ void TVLH(HeadMod& hm, int nent, int maxdim, ChView mode, ChRef err) {
                 QVTO("\\n (Return for another command.)", err);
                 passOn(err, "TVLH");
             } else {
-                raise(err, "E-INVALID INPUT IN NON-RECOVERY MODE", "TVLH");
+                raise(err, NONRECOVERY_ERROR, "TVLH");
             }
             return;
         }

@@ -672,7 +672,7 @@ Outcome Modify::notMade() {
         if (!say("\\n (This modification not made.)\\n%s", " (Continue running the program.)")) return Outcome::Error;
         return Outcome::NotMade;
     }
-    raise(err_, "E-INVALID INPUT IN NON-RECOVERY MODE", ME);
+    raise(err_, NONRECOVERY_ERROR, ME);
     return Outcome::Error;
 }
 

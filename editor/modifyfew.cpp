@@ -269,7 +269,7 @@ Step FewEntries::readIntsTerminal() {
                   1))
             return Step::Error;
         if (!recov_) {
-            raise(err_, "E-INVALID INPUT IN NON-RECOVERY MODE", ME);
+            raise(err_, NONRECOVERY_ERROR, ME);
             return Step::Error;
         }
         if (!say2("\\n Please input row, column and value again.", "\\n   (Row between %i and %i.)", " ", " ", 0,

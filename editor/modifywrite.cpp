@@ -27,7 +27,6 @@ namespace zv {
 namespace {
 
 constexpr ChView NAME("TVMWAW");
-constexpr ChView NONRECOVERY("E-INVALID INPUT IN NON-RECOVERY MODE");
 
 bool isType(ChView t, std::string_view v) { return t.sv() == v; }
 bool isReal(ChView t) { return dataKind(t) == 'r'; }
@@ -482,7 +481,7 @@ End ModifyWrite::subCommands(ChRef err) {
                 QVTO(" This is not one of the expected commands.", err);
                 if (passOn(err, NAME)) return End::Done;
                 if (!recovery_) {
-                    raise(err, NONRECOVERY, NAME);
+                    raise(err, NONRECOVERY_ERROR, NAME);
                     return End::Done;
                 }
                 QVTO(" Try again.  Enter a '?' for a list of valid commands.", err);
@@ -595,7 +594,7 @@ void ModifyWrite::refusal(ChRef err) {
     QVTO(mw() ? ChView("\\n (Unable to modify this old array.)") : ChView("\\n (Unable to add this new array.)"), err);
     if (passOn(err, NAME)) return;
     if (!recovery_) {
-        raise(err, NONRECOVERY, NAME);
+        raise(err, NONRECOVERY_ERROR, NAME);
         return;
     }
     QVTO(" (Return for another command.)", err);

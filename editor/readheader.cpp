@@ -279,7 +279,7 @@ void TVRDH(ArrayMod& am, int unit, ChView header, char chtype, int sizeCheck, Ch
             QVTO("\\n (Data not read.)", err);
             passOn(err, NAME);
         } else {
-            raise(err, "E-INVALID INPUT IN NON-RECOVERY MODE", NAME);
+            raise(err, NONRECOVERY_ERROR, NAME);
         }
     };
     // After a step: false when the read ends here, refused or with an error.

@@ -425,7 +425,7 @@ void TextReader::refuse(ChRef err) {
         passOn(err, NAME);
         return;
     }
-    raise(err, "E-INVALID INPUT IN NON-RECOVERY MODE", NAME);
+    raise(err, NONRECOVERY_ERROR, NAME);
 }
 
 void TextReader::run(bool& read, ChRef err) {

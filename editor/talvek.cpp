@@ -199,7 +199,7 @@ void commandLoop(EditorRun& run, ChRef err) {
             QVTO("\\n This is not one of the expected commands.", err);
             if (passOn(err, "TALVEK")) return;
             if (!run.RECOV) {
-                raise(err, "E-INVALID INPUT IN NON-RECOVERY MODE", "TALVEK");
+                raise(err, NONRECOVERY_ERROR, "TALVEK");
                 return;
             }
             QVTO(" Try again.  Enter a '?' for a list of valid commands.", err);

@@ -208,7 +208,7 @@ bool WritePart::chooseCharacters(bool& room) {
 void WritePart::noRoom() {
     written_ = false;
     if (!say("\\n (Unable to write the data.)")) return;
-    if (!recov_) raise(err_, "E-INVALID INPUT IN NON-RECOVERY MODE", ME);
+    if (!recov_) raise(err_, NONRECOVERY_ERROR, ME);
 }
 
 bool WritePart::chooseMatrix() {
@@ -247,7 +247,7 @@ bool WritePart::chooseMatrix() {
                  "  zero, yet you previously specified one was zero."))
             return false;
         if (!recov_) {
-            if (say("\\n (Unable to write the data.)")) raise(err_, "E-INVALID INPUT IN NON-RECOVERY MODE", ME);
+            if (say("\\n (Unable to write the data.)")) raise(err_, NONRECOVERY_ERROR, ME);
             written_ = false;
             return false;
         }

@@ -13,6 +13,10 @@ namespace zv {
 
 using ErrText = Chars<70>;
 
+// The error of an answer refused when the run cannot ask again (a batch or
+// stored-input run without recovery).
+inline constexpr ChView NONRECOVERY_ERROR = "E-INVALID INPUT IN NON-RECOVERY MODE";
+
 inline bool isErr(ChView err) noexcept { return err.size() > 0 && err[0] == 'E'; }
 inline bool isWarn(ChView err) noexcept { return err.size() > 0 && err[0] == 'W'; }
 

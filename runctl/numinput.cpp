@@ -441,7 +441,7 @@ void QVBET(int low, int high, int& value, ChRef err) {
         QVREC(recovery, err);
         if (passOn(err, "QVBET ")) return;
         if (!recovery) {
-            raise(err, "E-INVALID INPUT IN NON-RECOVERY MODE", "QVBET ");
+            raise(err, NONRECOVERY_ERROR, "QVBET ");
             return;
         }
         QVTO2("\\n Please input the integer again.", "\\n  (It must be between %i and %i.)", " ", " ", low, high, err);

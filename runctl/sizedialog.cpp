@@ -65,7 +65,7 @@ bool askAgain(ChRef err, ChView routine) {
     QVREC(rec, err);
     if (passOn(err, routine)) return false;
     if (rec) return true;
-    raise(err, "E-INVALID INPUT IN NON-RECOVERY MODE", routine);
+    raise(err, NONRECOVERY_ERROR, routine);
     return false;
 }
 
