@@ -64,6 +64,65 @@ bool replacementHeader(HeadMod& hm, int r, ChRef err) {
     }
 }
 
+// da: the entry of old header m deleted; false when the header is not on
+// the old file.
+bool deleteEntry(HeadMod& hm, const HeaderMatches& m, ChRef err) {
+    if (m.NOLD == 0) {
+        QVTO(" This header is not on the old file", err);
+        return false;
+    }
+    hm.status(m.IPOLD) = 'd';
+    return true;
+}
+
+// How a restore ended: done, the header was not deleted (ask for another),
+// or the task ends (an error, or no replacement header given).
+enum class Restore { Done, AskAgain, Stop };
+
+// ra: the deleted entry r of old header m back to status o, under a new
+// header that no other array of the old or new file has.
+Restore restoreEntry(HeadMod& hm, const HeaderMatches& m, int& r, ChRef err) {
+    if (m.NDEL == 0) {
+        QVTO(" This header was not deleted.", err);
+        return Restore::AskAgain;
+    }
+    r = m.IPDEL;
+    hm.status(r) = 'o';
+    HeaderMatches clash;
+    lookUp(hm, hm.NEWHDR[r - 1], hm.NEWHDR, hm.NHDTAB, clash, err);
+    if (isErr(err)) return Restore::Stop;
+    if (clash.NNEW >= 1 || clash.NOLD > 1) {
+        notRestorable(hm.NEWHDR[r - 1], clash.NNEW >= 1, err);
+        if (isErr(err) || !replacementHeader(hm, r, err)) return Restore::Stop;
+    }
+    return Restore::Done;
+}
+
+void introduction(bool del, ChRef err) {
+    if (del) {
+        QVTO1(" Enter the ORIGINAL (or old) header for the array%s", " to be deleted.", 0, err);
+        if (!isErr(err)) QVTO(" Only arrays on the old file can be deleted.", err);
+    } else {
+        QVTO1(" Enter the ORIGINAL (or old) header for the array%s", " to be restored.", 0, err);
+        if (!isErr(err)) QVTO(" Only (deleted) arrays on the old file can be restored.", err);
+    }
+}
+
+// What became of one header: deleted or not, restored (entry r, with its
+// new header when that differs) or not.
+void outcomeMessage(const HeadMod& hm, bool del, bool done, int r, ChRef err) {
+    if (del) {
+        QVTO(done ? ChView(" Header deleted from old file.\\n") : ChView(" Header not deleted.\\n"), err);
+    } else if (done) {
+        QVTO(" Header restored to old file.", err);
+        if (!isErr(err) && !hm.OLDHDR[r - 1].sameAs(hm.NEWHDR[r - 1]))
+            QVTO2(" The old header is '%s',", " the new header is '%s'.\\n", hm.OLDHDR[r - 1], hm.NEWHDR[r - 1], 0,
+                  0, err);
+    } else {
+        QVTO(" Header not restored.\\n", err);
+    }
+}
+
 }  // namespace
 
 void TVDARA(EditorRun& run, ChView code, ChRef err) {
@@ -77,13 +136,7 @@ void TVDARA(EditorRun& run, ChView code, ChRef err) {
         return;
     }
     const bool del = code.sv().substr(0, 2) == "da";
-    if (del) {
-        QVTO1(" Enter the ORIGINAL (or old) header for the array%s", " to be deleted.", 0, err);
-        if (!isErr(err)) QVTO(" Only arrays on the old file can be deleted.", err);
-    } else {
-        QVTO1(" Enter the ORIGINAL (or old) header for the array%s", " to be restored.", 0, err);
-        if (!isErr(err)) QVTO(" Only (deleted) arrays on the old file can be restored.", err);
-    }
+    introduction(del, err);
     if (passOn(err, "TVDARA")) return;
     const ChView promptWord = del ? ChView("to delete") : ChView("to restore");
 
@@ -100,45 +153,21 @@ void TVDARA(EditorRun& run, ChView code, ChRef err) {
         if (!m.VALID) {
             QVTO1(" '%s' is not a valid header name.", header, 0, err);
         } else if (del) {
-            if (m.NOLD == 0) {
-                QVTO(" This header is not on the old file", err);
-            } else {
-                hm.status(m.IPOLD) = 'd';
-                done = true;
-            }
+            done = deleteEntry(hm, m, err);
         } else {
-            if (m.NDEL == 0) {
-                QVTO(" This header was not deleted.", err);
+            const Restore restore = restoreEntry(hm, m, r, err);
+            if (restore == Restore::AskAgain) {
                 if (passOn(err, "TVDARA")) return;
                 continue;
             }
-            r = m.IPDEL;
-            hm.status(r) = 'o';
-            done = true;
-            HeaderMatches clash;
-            lookUp(hm, hm.NEWHDR[r - 1], hm.NEWHDR, hm.NHDTAB, clash, err);
-            if (passOn(err, "TVDARA")) return;
-            if (clash.NNEW >= 1 || clash.NOLD > 1) {
-                notRestorable(hm.NEWHDR[r - 1], clash.NNEW >= 1, err);
-                if (passOn(err, "TVDARA")) return;
-                if (!replacementHeader(hm, r, err)) {
-                    passOn(err, "TVDARA");
-                    return;
-                }
+            if (restore == Restore::Stop) {
+                passOn(err, "TVDARA");
+                return;
             }
+            done = true;
         }
         if (passOn(err, "TVDARA")) return;
-
-        if (del) {
-            QVTO(done ? ChView(" Header deleted from old file.\\n") : ChView(" Header not deleted.\\n"), err);
-        } else if (done) {
-            QVTO(" Header restored to old file.", err);
-            if (!isErr(err) && !hm.OLDHDR[r - 1].view().sameAs(hm.NEWHDR[r - 1]))
-                QVTO2(" The old header is '%s',", " the new header is '%s'.\\n", hm.OLDHDR[r - 1],
-                      hm.NEWHDR[r - 1], 0, 0, err);
-        } else {
-            QVTO(" Header not restored.\\n", err);
-        }
+        outcomeMessage(hm, del, done, r, err);
         if (passOn(err, "TVDARA")) return;
         if (!done && !recov) {
             raise(err, NONRECOVERY_ERROR, "TVDARA");
