@@ -59,6 +59,8 @@ private:
     Step readShape(ChRef err);
     Step checkShape(ChRef err);
     Step makeRoom(ChRef err);
+    Step noRoom(ChRef err);
+    Step stringLengthFits(ChRef err);
     Step askSame(ChRef err);
     Step readValues(ChRef err);
     Step readStrings(ChRef err);
@@ -220,19 +222,15 @@ TextReader::Step TextReader::checkShape(ChRef err) {
 // string work array.
 TextReader::Step TextReader::makeRoom(ChRef err) {
     std::int64_t start = 0, count = 0;
-    ChView arrayWord;
     if (kind_ == 'i') {
         start = intst_;
         count = static_cast<std::int64_t>(sizes_[0]) * sizes_[1];
-        arrayWord = "  integer array to read in all the data.";
     } else if (kind_ == 'r') {
         start = realst_;
         count = product(numdim_);
-        arrayWord = "  real array to read in all the data.";
     } else if (kind_ == 'c') {
         start = charst_;
         count = sizes_[0];
-        arrayWord = "  character array to read in all the data.";
     } else {
         raiseInternal(err, "E - Unexpected data type", NAME);
         return Step::Stop;
@@ -247,42 +245,48 @@ TextReader::Step TextReader::makeRoom(ChRef err) {
     bool fits = false;
     roomInWorkArray(am_, kind_, start, count, fits, err);
     if (passOn(err, NAME)) return Step::Stop;
-    if (!fits) {
-        QVTO1("\\n Unfortunately, there is not enough room in the working\\n%s", arrayWord, 0, err);
+    if (!fits) return noRoom(err);
+    return kind_ == 'c' ? stringLengthFits(err) : Step::Go;
+}
+
+// No room for the values: said, with the sizes a file gave.
+TextReader::Step TextReader::noRoom(ChRef err) {
+    const ChView arrayWord = kind_ == 'i'   ? ChView("  integer array to read in all the data.")
+                             : kind_ == 'r' ? ChView("  real array to read in all the data.")
+                                            : ChView("  character array to read in all the data.");
+    QVTO1("\\n Unfortunately, there is not enough room in the working\\n%s", arrayWord, 0, err);
+    if (passOn(err, NAME)) return Step::Stop;
+    if (!fromFile()) return Step::Refuse;
+    if (kind_ == 'i') {
+        QVTO2(" (The matrix on the file has %i rows and %i columns.)", "\\x", " ", " ", sizes_[0], sizes_[1], err);
+    } else if (kind_ == 'r') {
+        const std::string text = sizeString(numdim_, sizes_, err);
         if (passOn(err, NAME)) return Step::Stop;
-        if (fromFile()) {
-            if (kind_ == 'i') {
-                QVTO2(" (The matrix on the file has %i rows and %i columns.)", "\\x", " ", " ", sizes_[0], sizes_[1],
-                      err);
-            } else if (kind_ == 'r') {
-                const std::string text = sizeString(numdim_, sizes_, err);
-                if (passOn(err, NAME)) return Step::Stop;
-                QVTO1("\\n  (The array on the file is of size %s.)", ChView(text), 0, err);
-            } else {
-                QVTO2(" (There are %i strings, each of length %i on the file.)", "\\x", " ", " ", sizes_[0],
-                      sizes_[1], err);
-            }
-            if (passOn(err, NAME)) return Step::Stop;
-        }
-        return Step::Refuse;
+        QVTO1("\\n  (The array on the file is of size %s.)", ChView(text), 0, err);
+    } else {
+        QVTO2(" (There are %i strings, each of length %i on the file.)", "\\x", " ", " ", sizes_[0], sizes_[1], err);
     }
-    if (kind_ == 'c' && sizes_[1] > WKCHAR_LENGTH) {
+    return passOn(err, NAME) ? Step::Stop : Step::Refuse;
+}
+
+// Strings no longer than those of the string work arrays, and of at least
+// one character.
+TextReader::Step TextReader::stringLengthFits(ChRef err) {
+    if (sizes_[1] > WKCHAR_LENGTH) {
         QVTO1("\\n Unfortunately, the strings in the working character\\n%s",
               "  array are not long enough to read in the data.", 0, err);
         if (passOn(err, NAME)) return Step::Stop;
         QVTO2("   Each is only %i characters long,", "\\n    but each string on the file has %i characters.", " ",
               " ", WKCHAR_LENGTH, sizes_[1], err);
-        if (passOn(err, NAME)) return Step::Stop;
-        return Step::Refuse;
+        return passOn(err, NAME) ? Step::Stop : Step::Refuse;
     }
-    if (kind_ == 'c' && sizes_[1] < 1) {
+    if (sizes_[1] < 1) {
         // The character array writer needs at least one character per
         // string: taking such strings in would only make the write fail
         // later and end the run.
         QVTO2("\\n Unfortunately, each string must be at least 1 character long,",
               "\\n    but the strings given have %i characters.", " ", " ", sizes_[1], 0, err);
-        if (passOn(err, NAME)) return Step::Stop;
-        return Step::Refuse;
+        return passOn(err, NAME) ? Step::Stop : Step::Refuse;
     }
     return Step::Go;
 }
