@@ -49,6 +49,7 @@ public:
 
 private:
     bool mw() const { return mem_.OPER.view().sameAs("mw"); }
+    End findOldEntry(ChRef err);
     End loadOld(ChRef err);
     End readNew(ChRef err);
     End readFromText(char source, ChRef err);
@@ -72,18 +73,23 @@ private:
     bool fullPrompts_ = true;
 };
 
-// mw: the array of the old file named by its new header.
-End ModifyWrite::loadOld(ChRef err) {
+// After the messages of a refusal: Refused, or Done with the error met on
+// the way.
+End refusedAfterMessages(ChRef err) {
+    return passOn(err, NAME) ? End::Done : End::Refused;
+}
+
+// mw: the entry of the old-file array named by its new header, in MEMENT;
+// Refused (messages written) when there is none that may be modified.
+End ModifyWrite::findOldEntry(ChRef err) {
     if (!run_.OLDOPN) {
         QVTO2("\\n There is no existing file being modified, so", "  the 'mw' command cannot be used.\\n%s",
               " (Use the 'aw' command to add data to the new file.)", " ", 0, 0, err);
-        if (passOn(err, NAME)) return End::Done;
-        return End::Refused;
+        return refusedAfterMessages(err);
     }
     if (hm_.NOLDHD == 0) {
         QVTO("\\n There are no arrays on the old file.", err);
-        if (passOn(err, NAME)) return End::Done;
-        return End::Refused;
+        return refusedAfterMessages(err);
     }
     QVTO("\\n Input the header whose data is to be modified.", err);
     if (passOn(err, NAME)) return End::Done;
@@ -101,32 +107,32 @@ End ModifyWrite::loadOld(ChRef err) {
         QVTO2(" (If you wish to use this data as the basis for another",
               "\\n  array on the new file, you must use the command 'aw'\\n%s",
               "   rather than the command 'mw' you are using now.)", " ", 0, 0, err);
-        if (passOn(err, NAME)) return End::Done;
-        return End::Refused;
+        return refusedAfterMessages(err);
     }
-    if (m.NOLD > 0) {
-        mem_.MEMENT = m.IPOLD;
-    } else if (m.NDEL > 0) {
+    if (m.NOLD == 0 && m.NDEL > 0) {
         QVTO1("\\n This data cannot be modified because its header has\\n%s", "   been deleted.", 0, err);
         if (passOn(err, NAME)) return End::Done;
         QVTO2(" (If you wish to use this data as the basis for another",
               "\\n  array on the new file, you must use the command 'ra'\\n%s", "   to restore the header first.)", " ",
               0, 0, err);
-        if (passOn(err, NAME)) return End::Done;
-        return End::Refused;
-    } else {
-        mem_.MEMENT = m.IPOS;
+        return refusedAfterMessages(err);
     }
-    const int e = mem_.MEMENT;
-    const ChView oldHeader = hm_.oldHeader(e);
-    if (ha::reservedHeader(oldHeader)) {
+    mem_.MEMENT = m.NOLD > 0 ? m.IPOLD : m.IPOS;
+    if (ha::reservedHeader(hm_.oldHeader(mem_.MEMENT))) {
         QVTO2("\\n Headers beginning with XX are reserved.  It is not possible",
               "\\n  to modify them or to write them to the new file.\\n%s",
               "   (See your ZORVANT Manager if this is a serious problem.)", " ", 0, 0, err);
-        if (passOn(err, NAME)) return End::Done;
-        return End::Refused;
+        return refusedAfterMessages(err);
     }
+    return End::Done;
+}
 
+// mw: the array of the old file named by its new header, read into memory.
+End ModifyWrite::loadOld(ChRef err) {
+    const End entry = findOldEntry(err);
+    if (isErr(err) || entry == End::Refused) return entry;
+    const int e = mem_.MEMENT;
+    const ChView oldHeader = hm_.oldHeader(e);
     Chars<2> dtype(hm_.dataType(e));
     std::copy(hm_.oldSizes(e).begin(), hm_.oldSizes(e).end(), mem_.SIZES.begin());
     Chars<70> longName;
