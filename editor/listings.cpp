@@ -125,6 +125,41 @@ void heading(int& count, ChRef err) {
     count = 3;
 }
 
+// o: the header asked for and its last entry among the first nent; false
+// when the listing ends here (no such header, or an error).
+bool oneHeader(HeadMod& hm, int nent, bool recov, Chars<4>& header, int& last, ChRef err) {
+    QVTO("\\n Enter the (new) header about which you want information.", err);
+    if (!isErr(err)) QVINCS(header, err);
+    if (passOn(err, "TVLH")) return false;
+    HeaderMatches found;
+    TVFHS(header, hm.MMHEAD, hm.NEWHDR.view(), 1, nent, hm.HDSTAT.view(), true, found, err);
+    if (passOn(err, "TVLH")) return false;
+    if (found.NMATCH > 0) {
+        last = found.IPOS;
+        return true;
+    }
+    if (recov) {
+        QVTO("\\n (Return for another command.)", err);
+        passOn(err, "TVLH");
+    } else {
+        raise(err, NONRECOVERY_ERROR, "TVLH");
+    }
+    return false;
+}
+
+// The pause after a screenful; finish: the user ends the display.  False
+// after an error.
+bool screenPause(bool& finish, ChRef err) {
+    QVTO("\\n          --->      Carriage_Return to continue", err);
+    if (!isErr(err)) QVTO1("\\n          ---> (or   f   and Carriage_Return to FINISH %s", " display)", 0, err);
+    if (passOn(err, "TVLH")) return false;
+    Chars<1> answer;
+    QVPAUS(answer, err);
+    if (passOn(err, "TVLH")) return false;
+    finish = answer[0] == 'f' || answer[0] == 'F';
+    return true;
+}
+
 }  // namespace
 
 void TVLH(HeadMod& hm, int nent, int maxdim, ChView mode, ChRef err) {
@@ -145,24 +180,7 @@ void TVLH(HeadMod& hm, int nent, int maxdim, ChView mode, ChRef err) {
     }
     int last = nent;
     Chars<4> header;
-    if (m == 'o') {
-        QVTO("\\n Enter the (new) header about which you want information.", err);
-        if (!isErr(err)) QVINCS(header, err);
-        if (passOn(err, "TVLH")) return;
-        HeaderMatches found;
-        TVFHS(header, hm.MMHEAD, hm.NEWHDR.view(), 1, nent, hm.HDSTAT.view(), true, found, err);
-        if (passOn(err, "TVLH")) return;
-        if (found.NMATCH == 0) {
-            if (recov) {
-                QVTO("\\n (Return for another command.)", err);
-                passOn(err, "TVLH");
-            } else {
-                raise(err, NONRECOVERY_ERROR, "TVLH");
-            }
-            return;
-        }
-        last = found.IPOS;
-    }
+    if (m == 'o' && !oneHeader(hm, nent, recov, header, last, err)) return;
 
     int count = 0;
     heading(count, err);
@@ -181,14 +199,8 @@ void TVLH(HeadMod& hm, int nent, int maxdim, ChView mode, ChRef err) {
         if (isErr(err)) return;
         ++count;
         if (count > LINES_BEFORE_PAUSE && pauses) {
-            QVTO("\\n          --->      Carriage_Return to continue", err);
-            if (!isErr(err))
-                QVTO1("\\n          ---> (or   f   and Carriage_Return to FINISH %s", " display)", 0, err);
-            if (passOn(err, "TVLH")) return;
-            Chars<1> answer;
-            QVPAUS(answer, err);
-            if (passOn(err, "TVLH")) return;
-            if (answer[0] == 'f' || answer[0] == 'F') return;
+            bool finish = false;
+            if (!screenPause(finish, err) || finish) return;
             if (i < last) {
                 heading(count, err);
                 if (isErr(err)) return;
