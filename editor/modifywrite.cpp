@@ -62,6 +62,7 @@ private:
     End subCommands(ChRef err);
     bool showPrompt(bool& showList, ChRef err);
     bool reuse(bool& again, ChRef err);
+    bool describeReused(ChRef err);
     void abandon(ChRef err);
     void refusal(ChRef err);
     void closeExtra(ChRef err);
@@ -560,7 +561,13 @@ bool ModifyWrite::reuse(bool& again, ChRef err) {
     hm_.oldLongName(e) = hm_.oldLongName(from);
     hm_.status(e) = 'm';
     mem_.MEMENT = e;
+    if (!describeReused(err)) return false;
+    again = true;
+    return true;
+}
 
+// The data in memory under the new entry MEMENT: its size and header.
+bool ModifyWrite::describeReused(ChRef err) {
     if (isType(mem_.DATTP, "2I")) {
         QVTO2("\\n The integer array in memory has %i rows and %i columns.", "\\x", " ", " ", mem_.SIZES[0],
               mem_.SIZES[1], err);
@@ -573,10 +580,8 @@ bool ModifyWrite::reuse(bool& again, ChRef err) {
               mem_.SIZES[1], err);
     }
     if (passOn(err, NAME)) return false;
-    QVTO1(" The associated header is '%s'.", hm_.newHeader(e), 0, err);
-    if (passOn(err, NAME)) return false;
-    again = true;
-    return true;
+    QVTO1(" The associated header is '%s'.", hm_.newHeader(mem_.MEMENT), 0, err);
+    return !passOn(err, NAME);
 }
 
 // The array is abandoned; mw gives the entry back its status and
