@@ -11,6 +11,12 @@
 
 namespace zv {
 
+// A position or count of the sub-commands (64 bits, never negative where it
+// is used) as an index.
+inline std::size_t at(std::int64_t k) {
+    return static_cast<std::size_t>(k);
+}
+
 // 'i' for "2I" (intar), 'r' for "2R", "RL" and "RE" (WKREAL), 'c' for "1C"
 // (WKCHAR); a blank for any other type.
 inline char dataKind(ChView dattp) {

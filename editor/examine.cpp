@@ -41,10 +41,6 @@ constexpr Choice LIST_PARTS[]{{'w', "Examine the WHOLE list"},
 
 using Dims = std::array<int, MAXDIM>;
 
-std::size_t at(std::int64_t k) {
-    return static_cast<std::size_t>(k);
-}
-
 // What the user asked for at a pause.
 enum class Pause { Go, Finish };
 

@@ -24,10 +24,6 @@ constexpr ChView ME = "TVIS";
 
 using Sizes64 = std::array<std::int64_t, MAXDIM>;
 
-std::size_t at(std::int64_t k) {
-    return static_cast<std::size_t>(k);
-}
-
 // The 0-based offset of the run along dimension 1 that starts at the
 // 0-based positions p (dimensions 2..7) under `sizes`.
 std::int64_t runOffset(const Sizes64& p, std::span<const std::int64_t, 7> sizes) {

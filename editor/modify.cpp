@@ -37,10 +37,6 @@ constexpr int REPORT_VECTOR = 100;  // room for the values before (and after) th
 
 using Dims = std::array<int, MAXDIM>;
 
-std::size_t at(std::int64_t k) {
-    return static_cast<std::size_t>(k);
-}
-
 // One menu: its title, the underline and choice lines of full prompts, the
 // one-line brief prompt (a message of two texts and two strings) and the
 // letters allowed.

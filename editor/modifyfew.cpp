@@ -30,10 +30,6 @@ constexpr ChView ME = "TVMFEW";
 // free-format reader does not tell a bad item from a failed read.
 constexpr int BAD_ITEM_IOSTAT = 1;
 
-std::size_t at(std::int64_t k) {
-    return static_cast<std::size_t>(k);
-}
-
 // What became of one step of the list.
 enum class Step {
     Go,     // an entry was read (or changed): go on

@@ -29,10 +29,6 @@ constexpr Choice STRING_PARTS[]{{'a', "ALL characters"},
                                 {'t', "TRUNCATED, beginning with the first character"},
                                 {'o', "some OTHER part of each string"}};
 
-std::size_t at(std::int64_t k) {
-    return static_cast<std::size_t>(k);
-}
-
 int clampInt(std::size_t n) {
     return static_cast<int>(std::min<std::size_t>(n, 0x7fffffff));
 }
