@@ -78,6 +78,18 @@ TEST_F(Display, APartIsShownFromWorkStorage) {
     EXPECT_EQ(linesUsed, 12);
 }
 
+// A part whose tables need more work storage than the caller gives is
+// refused before its first line.
+TEST_F(Display, WorkStorageTooSmallIsRefusedFirst) {
+    elnum = {0, 2, 0, 0, 0, 0, 0};
+    work.resize(5);  // a table of 2 x 3 needs 6
+    show("kv", {2, 2, 1, 1, 1, 1, 1}, {2, 1, 3, 1, 1, 1, 1}, 1, 80, 58, true);
+    EXPECT_EQ(zvtest::trim(err), "E-Parameter value problem");
+    EXPECT_TRUE(shows("(Parameter problem with 'MAXWRK'.)"));
+    EXPECT_FALSE(shows("Display of"));
+    EXPECT_FALSE(shows("COLUMN"));
+}
+
 TEST_F(Display, RefusesBeforeWritingAnything) {
     // The title list holds three lines, more than the heading groups take.
     struct Case {
