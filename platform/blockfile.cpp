@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/disk.h"
 #include "platform/iostat.h"
 
 namespace zv::plat {
@@ -17,6 +18,7 @@ constexpr std::size_t kMinAhead = 16;              // read-ahead after a seek
 constexpr std::size_t kMaxAhead = std::size_t(1) << 20;
 constexpr std::size_t kDirectRead = std::size_t(16) << 10;  // larger requests skip the buffer
 constexpr std::size_t kWriteBuf = std::size_t(1) << 20;
+constexpr std::size_t kTail = 1024;  // taken after a direct read: the framing between large records
 }  // namespace
 
 BlockFile::~BlockFile() { close(false); }
@@ -32,17 +34,17 @@ int BlockFile::open(const std::string& path, Access access) {
     }
     int fd;
     do {
-        fd = ::open(path.c_str(), flags, 0666);
+        fd = disk().open(path.c_str(), flags, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return errno;
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         int e = errno;
-        ::close(fd);
+        disk().close(fd);
         return e;
     }
     if (S_ISDIR(st.st_mode)) {
-        ::close(fd);
+        disk().close(fd);
         return EISDIR;
     }
     fd_ = fd;
@@ -62,7 +64,7 @@ int BlockFile::open(const std::string& path, Access access) {
 int BlockFile::close(bool remove) {
     if (fd_ < 0) return IOS_OK;
     int status = flush();
-    if (::close(fd_) != 0 && status == IOS_OK) status = errno;
+    if (disk().close(fd_) != 0 && status == IOS_OK) status = errno;
     fd_ = -1;
     if (remove && ::unlink(path_.c_str()) != 0 && status == IOS_OK) status = errno;
     path_.clear();
@@ -104,7 +106,7 @@ int BlockFile::fillFrom(std::uint64_t pos, std::size_t need) {
     rbufPos_ = pos;
     rbufLen_ = 0;
     while (rbufLen_ < want) {
-        ssize_t r = ::pread(fd_, rbuf_.data() + rbufLen_, want - rbufLen_,
+        ssize_t r = disk().pread(fd_, rbuf_.data() + rbufLen_, want - rbufLen_,
                             static_cast<off_t>(pos + rbufLen_));
         if (r < 0) {
             if (errno == EINTR) continue;
@@ -119,16 +121,31 @@ int BlockFile::fillFrom(std::uint64_t pos, std::size_t need) {
     return rbufLen_ >= need ? IOS_OK : IOS_EOF;
 }
 
+// Reads n bytes straight into dst, and in the same call the bytes that
+// follow them into the read buffer: a record reader then finds the trailer
+// of this record and the head of the next one there, so that a file of
+// large records costs one system call per record, with no extra copy of
+// the data.
 int BlockFile::readDirect(unsigned char* dst, std::size_t n, std::size_t& got) {
     got = 0;
+    if (rbuf_.size() < kTail) rbuf_.resize(kTail);
+    rbufLen_ = 0;
     while (got < n) {
-        ssize_t r = ::pread(fd_, dst + got, n - got, static_cast<off_t>(pos_ + got));
+        iovec iov[2] = {{dst + got, n - got}, {rbuf_.data(), kTail}};
+        ssize_t r = disk().preadv(fd_, iov, 2, static_cast<off_t>(pos_ + got));
         if (r < 0) {
             if (errno == EINTR) continue;
             return errno;
         }
         if (r == 0) break;
-        got += static_cast<std::size_t>(r);
+        const auto k = static_cast<std::size_t>(r);
+        if (k > n - got) {
+            rbufPos_ = pos_ + n;
+            rbufLen_ = k - (n - got);
+            got = n;
+            break;
+        }
+        got += k;
     }
     return got == n ? IOS_OK : IOS_EOF;
 }
@@ -154,7 +171,7 @@ int BlockFile::read(void* dst, std::size_t n) {
         std::size_t got = 0;
         int s = readDirect(out, n, got);
         pos_ += got;
-        lastEnd_ = pos_;
+        lastEnd_ = pos_ + rbufLen_;
         // Large blocks go straight to the caller: read ahead only the small
         // fields that come between them.
         readAhead_ = kMinAhead;
@@ -210,7 +227,7 @@ int BlockFile::skip(std::uint64_t n) {
 int BlockFile::writeDirect(std::uint64_t pos, const unsigned char* src, std::size_t n) {
     std::size_t done = 0;
     while (done < n) {
-        ssize_t r = ::pwrite(fd_, src + done, n - done, static_cast<off_t>(pos + done));
+        ssize_t r = disk().pwrite(fd_, src + done, n - done, static_cast<off_t>(pos + done));
         if (r < 0) {
             if (errno == EINTR) continue;
             return errno;
@@ -233,7 +250,7 @@ int BlockFile::write(const void* src, std::size_t n) {
         if (pos_ < diskSize_) {
             int r;
             do {
-                r = ::ftruncate(fd_, static_cast<off_t>(pos_));
+                r = disk().ftruncate(fd_, static_cast<off_t>(pos_));
             } while (r != 0 && errno == EINTR);
             if (r != 0) return errno;
             diskSize_ = pos_;

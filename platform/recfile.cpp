@@ -42,6 +42,7 @@ void RecordFile::resetState() {
     writing_ = false;
     openLength_ = false;
     recordDone_ = false;
+    cut_ = false;
     prefixBytes_ = 0;
     length_ = 0;
     remaining_ = 0;
@@ -228,6 +229,7 @@ int RecordFile::beginRead() {
     length_ = 0;
     remaining_ = 0;
     recordDone_ = false;
+    cut_ = false;
     if (escaped_) {
         const unsigned char* p = nullptr;
         std::size_t avail = 0;
@@ -242,6 +244,7 @@ int RecordFile::beginRead() {
     auto toEndOfFile = [this]() {
         std::uint64_t size = 0;
         if (file_.size(size) == IOS_OK) file_.seek(size);
+        cut_ = true;
         return IOS_EOF;
     };
     std::array<unsigned char, 4> prefix{};
@@ -277,6 +280,7 @@ int RecordFile::get(void* dst, std::size_t n) {
     int s = file_.read(out, n);
     if (s != IOS_OK) {
         reading_ = false;
+        cut_ = s == IOS_EOF;
         return s;
     }
     remaining_ -= n;
@@ -294,6 +298,7 @@ int RecordFile::getEscaped(unsigned char* dst, std::size_t n) {
         int s = file_.peek(p, avail);
         if (s != IOS_OK) {
             reading_ = false;
+            cut_ = s == IOS_EOF;
             return s;
         }
         for (std::size_t i = 0; i < avail; ++i) {
@@ -324,7 +329,10 @@ int RecordFile::skipEscaped() {
         const unsigned char* p = nullptr;
         std::size_t avail = 0;
         int s = file_.peek(p, avail);
-        if (s != IOS_OK) return s;
+        if (s != IOS_OK) {
+            cut_ = s == IOS_EOF;
+            return s;
+        }
         for (std::size_t i = 0; i < avail; ++i) {
             unsigned char b = p[i];
             if (escapeNext) {
@@ -348,6 +356,7 @@ int RecordFile::endRead() {
     std::uint64_t trailer = static_cast<std::uint64_t>(lengthCodeSize(length_ + prefixBytes_));
     int s = file_.skip(remaining_ + trailer);
     remaining_ = 0;
+    cut_ = s == IOS_EOF;
     return s;
 }
 

@@ -74,6 +74,10 @@ public:
     // beginRead + get(n) + endRead.  After IOS_RECORD_SHORT the file is
     // still left after the record.
     int readRecord(void* dst, std::size_t n);
+    // True when the last read that answered the end of the file (-1) met it
+    // inside a record: the file was cut short there.  A cut at a record
+    // boundary cannot be told from the true end and leaves this false.
+    bool endedInsideRecord() const { return cut_; }
     // Data bytes of the current record not yet read (length form only).
     std::uint64_t remaining() const { return remaining_; }
     std::uint64_t recordLength() const { return length_; }
@@ -100,6 +104,7 @@ private:
     bool writing_ = false;
     bool openLength_ = false;   // written with beginWriteOpen
     bool recordDone_ = false;   // escaped form: the end byte was read already
+    bool cut_ = false;          // the last end of file was met inside a record
     int prefixBytes_ = 0;
     std::uint64_t length_ = 0;
     std::uint64_t remaining_ = 0;
