@@ -18,6 +18,7 @@ constexpr std::size_t kMinAhead = 16;              // read-ahead after a seek
 constexpr std::size_t kMaxAhead = std::size_t(1) << 20;
 constexpr std::size_t kDirectRead = std::size_t(16) << 10;  // larger requests skip the buffer
 constexpr std::size_t kWriteBuf = std::size_t(1) << 20;
+constexpr std::size_t kDirectWrite = kWriteBuf;  // larger blocks skip the buffer
 constexpr std::size_t kTail = 1024;  // taken after a direct read: the framing between large records
 }  // namespace
 
@@ -238,6 +239,33 @@ int BlockFile::writeDirect(std::uint64_t pos, const unsigned char* src, std::siz
     return IOS_OK;
 }
 
+// Writes the pending block followed by n bytes of src at the pending
+// block's position; the pending block is then empty.
+int BlockFile::writePendingAnd(const unsigned char* src, std::size_t n) {
+    const std::uint64_t pos = wbufPos_;
+    const std::size_t pending = wbuf_.size();
+    const std::size_t total = pending + n;
+    std::size_t done = 0;
+    while (done < total) {
+        iovec iov[2];
+        int count = 0;
+        if (done < pending) iov[count++] = {wbuf_.data() + done, pending - done};
+        const std::size_t inSrc = done > pending ? done - pending : 0;
+        iov[count++] = {const_cast<unsigned char*>(src) + inSrc, n - inSrc};
+        ssize_t r = disk().pwritev(fd_, iov, count, static_cast<off_t>(pos + done));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            const int e = errno;
+            wbuf_.clear();
+            return e;
+        }
+        done += static_cast<std::size_t>(r);
+    }
+    wbuf_.clear();
+    diskSize_ = std::max(diskSize_, pos + total);
+    return IOS_OK;
+}
+
 int BlockFile::write(const void* src, std::size_t n) {
     if (fd_ < 0) return EBADF;
     if (!writable()) return IOS_READ_ONLY;
@@ -259,16 +287,18 @@ int BlockFile::write(const void* src, std::size_t n) {
     }
     rbufLen_ = 0;
     if (n == 0) return IOS_OK;
-    if (wbuf_.size() + n > kWriteBuf) {
-        int s = flush();
-        if (s != IOS_OK) return s;
-    }
-    if (n >= kWriteBuf) {
-        int s = writeDirect(pos_, in, n);
+    if (n >= kDirectWrite) {
+        // A large block goes to the file from the caller's memory, in one
+        // call with the bytes still pending before it.
+        int s = writePendingAnd(in, n);
         if (s != IOS_OK) return s;
         pos_ += n;
         wbufPos_ = pos_;
         return IOS_OK;
+    }
+    if (wbuf_.size() + n > kWriteBuf) {
+        int s = flush();
+        if (s != IOS_OK) return s;
     }
     if (wbuf_.capacity() < kWriteBuf) wbuf_.reserve(kWriteBuf);
     wbuf_.insert(wbuf_.end(), in, in + n);

@@ -72,6 +72,7 @@ private:
     int getcSlow(unsigned char& c);
     int readDirect(unsigned char* dst, std::size_t n, std::size_t& got);
     int writeDirect(std::uint64_t pos, const unsigned char* src, std::size_t n);
+    int writePendingAnd(const unsigned char* src, std::size_t n);
     std::uint64_t logicalSize() const;
 
     int fd_ = -1;

@@ -20,6 +20,7 @@ public:
     virtual ssize_t pread(int fd, void* dst, std::size_t n, off_t pos) = 0;
     virtual ssize_t preadv(int fd, const iovec* iov, int count, off_t pos) = 0;
     virtual ssize_t pwrite(int fd, const void* src, std::size_t n, off_t pos) = 0;
+    virtual ssize_t pwritev(int fd, const iovec* iov, int count, off_t pos) = 0;
     virtual int ftruncate(int fd, off_t length) = 0;
 };
 
@@ -31,6 +32,7 @@ public:
     ssize_t pread(int fd, void* dst, std::size_t n, off_t pos) override;
     ssize_t preadv(int fd, const iovec* iov, int count, off_t pos) override;
     ssize_t pwrite(int fd, const void* src, std::size_t n, off_t pos) override;
+    ssize_t pwritev(int fd, const iovec* iov, int count, off_t pos) override;
     int ftruncate(int fd, off_t length) override;
 };
 
