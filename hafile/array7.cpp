@@ -310,6 +310,71 @@ void roomMessages(const Target& t, const Index7& n, ChView routine, ChRef err) {
     raise(err, "E-Not enough room in array", routine);
 }
 
+// Which values of the array the blocks read so far have covered, so that a
+// block that covers a value again is refused: a read whose blocks overlap
+// yet add up to the whole array would leave a value of the caller's array
+// unset.  Blocks in the writer's order each start at the first value not
+// yet read and run on in the array's order without a gap; they are checked
+// by a count alone.  A file whose blocks come in another order switches to
+// a bitmap of the array's values.
+class Coverage {
+public:
+    explicit Coverage(const Index7& sizes) : n_(sizes), stride_(stridesOf(sizes)) {}
+
+    // Takes the block lo..hi (inside the sizes); false when it covers a
+    // value already covered.
+    bool take(const Index7& lo, const Index7& hi) {
+        const int64_t values = blockValues(lo, hi);
+        if (values == 0) return true;
+        if (bits_.empty() && inOrder(lo, hi)) {
+            next_ += values;
+            return true;
+        }
+        if (bits_.empty()) startBitmap();
+        Layout own;
+        own.stride = stride_;
+        bool fresh = true;
+        forEachRun(own, lo, hi, [&](int64_t off, int64_t count) {
+            for (int64_t i = off; i < off + count; ++i) {
+                auto& word = bits_[static_cast<std::size_t>(i >> 6)];
+                const std::uint64_t bit = std::uint64_t{1} << (i & 63);
+                if (word & bit) fresh = false;
+                word |= bit;
+            }
+            return 0;
+        });
+        return fresh;
+    }
+
+private:
+    // The block starts at the next value and is one run in the array's
+    // order: the dimensions before some j whole, dimension j any range, the
+    // ones after it a single index.
+    bool inOrder(const Index7& lo, const Index7& hi) const {
+        int64_t first = 0;
+        for (std::size_t k = 0; k < MAXDIM; ++k) first += (lo[k] - 1) * stride_[k];
+        if (first != next_) return false;
+        std::size_t j = 0;
+        while (j < MAXDIM && lo[j] == 1 && hi[j] == n_[j]) ++j;
+        for (std::size_t k = j + 1; k < MAXDIM; ++k)
+            if (lo[k] != hi[k]) return false;
+        return true;
+    }
+
+    void startBitmap() {
+        const int64_t total = productUpTo(n_, MAXDIM, INT64_MAX / 2);
+        bits_.assign(static_cast<std::size_t>((total + 63) / 64) + 1, 0);
+        const auto whole = static_cast<std::size_t>(next_ >> 6);
+        std::fill_n(bits_.begin(), whole, ~std::uint64_t{0});
+        if (next_ & 63) bits_[whole] = (std::uint64_t{1} << (next_ & 63)) - 1;
+    }
+
+    Index7 n_;
+    Index7 stride_;
+    int64_t next_ = 0;  // values covered in order so far
+    std::vector<std::uint64_t> bits_;
+};
+
 // Reads the data records of one array (sequential form).  Each record's head
 // is checked before any of its values is stored; each block must lie inside
 // the sizes, so no value lands outside the array's place, and the values
@@ -388,6 +453,7 @@ void readRecords(int unit, ChView code, const Target& t, std::span<int, 7> sizes
     }
 
     int64_t stored = 0;
+    Coverage covered(sz);
     while (prev >= 2) {
         // The bounds record.
         ios = f->beginRead();
@@ -414,6 +480,7 @@ void readRecords(int unit, ChView code, const Target& t, std::span<int, 7> sizes
             if (ha::failLE(lo[k] - 1, hi[k], "E 2 140", routine, err)) return;
             if (ha::failLE(hi[k], sz[k], "E 2 150", routine, err)) return;
         }
+        if (ha::failEQ(covered.take(lo, hi) ? 0 : 1, 0, "E 2 160", routine, err)) return;
         const int64_t values = blockValues(lo, hi);
         prev = nrec;
 
