@@ -649,26 +649,12 @@ void FGR7CE(int unit, ChView header, std::span<float> array, std::span<const int
             std::span<int> elnum, std::span<int> elad, int mmel, ChView parname, ChList stel, int dwsize,
             std::span<float> dwork, int dwstart, ChRef err) {
     const ChView name = "FGR7CE";
-    if (header.size() != 4) {
-        raise(err, "E-UNEXPECTED HEADER LENGTH", name);
-        return;
-    }
-    bool found = false;
-    PS4BFS(unit, header, found, err);
-    if (passOn(err, name)) return;
-    if (!found) {
-        QVTO1("\\n There is no header '%s' on the file.", header, 0, err);
-        if (passOn(err, name)) return;
-        raise(err, "E-HEADER NOT FOUND", name);
-        return;
-    }
-    Chars<2> type;
-    Chars<4> storage;
-    int ndim = 0;
-    std::array<int, MAXDIM> fs;
-    fs.fill(1);
-    RDR2HA(unit, type, storage, MAXDIM, ndim, fs, longName, err);
-    if (passOn(err, name)) return;
+    ha::ArrayDescription desc;
+    if (!ha::findArrayDescription(unit, header, desc, longName, name, err)) return;
+    const Chars<2>& type = desc.dataType;
+    const Chars<4>& storage = desc.storage;
+    int ndim = desc.ndim;
+    std::array<int, MAXDIM>& fs = desc.sizes;
     const bool matrix = type.sv() == "2R";
     if (matrix) {
         if (ndim != 2) {

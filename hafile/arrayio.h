@@ -45,7 +45,7 @@ struct ArrayDescription {
     Chars<2> dataType;
     Chars<4> storage;
     int ndim = 0;
-    std::array<int, 7> sizes{};
+    std::array<int, 7> sizes{1, 1, 1, 1, 1, 1, 1};  // sizes beyond n stay 1
 };
 
 // The first steps of the readers of an array by header: a header of other
