@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "platform/disk.h"
 #include "platform/iostat.h"
@@ -19,6 +20,7 @@ constexpr std::size_t kMaxAhead = std::size_t(1) << 20;
 constexpr std::size_t kDirectRead = std::size_t(16) << 10;  // larger requests skip the buffer
 constexpr std::size_t kWriteBuf = std::size_t(1) << 20;
 constexpr std::size_t kDirectWrite = kWriteBuf;  // larger blocks skip the buffer
+constexpr std::size_t kMaxPieces = 1024;  // the system's limit of pieces in one scattered read
 constexpr std::size_t kTail = 1024;  // taken after a direct read: the framing between large records
 }  // namespace
 
@@ -149,6 +151,35 @@ int BlockFile::readDirect(unsigned char* dst, std::size_t n, std::size_t& got) {
         got += k;
     }
     return got == n ? IOS_OK : IOS_EOF;
+}
+
+int BlockFile::readScattered(std::uint64_t pos, const iovec* iov, int count, std::size_t& got) {
+    got = 0;
+    if (fd_ < 0) return EBADF;
+    if (!wbuf_.empty()) {
+        int s = flush();
+        if (s != IOS_OK) return s;
+    }
+    std::vector<iovec> rest(iov, iov + count);
+    std::size_t first = 0;
+    while (first < rest.size()) {
+        const int n = static_cast<int>(std::min(rest.size() - first, kMaxPieces));
+        ssize_t r = disk().preadv(fd_, rest.data() + first, n, static_cast<off_t>(pos + got));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (r == 0) break;
+        got += static_cast<std::size_t>(r);
+        // Step over the pieces filled; a piece filled in part goes on later.
+        auto k = static_cast<std::size_t>(r);
+        while (first < rest.size() && k >= rest[first].iov_len) k -= rest[first++].iov_len;
+        if (first < rest.size()) {
+            rest[first].iov_base = static_cast<unsigned char*>(rest[first].iov_base) + k;
+            rest[first].iov_len -= k;
+        }
+    }
+    return IOS_OK;
 }
 
 int BlockFile::read(void* dst, std::size_t n) {

@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstddef>
+#include <sys/uio.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -59,6 +61,10 @@ public:
     // moving the position and without cutting the file.
     int writeAt(std::uint64_t pos, const void* src, std::size_t n);
     int flush();
+    // Reads into the pieces of `iov` (count of them) from `pos` on, past the
+    // buffers, without moving the position; `got` receives the bytes read
+    // (fewer at the end of the file).  Returns an I/O status.
+    int readScattered(std::uint64_t pos, const iovec* iov, int count, std::size_t& got);
 
     // Direct access to the read buffer for scanners: makes at least one byte
     // at the position available and points `p` at it, with `avail` bytes

@@ -267,6 +267,7 @@ int RecordFile::beginRead() {
     if (end > size) return toEndOfFile();
     reading_ = true;
     prefixBytes_ = nb;
+    shortPrefix_ = nb == lengthCodeSize(length);
     length_ = length;
     remaining_ = length;
     return IOS_OK;
@@ -367,6 +368,93 @@ int RecordFile::readRecord(void* dst, std::size_t n) {
     if (g == IOS_EOF) return g;
     int e = endRead();
     return g != IOS_OK ? g : e;
+}
+
+// --- expected records ----------------------------------------------------------
+
+namespace {
+
+// One transfer takes at most this many bytes and pieces.
+constexpr std::uint64_t kBatchBytes = std::uint64_t(4) << 20;
+constexpr std::size_t kBatchPieces = 1000;
+
+}  // namespace
+
+void RecordFile::readExpected(std::span<const Expected> records, std::size_t& taken) {
+    taken = 0;
+    if (!isOpen() || escaped_ || reading_ || writing_ || prefixBytes_ == 0) return;
+    // Per record: prefix and head into the framing buffer, the data to their
+    // places, the trailer into the framing buffer; `want` holds the framing
+    // as it must be.
+    std::vector<unsigned char> got, want;
+    std::vector<iovec> pieces;
+    std::vector<std::size_t> framingEnd;  // per record: end of its framing in `want`
+    std::vector<std::uint64_t> recordEnd; // per record: end of its bytes, from the batch start
+    std::size_t next = 0;
+    while (next < records.size()) {
+        const std::uint64_t start = file_.tell();
+        want.clear();
+        framingEnd.clear();
+        recordEnd.clear();
+        std::vector<std::pair<std::size_t, std::size_t>> framingPieces;  // (offset in want, length), then data
+        pieces.clear();
+        std::vector<int> kind;  // 0 framing (index into framingPieces), 1 data
+        std::uint64_t bytes = 0;
+        std::size_t end = next;
+        while (end < records.size()) {
+            const Expected& r = records[end];
+            std::uint64_t length = r.head.size();
+            for (const iovec& d : r.data) length += d.iov_len;
+            const int nb = shortPrefix_ ? lengthCodeSize(length) : prefixBytes_;
+            if (length + static_cast<std::uint64_t>(nb) > REC_MAX_LENGTH) break;
+            const int tb = lengthCodeSize(length + static_cast<std::uint64_t>(nb));
+            const std::uint64_t total = static_cast<std::uint64_t>(nb) + length + static_cast<std::uint64_t>(tb);
+            if (end > next && (bytes + total > kBatchBytes || pieces.size() + r.data.size() + 2 > kBatchPieces)) break;
+            std::array<unsigned char, 4> code{};
+            codeLsbFirst(length, nb, code.data());
+            const std::size_t headAt = want.size();
+            want.insert(want.end(), code.begin(), code.begin() + nb);
+            want.insert(want.end(), r.head.begin(), r.head.end());
+            framingPieces.push_back({headAt, want.size() - headAt});
+            pieces.push_back({nullptr, want.size() - headAt});
+            kind.push_back(0);
+            for (const iovec& d : r.data) {
+                pieces.push_back(d);
+                kind.push_back(1);
+            }
+            const std::size_t trailerAt = want.size();
+            want.resize(want.size() + static_cast<std::size_t>(tb));
+            codeTrailer(length + static_cast<std::uint64_t>(nb), want.data() + trailerAt);
+            framingPieces.push_back({trailerAt, static_cast<std::size_t>(tb)});
+            pieces.push_back({nullptr, static_cast<std::size_t>(tb)});
+            kind.push_back(0);
+            framingEnd.push_back(want.size());
+            bytes += total;
+            recordEnd.push_back(bytes);
+            ++end;
+        }
+        if (end == next) return;
+        // The framing pieces point into `got`, laid out as `want`.
+        got.assign(want.size(), 0);
+        std::size_t f = 0;
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            if (kind[i] == 0) pieces[i].iov_base = got.data() + framingPieces[f++].first;
+        std::size_t read = 0;
+        if (file_.readScattered(start, pieces.data(), static_cast<int>(pieces.size()), read) != IOS_OK) return;
+        std::size_t ok = 0;
+        std::size_t from = 0;
+        while (ok < end - next && recordEnd[ok] <= read &&
+               std::equal(want.begin() + static_cast<std::ptrdiff_t>(from),
+                          want.begin() + static_cast<std::ptrdiff_t>(framingEnd[ok]),
+                          got.begin() + static_cast<std::ptrdiff_t>(from))) {
+            from = framingEnd[ok];
+            ++ok;
+        }
+        if (ok > 0) file_.seek(start + recordEnd[ok - 1]);
+        taken += ok;
+        if (ok < end - next) return;
+        next = end;
+    }
 }
 
 // --- positioning -----------------------------------------------------------

@@ -11,7 +11,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+
+#include <sys/uio.h>
 
 #include "blockfile.h"
 
@@ -82,6 +85,26 @@ public:
     std::uint64_t remaining() const { return remaining_; }
     std::uint64_t recordLength() const { return length_; }
 
+    // --- expected records in large transfers -----------------------------
+    // A record a reader expects: the first bytes of its data, which must be
+    // exactly `head`, and the places the rest of its data go to, in order.
+    struct Expected {
+        std::span<const unsigned char> head;
+        std::span<const iovec> data;
+    };
+    // Reads records that the caller expects, many in one transfer, straight
+    // into their places.  Each record must have a prefix of the form of the
+    // record read before it (4 bytes, or the shortest form), the expected
+    // length and head, and its trailer; the framing of every record is
+    // compared byte for byte.  `taken` receives the number of records read
+    // so; the file stands after the last of them.  The first record that
+    // differs (or that the file does not hold) and the ones after it are not
+    // taken: the caller reads them one by one as usual, which reports what is
+    // wrong with them.  Their places may already hold bytes of the file, so
+    // a caller only gives places that the records' data may fill.  Length
+    // form only, between records; otherwise nothing is taken.
+    void readExpected(std::span<const Expected> records, std::size_t& taken);
+
     // --- positioning ---------------------------------------------------
     int rewind();                 // to offset 1, just after the mark
     // Back over the record before the position (or to the start of a record
@@ -105,6 +128,7 @@ private:
     bool openLength_ = false;   // written with beginWriteOpen
     bool recordDone_ = false;   // escaped form: the end byte was read already
     bool cut_ = false;          // the last end of file was met inside a record
+    bool shortPrefix_ = false;  // the last record read had its prefix in the shortest form
     int prefixBytes_ = 0;
     std::uint64_t length_ = 0;
     std::uint64_t remaining_ = 0;

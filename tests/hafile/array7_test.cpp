@@ -356,7 +356,9 @@ TEST_F(Array7Test, BlocksThatCoverAValueTwiceAreRefused) {
         Sizes got{};
         RD7RB1(unit, "    ", 8, v, 1, got, err);
         EXPECT_EQ(errText(), c.err);
-        if (!*c.err) EXPECT_EQ(v, c.read);
+        if (!*c.err) {
+            EXPECT_EQ(v, c.read);
+        }
         close();
     }
 }
