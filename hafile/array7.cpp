@@ -375,6 +375,123 @@ private:
     std::vector<std::uint64_t> bits_;
 };
 
+// The blocks after the first, as the writer's plan lays them out, read
+// many at a time straight into the caller's memory.  The plan is the one
+// whose first block is the block just read; each later block must then be
+// exactly the plan's next one (its bounds record and its values record,
+// with countdowns falling by one and the prefix forms of the first block's
+// records).  Such blocks lie inside the sizes, cover each value once and
+// pass every check of the record reader; their framing is compared byte
+// for byte, and the first block that differs is left to the record reader.
+class ExpectedBlocks {
+public:
+    ExpectedBlocks(ChView code, const Index7& sizes, const Index7& lo, const Index7& hi, const Layout& l,
+                   float* data, int boundsForm, int valuesForm)
+        : code_(code), l_(l), data_(data), boundsForm_(boundsForm), valuesForm_(valuesForm), plan_(sizeSpan(sizes), 1) {
+        const int64_t v = blockValues(lo, hi);
+        if (v <= 0) return;
+        plan_ = Plan(sizeSpan(sizes), v);
+        Index7 plo{}, phi{};
+        plan_.forEachBlock([&](const Index7& a, const Index7& b) {
+            plo = a, phi = b;
+            return 1;
+        });
+        usable_ = plan_.m < MAXDIM && plo == lo && phi == hi;
+    }
+    bool usable() const { return usable_; }
+
+    // Reads the blocks from block `index` (0-based) on, whose countdowns
+    // follow `prev`; moves `index`, `prev` and `stored` over the blocks
+    // taken, which are handed to `taken(lo, hi)`.
+    template <class Taken>
+    void read(plat::RecordFile& f, int64_t& index, int64_t& prev, int64_t& stored, Taken taken) {
+        constexpr int64_t batch = 256;
+        while (prev > 2 && index < plan_.blocks) {
+            const int64_t n = std::min({batch, plan_.blocks - index, (prev - 1) / 2});
+            build(index, prev, n);
+            std::size_t records = 0;
+            f.readExpected(expected_, records);
+            const auto whole = static_cast<int64_t>(records / 2);
+            for (int64_t k = 0; k < whole; ++k) {
+                const std::size_t b = static_cast<std::size_t>(k);
+                taken(lo_[b], hi_[b]);
+                stored += blockValues(lo_[b], hi_[b]);
+            }
+            index += whole;
+            prev -= 2 * whole;
+            if (records % 2 != 0) {
+                // The bounds record of a block was taken but not its values
+                // record: go back over it for the record reader.
+                f.backspace();
+            }
+            if (whole < n) return;
+        }
+    }
+
+private:
+    static std::span<const int, 7> sizeSpan(const Index7& sizes) {
+        static thread_local std::array<int, MAXDIM> s;
+        for (std::size_t k = 0; k < MAXDIM; ++k) s[k] = static_cast<int>(sizes[k]);
+        return s;
+    }
+
+    void build(int64_t index, int64_t prev, int64_t n) {
+        const std::size_t lc = code_.size();
+        const std::size_t boundsBytes = lc + 4 * BOUNDS_INTS;
+        const std::size_t valuesHead = lc + 4;
+        heads_.assign(static_cast<std::size_t>(n) * (boundsBytes + valuesHead), 0);
+        lo_.clear();
+        hi_.clear();
+        int64_t b = 0;
+        plan_.forEachBlock([&](const Index7& lo, const Index7& hi) {
+            if (b++ < index) return 0;
+            lo_.push_back(lo);
+            hi_.push_back(hi);
+            return static_cast<int64_t>(lo_.size()) == n ? 1 : 0;
+        });
+        pieces_.clear();
+        std::vector<std::size_t> firstPiece;
+        for (std::size_t k = 0; k < lo_.size(); ++k) {
+            unsigned char* h = heads_.data() + k * (boundsBytes + valuesHead);
+            const int64_t countdown = prev - 1 - 2 * static_cast<int64_t>(k);
+            std::memcpy(h, code_.data(), lc);
+            ha::storeInt(h + lc, static_cast<std::int32_t>(countdown));
+            for (std::size_t d = 0; d < MAXDIM; ++d) {
+                ha::storeInt(h + lc + 4 + 8 * d, static_cast<std::int32_t>(lo_[k][d]));
+                ha::storeInt(h + lc + 8 + 8 * d, static_cast<std::int32_t>(hi_[k][d]));
+            }
+            unsigned char* v = h + boundsBytes;
+            std::memcpy(v, code_.data(), lc);
+            ha::storeInt(v + lc, static_cast<std::int32_t>(countdown - 1));
+            firstPiece.push_back(pieces_.size());
+            forEachRun(l_, lo_[k], hi_[k], [&](int64_t off, int64_t count) {
+                pieces_.push_back({data_ + off, sizeof(float) * static_cast<std::size_t>(count)});
+                return 0;
+            });
+        }
+        expected_.clear();
+        for (std::size_t k = 0; k < lo_.size(); ++k) {
+            const unsigned char* h = heads_.data() + k * (boundsBytes + valuesHead);
+            const std::size_t to = k + 1 < lo_.size() ? firstPiece[k + 1] : pieces_.size();
+            expected_.push_back({std::span<const unsigned char>(h, boundsBytes), {}, boundsForm_});
+            expected_.push_back({std::span<const unsigned char>(h + boundsBytes, valuesHead),
+                                 std::span<const iovec>(pieces_.data() + firstPiece[k], to - firstPiece[k]),
+                                 valuesForm_});
+        }
+    }
+
+    ChView code_;
+    Layout l_;
+    float* data_;
+    int boundsForm_, valuesForm_;
+    Plan plan_;
+    bool usable_ = false;
+    std::vector<Index7> lo_, hi_;
+    std::vector<unsigned char> heads_;
+    std::vector<iovec> pieces_;
+    std::vector<plat::RecordFile::Expected> expected_;
+};
+
 // Reads the data records of one array (sequential form).  Each record's head
 // is checked before any of its values is stored; each block must lie inside
 // the sizes, so no value lands outside the array's place, and the values
@@ -453,6 +570,8 @@ void readRecords(int unit, ChView code, const Target& t, std::span<int, 7> sizes
     }
 
     int64_t stored = 0;
+    int64_t index = 0;   // blocks read
+    int boundsForm = 0;  // prefix form of the first bounds record
     Coverage covered(sz);
     while (prev >= 2) {
         // The bounds record.
@@ -463,6 +582,7 @@ void readRecords(int unit, ChView code, const Target& t, std::span<int, 7> sizes
             ha::recordReadFailure(unit, ios, routine, err);
             return;
         }
+        boundsForm = f->prefixForm();
         int64_t nrec = ha::loadInt(ints);
         if (nrec != prev - 1) {
             raiseInternal(err, "E-NREC not as expected", routine);
@@ -514,6 +634,14 @@ void readRecords(int unit, ChView code, const Target& t, std::span<int, 7> sizes
         }
         stored += values;
         prev = nrec;
+        if (++index == 1 && !f->escaped()) {
+            // The rest in large transfers while the blocks are as the writer
+            // lays them out; the record reader takes over at the first one
+            // that is not.
+            ExpectedBlocks rest(code, sz, lo, hi, l, t.data, boundsForm, f->prefixForm());
+            if (rest.usable())
+                rest.read(*f, index, prev, stored, [&](const Index7& a, const Index7& b) { covered.take(a, b); });
+        }
     }
     ha::failEQ(stored, total, "E 4 160", routine, err);
 }

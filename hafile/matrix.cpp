@@ -346,9 +346,9 @@ struct Target {
 template <class T>
 class ExpectedRecords {
 public:
-    ExpectedRecords(ChView code, int64_t n1, int64_t n2, int64_t s1, int64_t e1, int64_t s2, int64_t e2,
-                    Place<T> dst)
-        : code_(code), dst_(dst), plan_(0, 0, 1) {
+    ExpectedRecords(ChView code, int prefixForm, int64_t n1, int64_t n2, int64_t s1, int64_t e1, int64_t s2,
+                    int64_t e2, Place<T> dst)
+        : code_(code), prefixForm_(prefixForm), dst_(dst), plan_(0, 0, 1) {
         const int64_t rows = e1 - s1 + 1, cols = e2 - s2 + 1;
         if (n1 <= 0 || n2 <= 0 || s1 != 1 || s2 != 1 || rows <= 0 || cols <= 0) return;
         plan_ = rows < n1 ? Plan(n1, n2, rows) : Plan(n1, n2, n1 * cols);
@@ -410,11 +410,12 @@ private:
             const std::size_t from = firstPiece[static_cast<std::size_t>(k)];
             const std::size_t to = k + 1 < n ? firstPiece[static_cast<std::size_t>(k + 1)] : pieces_.size();
             expected_.push_back({std::span<const unsigned char>(heads_.data() + static_cast<std::size_t>(k) * lh, lh),
-                                 std::span<const iovec>(pieces_.data() + from, to - from)});
+                                 std::span<const iovec>(pieces_.data() + from, to - from), prefixForm_});
         }
     }
 
     ChView code_;
+    int prefixForm_;
     Place<T> dst_;
     Plan plan_;
     bool usable_ = false;
@@ -526,7 +527,7 @@ void readRecords(int unit, const Target<T>& t, int& nrows, int& ncols, ChView co
             // The rest in large transfers while the records are as the
             // writer lays them out; the record reader takes over at the
             // first one that is not.
-            ExpectedRecords<T> rest(code, n1r, n2r, s1, e1, s2, e2, dst);
+            ExpectedRecords<T> rest(code, f->prefixForm(), n1r, n2r, s1, e1, s2, e2, dst);
             if (rest.usable()) rest.read(*f, index, prev, count);
         }
         first = false;

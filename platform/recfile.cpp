@@ -382,7 +382,7 @@ constexpr std::size_t kBatchPieces = 1000;
 
 void RecordFile::readExpected(std::span<const Expected> records, std::size_t& taken) {
     taken = 0;
-    if (!isOpen() || escaped_ || reading_ || writing_ || prefixBytes_ == 0) return;
+    if (!isOpen() || escaped_ || reading_ || writing_) return;
     // Per record: prefix and head into the framing buffer, the data to their
     // places, the trailer into the framing buffer; `want` holds the framing
     // as it must be.
@@ -405,7 +405,8 @@ void RecordFile::readExpected(std::span<const Expected> records, std::size_t& ta
             const Expected& r = records[end];
             std::uint64_t length = r.head.size();
             for (const iovec& d : r.data) length += d.iov_len;
-            const int nb = shortPrefix_ ? lengthCodeSize(length) : prefixBytes_;
+            const int nb = r.prefixBytes == 0 ? lengthCodeSize(length) : r.prefixBytes;
+            if (nb < lengthCodeSize(length) || nb > 4) break;
             if (length + static_cast<std::uint64_t>(nb) > REC_MAX_LENGTH) break;
             const int tb = lengthCodeSize(length + static_cast<std::uint64_t>(nb));
             const std::uint64_t total = static_cast<std::uint64_t>(nb) + length + static_cast<std::uint64_t>(tb);

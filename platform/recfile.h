@@ -84,6 +84,9 @@ public:
     // Data bytes of the current record not yet read (length form only).
     std::uint64_t remaining() const { return remaining_; }
     std::uint64_t recordLength() const { return length_; }
+    // The prefix form of the last record read: 0 for the shortest form, else
+    // its size in bytes.
+    int prefixForm() const { return shortPrefix_ ? 0 : prefixBytes_; }
 
     // --- expected records in large transfers -----------------------------
     // A record a reader expects: the first bytes of its data, which must be
@@ -91,11 +94,11 @@ public:
     struct Expected {
         std::span<const unsigned char> head;
         std::span<const iovec> data;
+        int prefixBytes = 0;  // 0: the shortest form
     };
     // Reads records that the caller expects, many in one transfer, straight
-    // into their places.  Each record must have a prefix of the form of the
-    // record read before it (4 bytes, or the shortest form), the expected
-    // length and head, and its trailer; the framing of every record is
+    // into their places.  Each record must have a prefix of the form given,
+    // the expected length and head, and its trailer; the framing of every record is
     // compared byte for byte.  `taken` receives the number of records read
     // so; the file stands after the last of them.  The first record that
     // differs (or that the file does not hold) and the ones after it are not

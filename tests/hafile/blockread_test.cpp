@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "datarecords.h"
+#include "hafile/array7.h"
 #include "hafile/layout.h"
+#include "hafile/lookup.h"
 #include "hafile/matrix.h"
 #include "hafile_fixture.h"
 
@@ -165,4 +167,119 @@ TEST_F(BlockReadTest, FileCutInsideARecordIsDamagedEverywhere) {
         err = "";
         close();
     }
+}
+
+// The records after the first are taken in large transfers only while they
+// are exactly as the writer lays them out.  A record that differs, damaged
+// or only laid out another way, goes to the record reader with all its
+// checks: a damaged one far into the array gives the record reader's error,
+// another layout reads back whole.
+TEST_F(BlockReadTest, RecordsNotAsTheWriterLaysThemOutGoToTheRecordReader) {
+    // A 3 x 40 matrix, 2 columns a record: 20 records.
+    const std::vector<float> v = values(120);
+    std::string bytes = writeMatrix(*this, v, 3, 40, 6);
+    auto recs = splitRecords(bytes);
+    ASSERT_EQ(recs.size(), 20u);
+    const auto fileOf = [](const std::vector<Record>& rs) {
+        std::string s = MARK;
+        for (const Record& r : rs) s += rec4(r.data);
+        return s;
+    };
+    auto damaged = recs;
+    damaged[13].data[4] = char(99);  // countdown of the 14th record
+    // Another layout: the first record of 2 columns, then records of one.
+    std::vector<Record> other{recs[0]};
+    for (int c = 3; c <= 40; ++c) {
+        const std::string head = "    " + ints({41 - c, 3, 40, 1, 3, c, c});
+        std::string data(reinterpret_cast<const char*>(v.data() + 3 * (c - 1)), 12);
+        other.push_back({4, head + data});
+    }
+    std::memcpy(other[0].data.data() + 4, ints({39}).data(), 4);
+
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"as written", fileOf(recs), ""},
+        {"countdown damaged in record 14", fileOf(damaged), "E--TYPE: 2  POSITION: 210"},
+        {"one column a record after the first", fileOf(other), ""},
+        {"file cut in record 17", fileOf(recs).substr(0, 16 * (4 + 32 + 24 + 1) + 30), "E--END OF FILE DURING READ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.writeFile("m.har", c.file);
+        ASSERT_TRUE(open("m.har"));
+        int n1 = 0, n2 = 0;
+        const std::vector<float> got = readBack(*this, v.size(), n1, n2);
+        EXPECT_EQ(errText(), c.err);
+        if (!*c.err) {
+            EXPECT_EQ(std::memcmp(got.data(), v.data(), v.size() * 4), 0);
+        }
+        err = "";
+        close();
+    }
+}
+
+// Arrays of up to 7 dimensions in many blocks (more than one transfer
+// takes), into a vector and into a larger declared array, and with a
+// damaged block far into the array.
+TEST_F(BlockReadTest, SevenDimensionalBlocksInLargeTransfers) {
+    const std::array<int, 7> n{50, 10, 30, 1, 1, 1, 1};
+    const std::array<int, 7> one{1, 1, 1, 1, 1, 1, 1};
+    const std::vector<float> v = values(15000);
+    ASSERT_TRUE(open("a.har", "new"));
+    PUT7R(unit, "MANY", v, n, one, n, "many blocks", 54, false, err);  // one column of 50 a block: 300 blocks
+    ASSERT_EQ(errText(), "");
+    close();
+    const std::string whole = env.readFile("a.har");
+
+    const auto find = [&] {
+        bool found = false;
+        PS4BFS(unit, "MANY", found, err);
+        Chars<2> type;
+        Chars<4> storage;
+        Chars<70> ln;
+        int ndim = 0;
+        std::array<int, 7> fs{};
+        RDR2HA(unit, type, storage, 7, ndim, fs, ln, err);
+    };
+    ASSERT_TRUE(open("a.har"));
+    find();
+    std::vector<float> got(15000, -1.0f);
+    std::array<int, 7> sizes{};
+    RD7RB1(unit, "    ", 15000, got, 1, sizes, err);
+    EXPECT_EQ(errText(), "");
+    EXPECT_EQ(sizes, n);
+    EXPECT_EQ(std::memcmp(got.data(), v.data(), v.size() * 4), 0);
+
+    // Into a 52 x 11 x 31 array from (2, 1, 1).
+    const std::array<int, 7> d{52, 11, 31, 1, 1, 1, 1};
+    const std::array<int, 7> s{2, 1, 1, 1, 1, 1, 1};
+    std::vector<float> big(52 * 11 * 31, -1.0f);
+    find();
+    RD7RM(unit, "seq", "    ", 0, d, big, s, sizes, err);
+    EXPECT_EQ(errText(), "");
+    for (int k = 0; k < 30; ++k)
+        for (int j = 0; j < 10; ++j)
+            for (int i = 0; i < 50; ++i)
+                ASSERT_EQ(big[std::size_t(1 + i + 52 * (j + 11 * k))], v[std::size_t(i + 50 * (j + 10 * k))]);
+    EXPECT_EQ(big[0], -1.0f);
+    EXPECT_EQ(big[51], -1.0f);
+    close();
+
+    // The bounds record of block 280 says column 11 of dimension 2.
+    auto recs = splitRecords(whole);
+    const std::size_t bounds = 2 + 1 + 2 * 279;  // header, description, sizes record, 279 blocks
+    ASSERT_EQ(recs[bounds].data.size(), 64u);
+    std::memcpy(recs[bounds].data.data() + 4 + 4 + 8 + 4, ints({11}).data(), 4);
+    std::string damaged = MARK;
+    for (const Record& r : recs) damaged += r.prefixBytes == 4 ? rec4(r.data) : rec(r.data);
+    env.writeFile("a.har", damaged);
+    ASSERT_TRUE(open("a.har"));
+    find();
+    RD7RB1(unit, "    ", 15000, got, 1, sizes, err);
+    EXPECT_EQ(errText(), "E--TYPE: 2  POSITION: 150");
+    close();
 }
