@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <string>
 #include <vector>
 
 #include "platform/iostat.h"
@@ -380,78 +381,90 @@ constexpr std::size_t kBatchPieces = 1000;
 
 }  // namespace
 
+// One transfer of expected records: the framing of each record (prefix and
+// head, then trailer) goes to `got`, laid out as `want` holds it; the data
+// go to their places.
+struct RecordFile::Transfer {
+    std::vector<unsigned char> want, got;
+    std::vector<iovec> pieces;
+    std::vector<std::size_t> framingAt;   // per piece: offset in `want`, or npos for data
+    std::vector<std::size_t> framingEnd;  // per record: end of its framing in `want`
+    std::vector<std::uint64_t> bytesEnd;  // per record: end of its bytes from the start
+
+    void clear() {
+        want.clear();
+        pieces.clear();
+        framingAt.clear();
+        framingEnd.clear();
+        bytesEnd.clear();
+    }
+    void framing(const unsigned char* p, std::size_t n) {
+        framingAt.push_back(want.size());
+        pieces.push_back({nullptr, n});
+        want.insert(want.end(), p, p + n);
+    }
+    void data(const iovec& d) {
+        framingAt.push_back(std::string::npos);
+        pieces.push_back(d);
+    }
+    // Points the framing pieces into `got`.
+    void place() {
+        got.assign(want.size(), 0);
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            if (framingAt[i] != std::string::npos) pieces[i].iov_base = got.data() + framingAt[i];
+    }
+    // The records read whole with the framing expected.
+    std::size_t matching(std::size_t read) const {
+        std::size_t ok = 0, from = 0;
+        while (ok < bytesEnd.size() && bytesEnd[ok] <= read &&
+               std::equal(want.begin() + static_cast<std::ptrdiff_t>(from),
+                          want.begin() + static_cast<std::ptrdiff_t>(framingEnd[ok]),
+                          got.begin() + static_cast<std::ptrdiff_t>(from)))
+            from = framingEnd[ok++];
+        return ok;
+    }
+};
+
 void RecordFile::readExpected(std::span<const Expected> records, std::size_t& taken) {
     taken = 0;
     if (!isOpen() || escaped_ || reading_ || writing_) return;
-    // Per record: prefix and head into the framing buffer, the data to their
-    // places, the trailer into the framing buffer; `want` holds the framing
-    // as it must be.
-    std::vector<unsigned char> got, want;
-    std::vector<iovec> pieces;
-    std::vector<std::size_t> framingEnd;  // per record: end of its framing in `want`
-    std::vector<std::uint64_t> recordEnd; // per record: end of its bytes, from the batch start
+    Transfer t;
     std::size_t next = 0;
     while (next < records.size()) {
+        // As many records as one transfer takes.
         const std::uint64_t start = file_.tell();
-        want.clear();
-        framingEnd.clear();
-        recordEnd.clear();
-        std::vector<std::pair<std::size_t, std::size_t>> framingPieces;  // (offset in want, length), then data
-        pieces.clear();
-        std::vector<int> kind;  // 0 framing (index into framingPieces), 1 data
+        t.clear();
         std::uint64_t bytes = 0;
         std::size_t end = next;
-        while (end < records.size()) {
+        for (; end < records.size(); ++end) {
             const Expected& r = records[end];
             std::uint64_t length = r.head.size();
             for (const iovec& d : r.data) length += d.iov_len;
             const int nb = r.prefixBytes == 0 ? lengthCodeSize(length) : r.prefixBytes;
-            if (nb < lengthCodeSize(length) || nb > 4) break;
-            if (length + static_cast<std::uint64_t>(nb) > REC_MAX_LENGTH) break;
+            if (nb < lengthCodeSize(length) || nb > 4 || length + static_cast<std::uint64_t>(nb) > REC_MAX_LENGTH)
+                break;
             const int tb = lengthCodeSize(length + static_cast<std::uint64_t>(nb));
             const std::uint64_t total = static_cast<std::uint64_t>(nb) + length + static_cast<std::uint64_t>(tb);
-            if (end > next && (bytes + total > kBatchBytes || pieces.size() + r.data.size() + 2 > kBatchPieces)) break;
+            if (end > next && (bytes + total > kBatchBytes || t.pieces.size() + r.data.size() + 2 > kBatchPieces))
+                break;
             std::array<unsigned char, 4> code{};
             codeLsbFirst(length, nb, code.data());
-            const std::size_t headAt = want.size();
-            want.insert(want.end(), code.begin(), code.begin() + nb);
-            want.insert(want.end(), r.head.begin(), r.head.end());
-            framingPieces.push_back({headAt, want.size() - headAt});
-            pieces.push_back({nullptr, want.size() - headAt});
-            kind.push_back(0);
-            for (const iovec& d : r.data) {
-                pieces.push_back(d);
-                kind.push_back(1);
-            }
-            const std::size_t trailerAt = want.size();
-            want.resize(want.size() + static_cast<std::size_t>(tb));
-            codeTrailer(length + static_cast<std::uint64_t>(nb), want.data() + trailerAt);
-            framingPieces.push_back({trailerAt, static_cast<std::size_t>(tb)});
-            pieces.push_back({nullptr, static_cast<std::size_t>(tb)});
-            kind.push_back(0);
-            framingEnd.push_back(want.size());
+            std::vector<unsigned char> head(code.begin(), code.begin() + nb);
+            head.insert(head.end(), r.head.begin(), r.head.end());
+            t.framing(head.data(), head.size());
+            for (const iovec& d : r.data) t.data(d);
+            const int written = codeTrailer(length + static_cast<std::uint64_t>(nb), code.data());
+            t.framing(code.data(), static_cast<std::size_t>(written));
+            t.framingEnd.push_back(t.want.size());
             bytes += total;
-            recordEnd.push_back(bytes);
-            ++end;
+            t.bytesEnd.push_back(bytes);
         }
         if (end == next) return;
-        // The framing pieces point into `got`, laid out as `want`.
-        got.assign(want.size(), 0);
-        std::size_t f = 0;
-        for (std::size_t i = 0; i < pieces.size(); ++i)
-            if (kind[i] == 0) pieces[i].iov_base = got.data() + framingPieces[f++].first;
+        t.place();
         std::size_t read = 0;
-        if (file_.readScattered(start, pieces.data(), static_cast<int>(pieces.size()), read) != IOS_OK) return;
-        std::size_t ok = 0;
-        std::size_t from = 0;
-        while (ok < end - next && recordEnd[ok] <= read &&
-               std::equal(want.begin() + static_cast<std::ptrdiff_t>(from),
-                          want.begin() + static_cast<std::ptrdiff_t>(framingEnd[ok]),
-                          got.begin() + static_cast<std::ptrdiff_t>(from))) {
-            from = framingEnd[ok];
-            ++ok;
-        }
-        if (ok > 0) file_.seek(start + recordEnd[ok - 1]);
+        if (file_.readScattered(start, t.pieces.data(), static_cast<int>(t.pieces.size()), read) != IOS_OK) return;
+        const std::size_t ok = t.matching(read);
+        if (ok > 0) file_.seek(start + t.bytesEnd[ok - 1]);
         taken += ok;
         if (ok < end - next) return;
         next = end;

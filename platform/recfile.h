@@ -116,6 +116,7 @@ public:
     int toEnd(std::uint64_t& records);  // position after the last record, counting them
 
 private:
+    struct Transfer;
     int finishPending();
     int putEscaped(const unsigned char* src, std::size_t n);
     int getEscaped(unsigned char* dst, std::size_t n);
