@@ -21,6 +21,7 @@
 #include "runctl/errtrace.h"
 #include "runctl/fileops.h"
 #include "runctl/formatter.h"
+#include "runctl/maxdim.h"
 #include "runctl/numtext.h"
 #include "runctl/runstate.h"
 
@@ -34,7 +35,6 @@ static_assert(sizeof(float) == 4 && std::numeric_limits<float>::is_iec559);
 namespace {
 
 using std::int64_t;
-constexpr int MAXDIM = 7;
 using Index7 = std::array<int64_t, MAXDIM>;
 
 constexpr ChView BLANK_CODE = "    ";

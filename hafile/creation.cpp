@@ -17,6 +17,7 @@
 #include "runctl/errtrace.h"
 #include "runctl/fileops.h"
 #include "runctl/formatter.h"
+#include "runctl/textutil.h"
 
 namespace zv {
 
@@ -24,20 +25,11 @@ namespace {
 
 enum class FileType { Header, Formatted, Unformatted, Print, Other };
 
-// A file type word: any case, but exactly the word's length.
-bool isWord(ChView w, std::string_view word) {
-    if (w.size() != word.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(w[i])) != word[i]) return false;
-    }
-    return true;
-}
-
 FileType fileType(ChView w) {
-    if (isWord(w, "header")) return FileType::Header;
-    if (isWord(w, "formatted")) return FileType::Formatted;
-    if (isWord(w, "unformatted")) return FileType::Unformatted;
-    if (isWord(w, "print")) return FileType::Print;
+    if (sameWord(w, "header")) return FileType::Header;
+    if (sameWord(w, "formatted")) return FileType::Formatted;
+    if (sameWord(w, "unformatted")) return FileType::Unformatted;
+    if (sameWord(w, "print")) return FileType::Print;
     return FileType::Other;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/recfile.h"
 #include "runctl/errtrace.h"
 #include "runctl/fileops.h"
+#include "runctl/maxdim.h"
 #include "runctl/textutil.h"
 
 namespace zv {
@@ -22,7 +23,6 @@ using std::int64_t;
 
 constexpr ChView BLANK_CODE = "    ";
 constexpr ChView SHORT_LIST = "E-ARRAY SHORTER THAN ITS DECLARED SIZE";
-constexpr int MAXDIM = 7;
 constexpr std::size_t NAME = 12;         // set and element names
 constexpr std::size_t FIXED_BYTES = 32;  // code .. element flag
 constexpr std::size_t PER_DIM = 17;      // set name, kind letter, element number

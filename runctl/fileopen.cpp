@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "hafile/creation.h"
 #include "platform/units.h"
 #include "runctl/errtext.h"
 #include "runctl/fileops.h"
@@ -14,6 +13,7 @@
 #include "runctl/lineinput.h"
 #include "runctl/logfile.h"
 #include "runctl/runstate.h"
+#include "runctl/textutil.h"
 
 namespace zv {
 
@@ -22,30 +22,25 @@ namespace {
 // Names typed by the user or given to OPSFL pass through a buffer of this size.
 constexpr std::size_t NAME_BUFFER = 200;
 
-// A status or type word: any case, but exactly the word's length.
-bool isWord(ChView w, std::string_view word) {
-    if (w.size() != word.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(w[i])) != word[i]) return false;
-    }
-    return true;
-}
+// The reader of creation information, set by the layer that knows the file
+// forms (the program installs it at its start, as it installs the console).
+CreationReader creationReader = nullptr;
 
 enum class Status { Old, Wro, New, Bad };
 enum class Type { Header, Formatted, Unformatted, Print, Bad };
 
 Status statusOf(ChView s) {
-    if (isWord(s, "old")) return Status::Old;
-    if (isWord(s, "wro")) return Status::Wro;
-    if (isWord(s, "new") || isWord(s, "nwk")) return Status::New;
+    if (sameWord(s, "old")) return Status::Old;
+    if (sameWord(s, "wro")) return Status::Wro;
+    if (sameWord(s, "new") || sameWord(s, "nwk")) return Status::New;
     return Status::Bad;
 }
 
 Type typeOf(ChView t) {
-    if (isWord(t, "header")) return Type::Header;
-    if (isWord(t, "formatted")) return Type::Formatted;
-    if (isWord(t, "unformatted")) return Type::Unformatted;
-    if (isWord(t, "print")) return Type::Print;
+    if (sameWord(t, "header")) return Type::Header;
+    if (sameWord(t, "formatted")) return Type::Formatted;
+    if (sameWord(t, "unformatted")) return Type::Unformatted;
+    if (sameWord(t, "print")) return Type::Print;
     return Type::Bad;
 }
 
@@ -83,6 +78,8 @@ void creationWarning(Type type, bool& opened, ChRef err) {
 }
 
 }  // namespace
+
+void setCreationReader(CreationReader reader) { creationReader = reader; }
 
 void OPSFPN(int unit, ChView name, ChView status, ChView type, int reclAsked, int& reclUsed, bool& opened,
             ChRef err) {
@@ -130,7 +127,12 @@ void OPSFPN(int unit, ChView name, ChView status, ChView type, int reclAsked, in
                 QVIEFN(0, unit, "Opened existing file", err);
                 if (passOn(err, "OPSFPN")) return;
             }
-            RCREPW(unit, typeWord(ty), echoFile && echoCreation, 0, err);
+            if (creationReader == nullptr) {
+                opened = false;
+                raiseInternal(err, "E-No reader of creation information installed", "OPSFPN");
+                return;
+            }
+            creationReader(unit, typeWord(ty), echoFile && echoCreation, 0, err);
             if (isErr(err)) {
                 creationWarning(ty, opened, err);
                 if (isErr(err)) return;

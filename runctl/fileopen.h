@@ -26,4 +26,13 @@ void OPSFPN(int unit, ChView name, ChView status, ChView type, int reclAsked, in
             ChRef err);
 void QVDFNM(bool& again, ChRef err);
 
+// Reads the creation information of the existing file just opened on the
+// unit, of type "header", "formatted" or "unformatted"; with `print` it is
+// written as comment lines to destUnit (0: terminal and log).  The reader
+// belongs to the header array file layer above, which installs it
+// (installHafileHooks) at the start of every program and test program;
+// opening an existing file without it is an internal error.
+using CreationReader = void (*)(int unit, ChView fileType, bool print, int destUnit, ChRef err);
+void setCreationReader(CreationReader reader);
+
 }  // namespace zv

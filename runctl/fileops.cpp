@@ -18,21 +18,12 @@
 #include "runctl/formatter.h"
 #include "runctl/lineout.h"
 #include "runctl/runstate.h"
+#include "runctl/textutil.h"
 #include "runctl/unitpool.h"
 
 namespace zv {
 
 namespace {
-
-// A status, form or type word: any case, but exactly the word's length (a
-// word padded with blanks does not match).
-bool isWord(ChView w, std::string_view word) {
-    if (w.size() != word.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(w[i])) != word[i]) return false;
-    }
-    return true;
-}
 
 // One line to the terminal through the plain writer, which never fails and
 // never enters the formatter: safe on the error path and at the end of run.
@@ -49,10 +40,10 @@ std::string withI6(std::string_view text, int value, std::string_view tail) {
 enum class OpenStatus { Old, New, Wro, Nwk, Bad };
 
 OpenStatus openStatus(ChView s) {
-    if (isWord(s, "old")) return OpenStatus::Old;
-    if (isWord(s, "new")) return OpenStatus::New;
-    if (isWord(s, "wro")) return OpenStatus::Wro;
-    if (isWord(s, "nwk")) return OpenStatus::Nwk;
+    if (sameWord(s, "old")) return OpenStatus::Old;
+    if (sameWord(s, "new")) return OpenStatus::New;
+    if (sameWord(s, "wro")) return OpenStatus::Wro;
+    if (sameWord(s, "nwk")) return OpenStatus::Nwk;
     return OpenStatus::Bad;
 }
 
@@ -85,8 +76,8 @@ void OPSEQN(int unit, ChView name, ChView status, ChView form, int reclAsked, in
             bool quiet, ChRef err) {
     opened = false;
     const OpenStatus st = openStatus(status);
-    const bool formatted = isWord(form, "formatted");
-    if (st == OpenStatus::Bad || (!formatted && !isWord(form, "unformatted"))) {
+    const bool formatted = sameWord(form, "formatted");
+    if (st == OpenStatus::Bad || (!formatted && !sameWord(form, "unformatted"))) {
         raise(err, "E-Unexpected STATUS or FORM", "OPSEQ");
         return;
     }
@@ -235,8 +226,8 @@ void QVBSP(int unit, int count, ChRef err) {
 
 void ENDSEQ(int unit, ChView type, bool& done, ChRef err) {
     done = false;
-    const bool formatted = isWord(type, "formatted");
-    if (!formatted && !isWord(type, "header") && !isWord(type, "unformatted")) {
+    const bool formatted = sameWord(type, "formatted");
+    if (!formatted && !sameWord(type, "header") && !sameWord(type, "unformatted")) {
         raise(err, "E-UNEXPECTED FILE TYPE", "ENDSEQ");
         return;
     }

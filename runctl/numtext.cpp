@@ -11,13 +11,13 @@
 #include "runctl/constants.h"
 #include "runctl/errtext.h"
 #include "runctl/formatter.h"
+#include "runctl/maxdim.h"
 #include "runctl/textutil.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int MAXDIM = 7;
 constexpr std::int64_t INT_MAX4 = std::numeric_limits<std::int32_t>::max();
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -144,10 +144,10 @@ void QVCHTR(ChView text, bool& isReal, float& value, ChRef err) {
     if (ec == std::errc::result_out_of_range) {
         // Out of range one way or the other: the decimal exponent of the
         // leading digit tells which.
-        if (leadingExponent(t) >= 0) {
-            raiseInternal(err, "E-Conversion error", "QVCHTR");
-            return;
-        }
+        // Beyond the largest real the text is bad input, like any other
+        // text that gives no number: the callers refuse it and ask again
+        // or complain about the file, instead of ending the run.
+        if (leadingExponent(t) >= 0) return;
         // Below the smallest real: zero with the text's sign.
         double d = 0.0;
         const auto rd = std::from_chars(b, e, d, std::chars_format::general);
@@ -260,6 +260,14 @@ void QVCXSZ(int& ndim, std::span<const int> sizes, ChRef text, int& length, ChRe
         append(text, len, digits.sub(0, static_cast<std::size_t>(k)));
     }
     length = len;
+}
+
+std::string sizeString(int ndim, std::span<const int> sizes, ChRef err) {
+    Chars<80> text;
+    int len = 0;
+    QVCXSZ(ndim, sizes, text, len, err);
+    if (isErr(err)) return {};
+    return std::string(text.data(), static_cast<std::size_t>(len));
 }
 
 void QVCPSZ(int ndim, std::span<const int> first, std::span<const int> counts, ChRef text, int& length,

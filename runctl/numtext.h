@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "fixtext.h"
 
@@ -20,6 +21,10 @@ void QVGNW2(ChView line, int start, bool useSeparators, ChView separators, bool&
 void QVGNWL(ChView line, int start, bool& found, int& wordStart, int& wordEnd, ChRef err);
 // sizes/first/counts: seven entries each.
 void QVCXSZ(int& ndim, std::span<const int> sizes, ChRef text, int& length, ChRef err);
+// The size text of QVCXSZ as a string, of the first ndim sizes (ndim < 0: up
+// to the last size that is 0 or above 1); empty after an error, which QVCXSZ
+// has reported.
+std::string sizeString(int ndim, std::span<const int> sizes, ChRef err);
 void QVCPSZ(int ndim, std::span<const int> first, std::span<const int> counts, ChRef text, int& length, ChRef err);
 void QVCHMD(std::span<const int> expected, int& fileNdim, std::span<const int> fileSizes, bool& agree,
             bool& agreeExactly, ChRef err);

@@ -83,266 +83,353 @@ void QVDBOP(ChView title, ChView part, bool batch, bool brief, ChView stiState, 
     passOn(err, "QVDBOP");
 }
 
-void QVPBOP(ChView onoff, ChView code, bool& batch, bool& brief, ChRef stiState, bool& storing, bool& log,
-            ChRef message, ChView programLine, bool& tempLog, bool& report, bool& keepLog, ChRef err) {
-    const char sti = stiState.size() > 0 ? stiState[0] : 'n';
-    const bool interactive = sti == 'n' && !batch;
-    CommandLineBlock& cl = QVCLOP();
-    auto refuse = [&]() { raise(err, "E-Unexpected input in non-recovery mode", "QVPBOP"); };
-    // Writes a message line; false after an error (trace written).
-    auto say = [&](ChView text) {
-        QVTO(text, err);
-        return !passOn(err, "QVPBOP");
-    };
-    auto invalid = [&]() {
-        if (interactive) {
-            message = "Invalid option";
-            return;
-        }
-        if (say("\\n Invalid option")) refuse();
-    };
-    auto closeStoring = [&]() {
-        CLSEQ(files.sifUnit, "delete", err);
-        if (passOn(err, "QVPBOP")) return false;
-        QVSSIF(false, 0);
-        QVUNIT(ChView("end"), files.sifUnit, err);
-        if (passOn(err, "QVPBOP")) return false;
-        storing = false;
-        return true;
-    };
+namespace {
 
-    // Takes a unit, writes the heading and asks for the name of a new text
-    // file; false after an error (trace written).
-    auto askNewFile = [&](ChView heading, int& unit, bool& opened) {
-        QVUNIT(ChView("new"), unit, err);
-        if (passOn(err, "QVPBOP")) return false;
-        if (!say(heading)) return false;
-        Chars<256> name;
-        OPFILE(unit, "nwk", "formatted", name, opened, err);
-        return !passOn(err, "QVPBOP");
-    };
+// One change of a shared option: the caller's option states, and the steps
+// that turn each option on or off.  Every step that fails has written its
+// trace line ("QVPBOP") and returns false (or leaves err set).
+class OptionChange {
+public:
+    OptionChange(bool& batch, bool& brief, ChRef stiState, bool& storing, bool& log, ChRef message,
+                 ChView programLine, bool& tempLog, bool& report, bool& keepLog, ChRef err)
+        : batch_(batch), brief_(brief), stiState_(stiState), storing_(storing), log_(log), message_(message),
+          programLine_(programLine), tempLog_(tempLog), report_(report), keepLog_(keepLog), err_(err),
+          sti_(stiState.size() > 0 ? stiState[0] : 'n'), interactive_(sti_ == 'n' && !batch), cl_(QVCLOP()) {}
 
-    const char oo = onoff.size() > 0 ? onoff[0] : ' ';
-    if (oo == '-') {
+    // Turns the option of the code on or off.
+    void change(ChView code, bool on) {
         if (is(code, "bat")) {
-            batch = false;
-            message = "Not running in batch";
+            batch_ = on;
+            message_ = on ? ChView("Running in batch") : ChView("Not running in batch");
         } else if (is(code, "bpr")) {
-            brief = false;
-            message = "Full prompts";
+            brief_ = on;
+            message_ = on ? ChView("Brief prompts") : ChView("Full prompts");
         } else if (is(code, "sti") || is(code, "asi")) {
-            if (sti == 'n') {
-                message = is(code, "sti") ? ChView("Not taking inputs from a Stored-input file")
-                                          : ChView("Not adding to an incomplete Stored-input file");
-            } else if (say(is(code, "sti") ? ChView("\\n Cannot turn off Stored-input file input.")
-                                           : ChView("\\n Cannot turn off adding to Stored-input file."))) {
-                refuse();
+            if (on) {
+                onStoredInput(is(code, "sti"));
+            } else {
+                offStoredInput(is(code, "sti"));
             }
         } else if (is(code, "sif")) {
-            if (storing && !closeStoring()) return;
-            message = "Not storing inputs on a file";
+            if (on) {
+                onStoring();
+            } else if (!storing_ || closeStoring()) {
+                message_ = "Not storing inputs on a file";
+            }
         } else if (is(code, "log")) {
-            if (log) {
-                CLSEQ(files.logUnit, "delete", err);
-                if (passOn(err, "QVPBOP")) return;
-                QVSLOG(false, 0, " ", err);
-                QVUNIT(ChView("end"), files.logUnit, err);
-                if (passOn(err, "QVPBOP")) return;
-                log = false;
+            if (on) {
+                onLog();
+            } else {
+                offLog();
             }
-            message = "Not sending output to a log file";
         } else if (is(code, "rpt")) {
-            bool open = false;
-            int unit = 0;
-            QVRPT(open, unit, err);
-            if (passOn(err, "QVPBOP")) return;
-            if (open) {
-                CLSEQ(unit, "delete", err);
-                if (passOn(err, "QVPBOP")) return;
-                QVSRPT(false, 0);
+            if (on) {
+                onReport();
+            } else {
+                offReport();
             }
-            report = false;
-            message = "Not writing a Report file";
         } else if (is(code, "klg")) {
-            keepLog = false;
-            message = "Not keeping temporary log file";
+            keepLog_ = on;
+            message_ = on ? ChView("Keeping temporary log file") : ChView("Not keeping temporary log file");
         } else {
             invalid();
         }
-        return;
-    }
-    if (oo != '+') {
-        raiseInternal(err, "E-Unexpcted ONOFF", "QVPBOP");
-        return;
     }
 
-    if (is(code, "bat")) {
-        batch = true;
-        message = "Running in batch";
-    } else if (is(code, "bpr")) {
-        brief = true;
-        message = "Brief prompts";
-    } else if (is(code, "sti") || is(code, "asi")) {
-        const bool isSti = is(code, "sti");
-        if (sti != 'n') {
+private:
+    bool failed() { return passOn(err_, "QVPBOP"); }
+    void refuse() { raise(err_, "E-Unexpected input in non-recovery mode", "QVPBOP"); }
+
+    // Writes a message line; false after an error.
+    bool say(ChView text) {
+        QVTO(text, err_);
+        return !failed();
+    }
+
+    void invalid() {
+        if (interactive_) {
+            message_ = "Invalid option";
+            return;
+        }
+        if (say("\\n Invalid option")) refuse();
+    }
+
+    bool closeStoring() {
+        CLSEQ(files.sifUnit, "delete", err_);
+        if (failed()) return false;
+        QVSSIF(false, 0);
+        QVUNIT(ChView("end"), files.sifUnit, err_);
+        if (failed()) return false;
+        storing_ = false;
+        return true;
+    }
+
+    // Takes a unit, writes the heading and asks for the name of a new text
+    // file; false after an error.
+    bool askNewFile(ChView heading, int& unit, bool& opened) {
+        QVUNIT(ChView("new"), unit, err_);
+        if (failed()) return false;
+        if (!say(heading)) return false;
+        Chars<256> name;
+        OPFILE(unit, "nwk", "formatted", name, opened, err_);
+        return !failed();
+    }
+
+    // Stored input cannot be turned off once it is being taken.
+    void offStoredInput(bool isSti) {
+        if (sti_ == 'n') {
+            message_ = isSti ? ChView("Not taking inputs from a Stored-input file")
+                             : ChView("Not adding to an incomplete Stored-input file");
+        } else if (say(isSti ? ChView("\\n Cannot turn off Stored-input file input.")
+                             : ChView("\\n Cannot turn off adding to Stored-input file."))) {
+            refuse();
+        }
+    }
+
+    void offLog() {
+        if (log_) {
+            CLSEQ(files.logUnit, "delete", err_);
+            if (failed()) return;
+            QVSLOG(false, 0, " ", err_);
+            QVUNIT(ChView("end"), files.logUnit, err_);
+            if (failed()) return;
+            log_ = false;
+        }
+        message_ = "Not sending output to a log file";
+    }
+
+    void offReport() {
+        bool open = false;
+        int unit = 0;
+        QVRPT(open, unit, err_);
+        if (failed()) return;
+        if (open) {
+            CLSEQ(unit, "delete", err_);
+            if (failed()) return;
+            QVSRPT(false, 0);
+        }
+        report_ = false;
+        message_ = "Not writing a Report file";
+    }
+
+    // STI takes answers from a stored-input file, ASI adds to one.
+    void onStoredInput(bool isSti) {
+        if (sti_ != 'n') {
             if (say(" Input is already being taken from a Stored-input file.")) refuse();
             return;
         }
-        if (isSti && log) {
-            if (cl.stiGiven) {
-                files.channel = cl.lonGiven ? 'l' : 'b';
+        if (isSti && log_) {
+            if (cl_.stiGiven) {
+                files.channel = cl_.lonGiven ? 'l' : 'b';
             } else {
-                files.channel = askChannel(err);
-                if (passOn(err, "QVPBOP")) return;
+                files.channel = askChannel(err_);
+                if (failed()) return;
             }
         }
         int unit = 0;
-        QVUNIT(ChView("new"), unit, err);
-        if (passOn(err, "QVPBOP")) return;
-        if (!cl.stiGiven && !say("\\n STORED-INPUT FILE TO USE")) return;
         bool opened = false;
-        QVSECI(false);
-        if (isSti && cl.stiGiven) {
-            QVTO1("\\n (Opening Stored-input file '%t')", cl.stiName, 0, err);
-            if (!isErr(err)) OPFLPN(unit, cl.stiName, "old", "formatted", opened, err);
-        } else {
-            Chars<256> name;
-            OPFILE(unit, isSti ? ChView("old") : ChView("wro"), "formatted", name, opened, err);
-            if (opened) cl.stiName = name;
-        }
-        QVSECI(true);
-        if (passOn(err, "QVPBOP")) return;
+        if (!openStoredInput(isSti, unit, opened)) return;
         if (!opened) {
-            message = "(Not taking inputs from a Stored-input file)";
-            if (interactive) {
-                QVUNIT(ChView("end"), unit, err);
-                passOn(err, "QVPBOP");
+            message_ = "(Not taking inputs from a Stored-input file)";
+            if (interactive_) {
+                QVUNIT(ChView("end"), unit, err_);
+                failed();
             } else {
                 refuse();
             }
             return;
         }
+        useStoredInput(isSti, unit);
+    }
+
+    // The file named on the command line, or one asked for; its creation
+    // information is never shown.  False after an error.
+    bool openStoredInput(bool isSti, int& unit, bool& opened) {
+        QVUNIT(ChView("new"), unit, err_);
+        if (failed()) return false;
+        if (!cl_.stiGiven && !say("\\n STORED-INPUT FILE TO USE")) return false;
+        QVSECI(false);
+        if (isSti && cl_.stiGiven) {
+            QVTO1("\\n (Opening Stored-input file '%t')", cl_.stiName, 0, err_);
+            if (!isErr(err_)) OPFLPN(unit, cl_.stiName, "old", "formatted", opened, err_);
+        } else {
+            Chars<256> name;
+            OPFILE(unit, isSti ? ChView("old") : ChView("wro"), "formatted", name, opened, err_);
+            if (opened) cl_.stiName = name;
+        }
+        QVSECI(true);
+        return !failed();
+    }
+
+    void useStoredInput(bool isSti, int unit) {
         files.stiUnit = unit;
         char state;
         if (isSti) {
-            message = "Taking inputs from a Stored-input file";
+            message_ = "Taking inputs from a Stored-input file";
             state = 'u';
-            if (log) {
-                QVSLOG(true, files.logUnit, ChView(&files.channel, 1), err);
-                if (passOn(err, "QVPBOP")) return;
+            if (log_) {
+                QVSLOG(true, files.logUnit, ChView(&files.channel, 1), err_);
+                if (failed()) return;
             }
         } else {
-            message = "Adding to incomplete Stored-input file";
+            message_ = "Adding to incomplete Stored-input file";
             state = 'a';
-            if (storing && !closeStoring()) return;
+            if (storing_ && !closeStoring()) return;
         }
-        QVSSTI(ChView(&state, 1), unit, err);
-        if (passOn(err, "QVPBOP")) return;
-        stiState = ChView(&state, 1);
-        batch = true;
+        QVSSTI(ChView(&state, 1), unit, err_);
+        if (failed()) return;
+        stiState_ = ChView(&state, 1);
+        batch_ = true;
         QVSREC(false);
-    } else if (is(code, "sif")) {
+    }
+
+    void onStoring() {
         int unit = 0;
         bool opened = false;
         if (!askNewFile("\\n FILE TO STORE INPUTS ON", unit, opened)) return;
         if (!opened) {
-            message = "(Not storing inputs on a file)";
-            if (!interactive) refuse();
+            message_ = "(Not storing inputs on a file)";
+            if (!interactive_) refuse();
             return;
         }
-        message = "Storing inputs on a file";
-        storing = true;
+        message_ = "Storing inputs on a file";
+        storing_ = true;
         files.sifUnit = unit;
         QVSSIF(true, unit);
-        batch = true;
+        batch_ = true;
         QVSREC(false);
         QVTOG("f", unit, "%t", "\\x", "\\x", "bat  !  This runs the program in \"batch\" mode", " ", " ", 0, 0, 0.0f,
-              0.0f, err);
-        passOn(err, "QVPBOP");
-    } else if (is(code, "log")) {
-        if (log) {
+              0.0f, err_);
+        failed();
+    }
+
+    void onLog() {
+        if (log_) {
             if (!say(" There is already a log file in use.")) return;
-            if (!interactive) refuse();
+            if (!interactive_) refuse();
             return;
         }
-        char channel;
-        if (interactive && !storing) {
+        char channel = 'b';
+        if (!logChannel(channel)) return;
+        files.channel = channel;
+        int unit = 0;
+        bool opened = false;
+        if (!openLog(unit, opened)) return;
+        if (!opened) {
+            message_ = "(Not sending output to a log file)";
+            if (!interactive_) refuse();
+            return;
+        }
+        message_ = channel == 'b' ? ChView("Sending output to a log file (and the terminal)")
+                                  : ChView("Sending output just to a log file");
+        log_ = true;
+        files.logUnit = unit;
+        startLog(unit, channel);
+    }
+
+    // Both channels at an interactive start that stores nothing or with
+    // -log; the log alone with -lon; otherwise the question, asked with
+    // recovery off.  False after an error.
+    bool logChannel(char& channel) {
+        if ((interactive_ && !storing_) || cl_.logGiven) {
             channel = 'b';
-        } else if (cl.logGiven) {
-            channel = 'b';
-        } else if (cl.lonGiven) {
+        } else if (cl_.lonGiven) {
             channel = 'l';
         } else {
             bool recovery = true;
-            QVREC(recovery, err);
-            if (passOn(err, "QVPBOP")) return;
+            QVREC(recovery, err_);
+            if (failed()) return false;
             QVSREC(false);
-            channel = askChannel(err);
+            channel = askChannel(err_);
             QVSREC(recovery);
-            if (passOn(err, "QVPBOP")) return;
+            if (failed()) return false;
         }
-        files.channel = channel;
-        int unit = 0;
-        QVUNIT(ChView("new"), unit, err);
-        if (passOn(err, "QVPBOP")) return;
-        bool opened = false;
-        if (cl.logGiven || cl.lonGiven) {
-            QVTO1("\\n (Opening log file '%t')", cl.logName, 0, err);
-            if (!isErr(err)) OPFLPN(unit, cl.logName, "nwk", "formatted", opened, err);
+        return true;
+    }
+
+    // The file named on the command line, or one asked for.  False after an
+    // error.
+    bool openLog(int& unit, bool& opened) {
+        QVUNIT(ChView("new"), unit, err_);
+        if (failed()) return false;
+        if (cl_.logGiven || cl_.lonGiven) {
+            QVTO1("\\n (Opening log file '%t')", cl_.logName, 0, err_);
+            if (!isErr(err_)) OPFLPN(unit, cl_.logName, "nwk", "formatted", opened, err_);
         } else {
-            QVTO("\\n FILE TO WRITE OUTPUT TO", err);
+            QVTO("\\n FILE TO WRITE OUTPUT TO", err_);
             Chars<256> name;
-            if (!isErr(err)) OPFILE(unit, "nwk", "formatted", name, opened, err);
-            if (opened) cl.logName = name;
+            if (!isErr(err_)) OPFILE(unit, "nwk", "formatted", name, opened, err_);
+            if (opened) cl_.logName = name;
         }
-        if (passOn(err, "QVPBOP")) return;
-        if (!opened) {
-            message = "(Not sending output to a log file)";
-            if (!interactive) refuse();
-            return;
-        }
-        message = channel == 'b' ? ChView("Sending output to a log file (and the terminal)")
-                                 : ChView("Sending output just to a log file");
-        log = true;
-        files.logUnit = unit;
-        if (tempLog) {
-            QVPLOG(unit, err);
-            if (passOn(err, "QVPBOP")) return;
-            tempLog = false;
-            QVSLOG(true, unit, ChView(&channel, 1), err);
-            passOn(err, "QVPBOP");
+        return !failed();
+    }
+
+    // The temporary log, while it lasts, is copied into the new one, which
+    // then carries on; otherwise the new log starts with its heading.
+    void startLog(int unit, char channel) {
+        if (tempLog_) {
+            QVPLOG(unit, err_);
+            if (failed()) return;
+            tempLog_ = false;
+            QVSLOG(true, unit, ChView(&channel, 1), err_);
+            failed();
         } else {
-            QVSLOG(true, unit, ChView(&channel, 1), err);
-            if (passOn(err, "QVPBOP")) return;
-            writeLogHeading(unit, programLine, err);
-            passOn(err, "QVPBOP");
+            QVSLOG(true, unit, ChView(&channel, 1), err_);
+            if (failed()) return;
+            writeLogHeading(unit, programLine_, err_);
+            failed();
         }
-    } else if (is(code, "rpt")) {
+    }
+
+    void onReport() {
         bool open = false;
         int unit = 0;
-        QVRPT(open, unit, err);
-        if (passOn(err, "QVPBOP")) return;
+        QVRPT(open, unit, err_);
+        if (failed()) return;
         if (open) {
-            message = "Is already a report file open";
+            message_ = "Is already a report file open";
             return;
         }
         bool opened = false;
         if (!askNewFile("\\n FILE TO WRITE REPORTS TO", unit, opened)) return;
         if (!opened) {
-            message = "(Not writing a report file)";
+            message_ = "(Not writing a report file)";
             return;
         }
-        message = "Writing a report file";
-        report = true;
-        QVTOG("f", unit, "%t", "\\x", "\\x", "[Result]", " ", " ", 0, 0, 0.0f, 0.0f, err);
-        if (passOn(err, "QVPBOP")) return;
+        message_ = "Writing a report file";
+        report_ = true;
+        QVTOG("f", unit, "%t", "\\x", "\\x", "[Result]", " ", " ", 0, 0, 0.0f, 0.0f, err_);
+        if (failed()) return;
         QVSRPT(true, unit);
-    } else if (is(code, "klg")) {
-        keepLog = true;
-        message = "Keeping temporary log file";
-    } else {
-        invalid();
     }
+
+    bool& batch_;
+    bool& brief_;
+    ChRef stiState_;
+    bool& storing_;
+    bool& log_;
+    ChRef message_;
+    ChView programLine_;
+    bool& tempLog_;
+    bool& report_;
+    bool& keepLog_;
+    ChRef err_;
+    const char sti_;
+    const bool interactive_;
+    CommandLineBlock& cl_;
+};
+
+}  // namespace
+
+void QVPBOP(ChView onoff, ChView code, bool& batch, bool& brief, ChRef stiState, bool& storing, bool& log,
+            ChRef message, ChView programLine, bool& tempLog, bool& report, bool& keepLog, ChRef err) {
+    OptionChange change(batch, brief, stiState, storing, log, message, programLine, tempLog, report, keepLog, err);
+    const char oo = onoff.size() > 0 ? onoff[0] : ' ';
+    if (oo != '-' && oo != '+') {
+        raiseInternal(err, "E-Unexpcted ONOFF", "QVPBOP");
+        return;
+    }
+    change.change(code, oo == '+');
 }
 
 void QVSBOP(bool batch, bool brief, ChRef /*err*/) {

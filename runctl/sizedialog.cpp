@@ -19,6 +19,7 @@
 #include "runctl/numinput.h"
 #include "runctl/numtext.h"
 #include "runctl/runstate.h"
+#include "runctl/textutil.h"
 
 namespace zv {
 
@@ -78,14 +79,6 @@ bool lmdimIsMaxdim(int lmdim, ChRef err, ChView routine) {
     if (lmdim == MAXDIM) return true;
     raiseInternal(err, "E-Mismatch in MAXDIM and LMDIM parameter values", routine);
     return false;
-}
-
-// The word equals the key without regard to case.
-bool isKey(ChView w, std::string_view key) {
-    if (w.size() != key.size()) return false;
-    for (std::size_t i = 0; i < key.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(w[i])) != key[i]) return false;
-    return true;
 }
 
 // The words of an answer line, taken in turn.
@@ -358,13 +351,13 @@ void QVMTDS(int lmdim, int ndim, std::span<const int> oldSizes, bool show, std::
                 continue;
             }
             if (wantDim) {
-                if (isKey(w, "0") || isKey(w, "end")) return;
-                if (isKey(w, "default")) {
+                if (sameWord(w, "0") || sameWord(w, "end")) return;
+                if (sameWord(w, "default")) {
                     std::fill_n(extra.begin(), MAXDIM, 0);
                     table = true;
                     break;
                 }
-                if (isKey(w, "abort")) {
+                if (sameWord(w, "abort")) {
                     accepted = false;
                     return;
                 }
@@ -515,8 +508,8 @@ void QVSMSZ(int lmdim, int ndim, std::span<const int> sizes, bool show, std::spa
                 continue;
             }
             if (state == 0) {
-                if (isKey(w, "0") || isKey(w, "end")) return;
-                if (isKey(w, "default")) {
+                if (sameWord(w, "0") || sameWord(w, "end")) return;
+                if (sameWord(w, "default")) {
                     std::fill_n(first.begin(), MAXDIM, 1);
                     std::fill_n(last.begin(), MAXDIM, 1);
                     sub.fill(1);
@@ -525,7 +518,7 @@ void QVSMSZ(int lmdim, int ndim, std::span<const int> sizes, bool show, std::spa
                     table = true;
                     break;
                 }
-                if (isKey(w, "abort")) {
+                if (sameWord(w, "abort")) {
                     accepted = false;
                     return;
                 }
@@ -671,7 +664,7 @@ void QVSP7R(int unit, bool echo, int posLength, int numdim, std::span<const int>
                 }
                 continue;
             }
-            if (got == 0 && closable && (isKey(w, "0") || isKey(w, "end"))) {
+            if (got == 0 && closable && (sameWord(w, "0") || sameWord(w, "end"))) {
                 endOfInput();
                 return;
             }

@@ -14,11 +14,9 @@
 #include <span>
 
 #include "fixtext.h"
+#include "maxdim.h"
 
 namespace zv {
-
-// The library's limit on the number of dimensions of an array.
-inline constexpr int MAXDIM = 7;
 
 // Two integers, the first at least min1 and the second at least min2.  The
 // values are stored before they are tested.

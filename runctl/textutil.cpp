@@ -74,12 +74,13 @@ void CHCS(ChView in, ChRef out, ChRef err) {
 
 void CHCS1(char c, char& result, ChRef /*err*/) { result = swapCase(c); }
 
-void ICCHEQ(ChView a, ChView b, bool& equal, ChRef /*err*/) {
-    equal = false;
-    if (a.size() != b.size()) return;
+void ICCHEQ(ChView a, ChView b, bool& equal, ChRef /*err*/) { equal = sameWord(a, b); }
+
+bool sameWord(ChView a, ChView b) {
+    if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (!sameLetter(a[i], b[i])) return;
-    equal = true;
+        if (!sameLetter(a[i], b[i])) return false;
+    return true;
 }
 
 void IARFD(int value, int size, std::span<const int> array, int start, int count, bool& found, int& pos,

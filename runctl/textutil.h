@@ -14,6 +14,10 @@ void TBTRCS(ChRef s, ChView type, ChRef err);
 void CHCS(ChView in, ChRef out, ChRef err);
 void CHCS1(char c, char& result, ChRef err);
 void ICCHEQ(ChView a, ChView b, bool& equal, ChRef err);
+// The two texts are equal without regard to the case of letters, in their
+// full declared lengths: a word padded with blanks differs from the bare
+// word.  Status, type and key words are compared with it.
+bool sameWord(ChView a, ChView b);
 // Positions are 1-based as in the rest of the library; `array` holds `size`
 // entries.
 void IARFD(int value, int size, std::span<const int> array, int start, int count, bool& found, int& pos,

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: once in the normal build (build/) and once
 # with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/); then
-# fuzzes the header array file readers for a minute (build-fuzz/, clang).
+# fuzzes the header array file readers for a minute and the text data readers
+# for half a minute (build-fuzz/, clang).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -23,10 +24,14 @@ ctest --test-dir build-asan --output-on-failure -j"$jobs"
 # the script; the input that caused it is left in build-fuzz/fuzz-artifacts/.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZV_FUZZ=ON -DZV_SANITIZE=ON >/dev/null
-cmake --build build-fuzz -j"$jobs" --target fuzz_hafile
-rm -rf build-fuzz/fuzz-corpus build-fuzz/fuzz-artifacts
-mkdir -p build-fuzz/fuzz-corpus build-fuzz/fuzz-artifacts
+cmake --build build-fuzz -j"$jobs" --target fuzz_hafile fuzz_textdata
+rm -rf build-fuzz/fuzz-corpus build-fuzz/fuzz-text-corpus build-fuzz/fuzz-artifacts
+mkdir -p build-fuzz/fuzz-corpus build-fuzz/fuzz-text-corpus build-fuzz/fuzz-artifacts
 cp tests/fuzz/corpus/*.har build-fuzz/fuzz-corpus/
+cp tests/fuzz/corpus/*.txt build-fuzz/fuzz-text-corpus/
+if compgen -G "tests/fuzz/regressions/*.txt" >/dev/null; then cp tests/fuzz/regressions/*.txt build-fuzz/fuzz-text-corpus/; fi
 if compgen -G "tests/fuzz/regressions/*.har" >/dev/null; then cp tests/fuzz/regressions/*.har build-fuzz/fuzz-corpus/; fi
 build-fuzz/tests/fuzz/fuzz_hafile -max_total_time=60 -timeout=10 -rss_limit_mb=2048 \
   -dict=tests/fuzz/hafile.dict -artifact_prefix=build-fuzz/fuzz-artifacts/ build-fuzz/fuzz-corpus
+build-fuzz/tests/fuzz/fuzz_textdata -max_total_time=30 -timeout=10 -rss_limit_mb=2048 \
+  -dict=tests/fuzz/textdata.dict -artifact_prefix=build-fuzz/fuzz-artifacts/ build-fuzz/fuzz-text-corpus

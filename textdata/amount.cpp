@@ -12,6 +12,7 @@
 #include "runctl/lineinput.h"
 #include "runctl/numtext.h"
 #include "runctl/runstate.h"
+#include "runctl/textutil.h"
 #include "textdata/arglist.h"
 
 namespace zv {
@@ -34,14 +35,6 @@ ChView kindName(char c) {
     case 'i': return "integer";
     default: return "character";
     }
-}
-
-// A keyword matches in full length, letters in either case.
-bool isKeyword(ChView word, std::string_view keyword) {
-    if (word.size() != keyword.size()) return false;
-    for (std::size_t i = 0; i < keyword.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(word[i])) != keyword[i]) return false;
-    return true;
 }
 
 enum class Step {
@@ -182,7 +175,7 @@ Step AmountReader::word(ChView line, int ws, int we, int& next) {
 
     if (stringsSeen_) {
         if (!lengthSeen_) {
-            if (!isKeyword(w, "length")) return complain("expecting 'length'");
+            if (!sameWord(w, "length")) return complain("expecting 'length'");
             lengthSeen_ = true;
             return Step::Next;
         }
@@ -199,7 +192,7 @@ Step AmountReader::word(ChView line, int ws, int we, int& next) {
 
     if (w.sv() == ";") return finish();
 
-    if (isKeyword(w, "strings") || isKeyword(w, "string")) {
+    if (sameWord(w, "strings") || sameWord(w, "string")) {
         if (typeSeen_) return complain("Type already specified in character case");
         const Step step = setKind('c');
         if (step != Step::Next) return step;
@@ -221,29 +214,29 @@ Step AmountReader::word(ChView line, int ws, int we, int& next) {
         return Step::Next;
     }
 
-    const bool isReal = isKeyword(w, "real");
-    if (isReal || isKeyword(w, "integer")) {
+    const bool isReal = sameWord(w, "real");
+    if (isReal || sameWord(w, "integer")) {
         if (typeSeen_) return complain("type was specified twice");
         return setKind(isReal ? 'r' : 'i');
     }
 
-    const bool row = isKeyword(w, "row_order"), col = isKeyword(w, "col_order");
-    if (row || col || isKeyword(w, "spreadsheet")) {
+    const bool row = sameWord(w, "row_order"), col = sameWord(w, "col_order");
+    if (row || col || sameWord(w, "spreadsheet")) {
         if (orderSeen_) return complain("order found specified twice");
         a_.order = row ? ChView("row") : col ? ChView("col") : ChView("sso");
         orderSeen_ = true;
         return Step::Next;
     }
 
-    if (isKeyword(w, "header")) {
+    if (sameWord(w, "header")) {
         wantHeader_ = headerWord_ = true;
         return Step::Next;
     }
-    if (isKeyword(w, "longname")) {
+    if (sameWord(w, "longname")) {
         wantLongname_ = longnameWord_ = true;
         return Step::Next;
     }
-    if (isKeyword(w, "coefficient")) {
+    if (sameWord(w, "coefficient")) {
         wantCoef_ = true;
         return Step::Next;
     }

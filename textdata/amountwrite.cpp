@@ -31,16 +31,6 @@ bool put(int unit, ChView text, ChView value, ChRef err) {
     return !passOn(err, NAME);
 }
 
-// The size text ("3x4x2") of the first n sizes.
-bool sizeText(int n, std::span<const int> sizes, std::string& out, ChRef err) {
-    Chars<80> text;
-    int len = 0;
-    QVCXSZ(n, sizes, text, len, err);
-    if (passOn(err, NAME)) return false;
-    out.assign(text.data(), static_cast<std::size_t>(len));
-    return true;
-}
-
 // Reads the next amount-of-data line and checks it against the sizes
 // expected (when known).
 void readAndCheck(int unit, ChView rqdtp, int knowsz, ChRef dftopt, std::span<const int> sizes,
@@ -168,8 +158,8 @@ void TXPHMD(ChView acttp, int unit, ChView rqdtp, int knowsz, int allsizes, ChRe
 
         const bool announce = writemode != 0 ? show != 0 : terminal != 0;
         if (announce) {
-            std::string text;
-            if (!sizeText(nrsizes, rsizes, text, err)) return;
+            const std::string text = sizeString(nrsizes, rsizes, err);
+            if (passOn(err, NAME)) return;
             if (writemode != 0) {
                 if (!put(unit, "\\n%s", ChView(" ! Showing this as an array of size " + text), err)) return;
             } else {
@@ -195,8 +185,8 @@ void TXPHMD(ChView acttp, int unit, ChView rqdtp, int knowsz, int allsizes, ChRe
         if ((sso || sse) && nrsizes > 2 && solution == 0) {
             std::int64_t matrices = 1;
             for (int i = 2; i < nrsizes; ++i) matrices *= rsizes[static_cast<std::size_t>(i)];
-            std::string text;
-            if (!sizeText(2, rsizes, text, err)) return;
+            const std::string text = sizeString(2, rsizes, err);
+            if (passOn(err, NAME)) return;
             std::string line = " ! (The next array is shown as ";
             appendNumber(line, matrices);
             line += " matrices - each of size " + text + ".)";

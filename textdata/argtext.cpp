@@ -4,13 +4,12 @@
 #include <string>
 
 #include "runctl/errtext.h"
+#include "runctl/maxdim.h"
 #include "runctl/numtext.h"
 
 namespace zv {
 
 namespace {
-
-constexpr int MAXDIM = 7;
 
 std::string digitsOf(int v, ChRef err) {
     Chars<12> t;

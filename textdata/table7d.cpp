@@ -7,14 +7,13 @@
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/formatter.h"
+#include "runctl/maxdim.h"
 #include "runctl/numtext.h"
 #include "textdata/argtext.h"
 
 namespace zv {
 
 namespace {
-
-constexpr int MAXDIM = 7;
 
 // Puts the numbers of template lines in use back as the caller had them.
 class KeepCounts {

@@ -7,6 +7,7 @@
 
 #include "runctl/errtext.h"
 #include "runctl/formatter.h"
+#include "runctl/maxdim.h"
 #include "runctl/numinput.h"
 #include "runctl/numtext.h"
 #include "textdata/freeread.h"
@@ -16,7 +17,6 @@ namespace zv {
 
 namespace {
 
-constexpr int MAXDIM = 7;
 constexpr std::int64_t HUGE_COUNT = std::numeric_limits<std::int64_t>::max() / 4;
 
 // A product of sizes (each at least 0) that stops growing at HUGE_COUNT.

@@ -1,5 +1,7 @@
 #include "harness.h"
 
+#include "fuzzcommon.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -45,97 +47,17 @@ using Sizes = std::array<int, 7>;
 // Room given to the readers.  Arrays on the file that need more must be
 // refused by the readers' own checks.
 constexpr int VALUES = 4096;      // integer and real vectors
-constexpr int GUARD = 16;         // guard cells after the room given
 constexpr int STRINGS = 512;      // character cells
 constexpr int WIDTH = 80;         // width of a character cell
 constexpr int HEADERS = 256;      // rows of the header listing
 constexpr int ELEMENTS = 512;     // element table
 constexpr int HISTORY = 100;      // history lines
 constexpr std::size_t MOST_HEADERS = 32;  // headers whose arrays are read
-constexpr int GUARD_INT = 0x5A5A5A5A;
-constexpr float GUARD_REAL = -7.25e11f;
 
-class NullConsole : public plat::Console {
-public:
-    int writeLine(std::string_view) override { return 0; }
-    int readLine(std::string&) override { return -1; }
-};
-
-struct Stopped {
-    int code;
-};
-
-[[noreturn]] void broken(const char* what) {
-    std::fprintf(stderr, "zvfuzz: broken contract: %s\n", what);
-    std::abort();
-}
-
-void expect(bool ok, const char* what) {
-    if (!ok) broken(what);
-}
-
-// Every error text is blank, an error ("E") or a warning ("W").
-void checkText(ChView err) {
-    const char c = err.size() > 0 ? err[0] : ' ';
-    expect(c == ' ' || c == 'E' || c == 'W', "error text of neither kind");
-}
-
-// The scratch file of this process, removed at exit.
-const std::string& scratchFile() {
-    static const std::string name = [] {
-        std::error_code ec;
-        std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
-        if (ec) dir = "/tmp";
-        dir /= "zvfuzz-" + std::to_string(::getpid());
-        std::filesystem::create_directories(dir, ec);
-        static const std::string keep = dir.string();
-        std::atexit([] {
-            std::error_code e;
-            std::filesystem::remove_all(keep, e);
-        });
-        return (dir / "input.har").string();
-    }();
+const std::string& inputFile() {
+    static const std::string name = scratchFile("input.har");
     return name;
 }
-
-void setUp() {
-    static NullConsole console;
-    plat::setConsole(&console);
-    plat::setStopHook([](int code) { throw Stopped{code}; });
-    plat::closeAllUnits();
-    runstate::reset();
-    unitpool::reset();
-    cmdline::reset();
-    options::reset();
-}
-
-bool writeScratch(const std::uint8_t* data, std::size_t size) {
-    std::FILE* f = std::fopen(scratchFile().c_str(), "wb");
-    if (f == nullptr) return false;
-    const bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
-}
-
-// Vectors with guard cells before `start` and after `dim`.  A reader may
-// store values only inside the room it was given, and after a success only
-// the `used` values of the array from `start` on.
-template <class T>
-struct Guarded {
-    std::vector<T> v;
-    int dim;
-    int start;
-    T mark;
-    Guarded(int d, int s, T m) : v(static_cast<std::size_t>(d + GUARD), m), dim(d), start(s), mark(m) {}
-    std::span<T> span() { return v; }
-    void check(bool ok, std::int64_t used) const {
-        const std::int64_t end = ok ? start - 1 + used : dim;
-        for (std::int64_t i = 0; i < std::int64_t(v.size()); ++i) {
-            if (i < start - 1) expect(same(v[std::size_t(i)]), "value stored before the start");
-            if (i >= end) expect(same(v[std::size_t(i)]), "value stored past the array or the room given");
-        }
-    }
-    bool same(T x) const { return std::memcmp(&x, &mark, sizeof(T)) == 0; }
-};
 
 // A header found on the file and how often it occurs (compared as the
 // finders compare it, without regard to case).
@@ -467,14 +389,8 @@ void history(int unit) {
 // The creation information of the file read as a text file.
 void formattedCreation() {
     ErrText err;
-    int unit = 0;
-    QVUNIT("new", unit, err);
-    if (isErr(err)) return;
-    bool opened = false;
-    int used = 0;
-    OPSEQ(unit, ChView(scratchFile()), "old", "formatted", 0, used, opened, err);
-    checkText(err);
-    if (!opened || isErr(err)) return;
+    const int unit = openUnit(inputFile(), "old", "formatted");
+    if (unit == 0) return;
     RCREPW(unit, "formatted", true, 0, err);
     checkText(err);
     ErrText local;
@@ -601,24 +517,13 @@ void sameArray(const ArrayRead& a, const ArrayRead& b) {
     }
 }
 
-int openUnit(const std::string& name, ChView status) {
-    ErrText err;
-    int unit = 0;
-    QVUNIT("new", unit, err);
-    if (isErr(err)) return 0;
-    bool opened = false;
-    int used = 0;
-    OPSEQ(unit, ChView(name), status, "unformatted", 0, used, opened, err);
-    checkText(err);
-    return opened && !isErr(err) ? unit : 0;
-}
 
 // Every array of unique header that its readers took is written to a second
 // file through the writers, and what is read back from there must be what
 // was written.
 void roundTrip(const std::vector<std::pair<Found, ArrayRead>>& arrays) {
-    const std::string copy = scratchFile() + ".copy";
-    const int out = openUnit(copy, "new");
+    const std::string copy = inputFile() + ".copy";
+    const int out = openUnit(copy, "new", "unformatted");
     if (out == 0) return;
     std::vector<const std::pair<Found, ArrayRead>*> written;
     for (const auto& fa : arrays) {
@@ -630,7 +535,7 @@ void roundTrip(const std::vector<std::pair<Found, ArrayRead>>& arrays) {
     ErrText err;
     CLSEQ(out, "keep", err);
     if (isErr(err) || written.empty()) return;
-    const int in = openUnit(copy, "old");
+    const int in = openUnit(copy, "old", "unformatted");
     if (in == 0) return;
     for (const auto* fa : written) sameArray(fa->second, readArray(in, fa->first));
     CLSEQ(in, "keep", err);
@@ -648,19 +553,13 @@ void readEverything(int unit) {
 
 void runOne(const std::uint8_t* data, std::size_t size) {
     setUp();
-    if (!writeScratch(data, size)) return;
+    if (!writeScratch(inputFile(), data, size)) return;
     try {
         ErrText err;
         setStartValues("FUZZ", err);
         if (isErr(err)) return;
-        int unit = 0;
-        QVUNIT("new", unit, err);
-        if (isErr(err)) return;
-        bool opened = false;
-        int used = 0;
-        OPSEQ(unit, ChView(scratchFile()), "old", "unformatted", 0, used, opened, err);
-        checkText(err);
-        if (!opened || isErr(err)) return;
+        const int unit = openUnit(inputFile(), "old", "unformatted");
+        if (unit == 0) return;
         readEverything(unit);
         ErrText local;
         CLSEQ(unit, "keep", local);

@@ -1,4 +1,6 @@
-// Runs kept inputs through the body of the fuzz target, one after another:
+// Runs kept inputs through the body of their fuzz target, one after
+// another: files ending ".txt" as text data files, all others as header
+// array files.
 //
 //   zv_fuzz_replay FILE...
 //
@@ -8,9 +10,11 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "harness.h"
+#include "textharness.h"
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -21,7 +25,11 @@ int main(int argc, char** argv) {
         }
         const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         std::fprintf(stderr, "%s (%zu bytes)\n", argv[i], bytes.size());
-        zvfuzz::runOne(bytes.data(), bytes.size());
+        const std::string_view name(argv[i]);
+        if (name.size() >= 4 && name.substr(name.size() - 4) == ".txt")
+            zvfuzz::runOneText(bytes.data(), bytes.size());
+        else
+            zvfuzz::runOne(bytes.data(), bytes.size());
     }
     return 0;
 }

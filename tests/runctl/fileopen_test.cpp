@@ -289,4 +289,14 @@ TEST_F(FileOpen, CreationInformationWarningOfAGivenName) {
     EXPECT_TRUE(plat::isConnected(unit));  // the caller decides what follows
 }
 
+// The reader comes from the layer above; a program that forgot to install it
+// must not open existing files as if they had no creation information.
+TEST_F(FileOpen, ExistingFileWithoutACreationReaderIsAnInternalError) {
+    env.writeFile("good.txt", "data\n");
+    setCreationReader(nullptr);
+    OPFLPN(newUnit(), "good.txt", "old", "formatted", opened, err);
+    EXPECT_EQ(trim(err), "E-No reader of creation information installed");
+    EXPECT_FALSE(opened);
+}
+
 }  // namespace

@@ -467,7 +467,7 @@ TEST_F(NumInputTest, BetweenRefusals) {
 }
 
 TEST_F(NumInputTest, OneValueDialogues) {
-    answer({"  -12  ", "x", "2.5e-1"});
+    answer({"  -12  ", "x", "1e39", "2.5e-1"});
     int i = 0;
     QVINNT(i, err);
     EXPECT_EQ(i, -12);
@@ -476,6 +476,7 @@ TEST_F(NumInputTest, OneValueDialogues) {
     EXPECT_EQ(trim(err), "");
     EXPECT_FLOAT_EQ(r, 0.25f);
     EXPECT_TRUE(showsText("Please input the number again."));
+    EXPECT_TRUE(showsText("Expecting one or more real numbers."));
 
     answer({"3 4"});
     int several[4] = {0, 0, 0, 0};

@@ -115,6 +115,12 @@ TEST_F(NumText, TextToReal) {
         {"-.", false, 0},
         {"e5", false, 0},
         {"1e+", false, 0},
+        // Beyond the largest real: bad input, not a fault of the program.
+        {"1e39", false, 0},
+        {"-4e38", false, 0},
+        {"123456789012345678901234567890123456789012", false, 0},
+        {"1e99999999999", false, 0},
+        {"0.0001e43", false, 0},
     };
     for (const Case& c : cases) {
         bool isReal = !c.isReal;
@@ -126,20 +132,6 @@ TEST_F(NumText, TextToReal) {
         EXPECT_TRUE(trim(err).empty()) << c.s.sv();
     }
     EXPECT_TRUE(env.con.lines.empty());
-
-    for (ChView big : {ChView("1e39"), ChView("-4e38"), ChView("123456789012345678901234567890123456789012"),
-                       ChView("1e99999999999"), ChView("0.0001e43")}) {
-        env.con.clear();
-        bool isReal = true;
-        float v = -7.0f;
-        ErrText err;
-        QVCHTR(big, isReal, v, err);
-        EXPECT_EQ(trim(err), "E-Conversion error") << big.sv();
-        EXPECT_FALSE(isReal);
-        EXPECT_EQ(v, -7.0f);
-        EXPECT_TRUE(bannerWritten());
-        EXPECT_EQ(lastLine(), "   (E-Conversion error)");
-    }
 }
 
 TEST_F(NumText, IntegerToDigits) {

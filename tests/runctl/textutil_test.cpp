@@ -108,6 +108,7 @@ TEST_F(TextUtil, CaseBlindEquality) {
         ErrText err;
         ICCHEQ(c.a, c.b, eq, err);
         EXPECT_EQ(eq, c.want) << c.a.sv() << " / " << c.b.sv();
+        EXPECT_EQ(sameWord(c.a, c.b), c.want) << c.a.sv() << " / " << c.b.sv();
     }
 }
 

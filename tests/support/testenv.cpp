@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "hafile/hooks.h"
 #include "platform/clock.h"
 #include "platform/process.h"
 #include "platform/units.h"
@@ -57,6 +58,7 @@ TestEnv::TestEnv() {
     zv::plat::setConsole(&con);
     zv::plat::setClock([] { return zv::plat::LocalTime{1998, 7, 9, 14, 5, 3}; });
     zv::plat::setStopHook([](int code) { throw StopCalled{code}; });
+    zv::installHafileHooks();
     zv::runstate::reset();
     zv::unitpool::reset();
     zv::cmdline::reset();

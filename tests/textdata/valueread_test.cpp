@@ -129,6 +129,9 @@ TEST_F(ValueRead, RealArrayFromFile) {
         {"sso", {5, 1, 1, 1, 1, 1, 1}, 1, "1;2;INF;\n4 5\n", {1, 2, Inf, 4, 5}, 1},
         {"row", {2, 3, 1, 1, 1, 1, 1}, 2, "1 2 3\n4 5\n", {1, 4, 2, 5, 3, 0}, 0},  // ends within a row
         {"row", {2, 0, 4, 1, 1, 1, 1}, 3, "", {0, 0, 0, 0}, 1},                  // nothing to read
+        // A value beyond the largest real is bad data, not a fault.
+        {"row", {3, 1, 1, 1, 1, 1, 1}, 1, "1 1e39 2\n", {1, 0, 0}, 0},
+        {"sso", {3, 1, 1, 1, 1, 1, 1}, 1, "1,1e39,2\n", {1, 0, 0}, 0},
     };
     for (const auto& c : cases) {
         file(c.text);

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hafile/hooks.h"
 #include "platform/clock.h"
 #include "probeclock.h"
 #include "platform/process.h"
@@ -197,6 +198,7 @@ void writeFile(const Step& s, ChRef err) {
 
 int main(int argc, char** argv) {
     plat::setArguments(argc, argv);
+    zv::installHafileHooks();
     const Options o = parse(argc, argv);
     ErrText err;
 

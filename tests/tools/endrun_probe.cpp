@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hafile/hooks.h"
 #include "platform/clock.h"
 #include "probeclock.h"
 #include "platform/process.h"
@@ -99,6 +100,7 @@ int openNew(const std::string& name, ChRef err) {
 
 int main(int argc, char** argv) {
     plat::setArguments(argc, argv);
+    zv::installHafileHooks();
     const Options o = parse(argc, argv);
     ErrText err;
 

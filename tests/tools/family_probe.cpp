@@ -2,6 +2,7 @@
 // starts the run from its command line, runs a start-up options menu made of
 // the shared options only, asks two questions and ends the run.  Its clock is
 // fixed (09-JUL-98 14:05:03) so that log headings are stable.
+#include "hafile/hooks.h"
 #include "platform/clock.h"
 #include "platform/process.h"
 #include "runctl/cmdline.h"
@@ -86,6 +87,7 @@ void run(ChRef err) {
 
 int main(int argc, char** argv) {
     zv::plat::setArguments(argc, argv);
+    zv::installHafileHooks();
     zv::plat::setClock([] { return zv::plat::LocalTime{1998, 7, 9, 14, 5, 3}; });
     zv::ErrText err;
     run(err);

@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "runctl/fixtext.h"
+#include "runctl/maxdim.h"
 
 namespace zvtool {
 
-constexpr int MAXDIM = 7;
+using zv::MAXDIM;
 constexpr std::size_t SET_NAME = 12;
 
 // One row of the listing of a file, in file order.

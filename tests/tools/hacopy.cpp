@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "hafile/hooks.h"
 #include "hafile/closefile.h"
 #include "haarray.h"
 #include "platform/process.h"
@@ -44,6 +45,7 @@ void copy(int in, int out, ChRef err) {
 
 int main(int argc, char** argv) {
     plat::setArguments(argc, argv);
+    zv::installHafileHooks();
     if (argc != 3) {
         std::fprintf(stderr, "usage: zv_hacopy IN OUT\n");
         return 2;

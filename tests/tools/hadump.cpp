@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "hafile/hooks.h"
 #include "haarray.h"
 #include "platform/console.h"
 #include "platform/process.h"
@@ -112,6 +113,7 @@ void dump(const zvtool::HaArray& a, int position, std::string& out) {
 
 int main(int argc, char** argv) {
     plat::setArguments(argc, argv);
+    zv::installHafileHooks();
     if (argc != 2) {
         std::fprintf(stderr, "usage: zv_hadump FILE\n");
         return 2;

@@ -9,6 +9,9 @@
 //   zv_hamake --corpus DIR    small files of each kind into DIR (one per
 //                             data type, a multi-block "RL", an escaped-form
 //                             file and the file above)
+//   zv_hamake --strings FILE  character arrays at the edges of the editor's
+//                             work arrays: strings of length 1 ("FLAG") and
+//                             of 201 characters ("LONG"), and a real matrix
 //
 // The clock is fixed at 9 July 1998 14:05:03, so the creation information is
 // the same on every run.  Exit code 0, or 1 after an error (QVENDR).
@@ -18,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "hafile/hooks.h"
 #include "hafile/array7.h"
 #include "hafile/chararray.h"
 #include "hafile/closefile.h"
@@ -123,11 +127,22 @@ void putAll(int unit, ChRef err) {
     if (!isErr(err)) putHistory(unit, err);
 }
 
-enum class Content { All, Strings, Ints, Reals, Real7Blocks, Sales, Flows, History, Escaped };
+void putEdgeStrings(int unit, ChRef err) {
+    putCreation(unit, err);
+    const CharTable flags = names(1, {"y", "n", "y"});
+    if (!isErr(err)) PUTCV(unit, "FLAG", flags.view(), 3, 1, 3, 1, "strings of length 1", err);
+    const CharTable longer = names(201, {std::string(200, 'a') + "b", "c"});
+    if (!isErr(err)) PUTCV(unit, "LONG", longer.view(), 2, 1, 2, 201, "strings of length 201", err);
+    if (passOn(err, "HAMAKE")) return;
+    putReals(unit, err);
+}
+
+enum class Content { EdgeStrings, All, Strings, Ints, Reals, Real7Blocks, Sales, Flows, History, Escaped };
 
 void fill(int unit, Content c, ChRef err) {
     switch (c) {
         case Content::All: putAll(unit, err); break;
+        case Content::EdgeStrings: putEdgeStrings(unit, err); break;
         case Content::Strings:
             putCreation(unit, err);
             if (!isErr(err)) putStrings(unit, err);
@@ -172,12 +187,15 @@ void make(const std::string& name, Content c, ChRef err) {
 
 int main(int argc, char** argv) {
     plat::setArguments(argc, argv);
+    zv::installHafileHooks();
     plat::setClock([] { return plat::LocalTime{1998, 7, 9, 14, 5, 3}; });
     ErrText err;
     setStartValues("HAMAKE", err);
     if (isErr(err)) QVENDR(err);
     const std::string a1 = argc > 1 ? argv[1] : "";
-    if (argc == 2 && a1 != "--corpus") {
+    if (argc == 3 && a1 == "--strings") {
+        make(argv[2], Content::EdgeStrings, err);
+    } else if (argc == 2 && a1 != "--corpus") {
         make(a1, Content::All, err);
     } else if (argc == 3 && a1 == "--corpus") {
         const std::string dir = std::string(argv[2]) + "/";
@@ -191,7 +209,7 @@ int main(int argc, char** argv) {
             if (isErr(err)) break;
         }
     } else {
-        std::fprintf(stderr, "usage: zv_hamake FILE | zv_hamake --corpus DIR\n");
+        std::fprintf(stderr, "usage: zv_hamake FILE | zv_hamake --corpus DIR | zv_hamake --strings FILE\n");
         return 2;
     }
     QVENDR(err);

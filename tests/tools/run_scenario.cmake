@@ -1,19 +1,101 @@
-# Runs one end-to-end scenario of a test program in a fresh folder.
+# Runs one end-to-end scenario of a program in a fresh scratch folder.
 #
-#   -DPROG=<program> -DCASEDIR=<scenario folder> -DWORKDIR=<scratch folder>
+#   cmake -DPROG=<program> -DCASEDIR=<case folder> -DWORKDIR=<scratch folder>
+#         [-DHADUMP=<zv_hadump>] [-DDATEMASK=<zv_datemask>] -P run_scenario.cmake
 #
-# The scenario folder holds:
-#   args        arguments, one per line (optional)
-#   stdin       the terminal input, fed through a pipe (optional; empty
-#               input otherwise)
-#   in.<name>   files copied into the scratch folder as <name> before the run
-#   rc          the expected exit code
-#   out         the expected standard output
-#   out.<name>  the expected content of a file the run leaves behind
-#   absent      glob patterns, one per line, of files that must not remain
-# Files are compared byte for byte.
+# Tests register every case folder of a program with one call of
+# zv_add_scenarios(<program> <target> <folder>) (scenarios.cmake).  A case
+# folder holds:
+#   args         arguments, one per line (optional)
+#   stdin        the terminal input, fed through a pipe (optional; empty
+#                input otherwise)
+#   in.<name>    input files, copied into the scratch folder as <name>; after
+#                the run each must still be byte for byte what the case
+#                folder holds, unless it is listed in `changes` or the case
+#                gives what it must become (out.<name> or dump.<name>)
+#   changes      input files the run may change or remove, one a line, as
+#                <name> or in.<name> (optional)
+#   rc           the expected exit code
+#   out          the expected standard output
+#   out.<name>   the expected content of a text file the run leaves behind
+#                (log, report, stored input, text data)
+#   dump.<name>  the expected dump (zv_hadump) of a header array file the run
+#                leaves behind; dates and times are always masked in both
+#   mask         present: dates and times are masked in the standard output,
+#                in the files of out.<name> and in the expected texts before
+#                they are compared (its content is ignored)
+#   absent       glob patterns, one per line, of files that must not remain
+# Without `mask`, standard output and out.<name> are compared byte for byte.
+#
+# Masking (zv_datemask) replaces every time "12:34:56" by "hh:mm:ss" and
+# every date "09-JUL-98" by "DD-MON-YY": the library's stamp "at hh:mm:ss on
+# DD-MON-YY" in log headings, end-of-run lines, creation information and
+# history, and those parts wherever they stand alone.  Every other byte stays,
+# line ends included.  Expected files may hold the masked form or real dates.
+#
+# The runner's own files are kept in WORKDIR/.scenario/.  On a difference it
+# leaves what it got in WORKDIR/.scenario/got/<out, out.<name> or dump.<name>>
+# (masked where compared masked: copy it into the case folder to make a
+# golden file) and shows a unified diff.
+cmake_minimum_required(VERSION 3.20)
 file(REMOVE_RECURSE "${WORKDIR}")
-file(MAKE_DIRECTORY "${WORKDIR}")
+set(_scratch "${WORKDIR}/.scenario")
+file(MAKE_DIRECTORY "${_scratch}")
+
+set(_masked FALSE)
+if(EXISTS "${CASEDIR}/mask")
+  set(_masked TRUE)
+endif()
+find_program(_diff diff)
+set(_failed "")
+
+# Copies a file with its dates and times masked.
+function(_mask_file from to)
+  if(NOT DATEMASK)
+    set(_failed "${_failed}masking needs the masking tool (-DDATEMASK)\n" PARENT_SCOPE)
+    return()
+  endif()
+  execute_process(COMMAND "${DATEMASK}" "${from}" "${to}" RESULT_VARIABLE _rc ERROR_VARIABLE _e)
+  if(NOT _rc EQUAL 0)
+    set(_failed "${_failed}${_e}\n" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Compares what the run left (gotFile) with the expected file, byte for byte,
+# both masked first when `mask` says so; on a difference, leaves what it got
+# in .scenario/got/<label> and appends a unified diff to _failed.
+function(_compare label gotFile wantFile mask)
+  set(_got "${gotFile}")
+  set(_want "${wantFile}")
+  if(mask)
+    set(_got "${_scratch}/got/${label}")
+    set(_want "${_scratch}/want/${label}")
+    _mask_file("${gotFile}" "${_got}")
+    _mask_file("${wantFile}" "${_want}")
+    if(NOT EXISTS "${_got}" OR NOT EXISTS "${_want}")
+      set(_failed "${_failed}" PARENT_SCOPE)
+      return()
+    endif()
+  endif()
+  file(READ "${_got}" _g HEX)
+  file(READ "${_want}" _w HEX)
+  if(_g STREQUAL _w)
+    return()
+  endif()
+  if(NOT mask)
+    set(_got "${_scratch}/got/${label}")
+    file(COPY_FILE "${gotFile}" "${_got}")
+  endif()
+  set(_why "${label} differs from ${wantFile} (got: ${_got}):\n")
+  if(_diff)
+    execute_process(COMMAND "${_diff}" -u "${_want}" "${_got}" OUTPUT_VARIABLE _d)
+    string(APPEND _why "${_d}")
+  else()
+    file(READ "${_got}" _text)
+    string(APPEND _why "${_text}\n")
+  endif()
+  set(_failed "${_failed}${_why}" PARENT_SCOPE)
+endfunction()
 
 set(_args "")
 if(EXISTS "${CASEDIR}/args")
@@ -34,35 +116,69 @@ endif()
 execute_process(COMMAND "${CMAKE_COMMAND}" -E cat "${_stdin}"
                 COMMAND "${PROG}" ${_args}
                 WORKING_DIRECTORY "${WORKDIR}"
-                RESULTS_VARIABLE _rcs OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
+                RESULTS_VARIABLE _rcs OUTPUT_FILE "${_scratch}/stdout" ERROR_VARIABLE _err)
 list(GET _rcs 1 _rc)
+file(MAKE_DIRECTORY "${_scratch}/got" "${_scratch}/want")
 
-set(_failed "")
 file(READ "${CASEDIR}/rc" _want_rc)
 string(STRIP "${_want_rc}" _want_rc)
 if(NOT "${_rc}" STREQUAL "${_want_rc}")
   string(APPEND _failed "exit code ${_rc}, expected ${_want_rc}\n${_err}\n")
 endif()
 
-file(WRITE "${WORKDIR}/.stdout" "${_out}")
-file(READ "${WORKDIR}/.stdout" _got HEX)
-file(READ "${CASEDIR}/out" _want HEX)
-if(NOT _got STREQUAL _want)
-  string(APPEND _failed "standard output differs from ${CASEDIR}/out:\n${_out}\n")
-endif()
+_compare(out "${_scratch}/stdout" "${CASEDIR}/out" ${_masked})
 
 file(GLOB _expected RELATIVE "${CASEDIR}" "${CASEDIR}/out.*")
 foreach(_e IN LISTS _expected)
   string(REGEX REPLACE "^out\\." "" _name "${_e}")
   if(NOT EXISTS "${WORKDIR}/${_name}")
     string(APPEND _failed "file ${_name} was not left behind\n")
+  else()
+    _compare("${_e}" "${WORKDIR}/${_name}" "${CASEDIR}/${_e}" ${_masked})
+  endif()
+endforeach()
+
+file(GLOB _dumps RELATIVE "${CASEDIR}" "${CASEDIR}/dump.*")
+foreach(_d IN LISTS _dumps)
+  string(REGEX REPLACE "^dump\\." "" _name "${_d}")
+  if(NOT HADUMP)
+    string(APPEND _failed "${_d}: no dump tool given (-DHADUMP)\n")
+  elseif(NOT EXISTS "${WORKDIR}/${_name}")
+    string(APPEND _failed "file ${_name} was not left behind\n")
+  else()
+    execute_process(COMMAND "${HADUMP}" "${_name}" WORKING_DIRECTORY "${WORKDIR}"
+                    RESULT_VARIABLE _drc OUTPUT_FILE "${_scratch}/${_d}" ERROR_VARIABLE _derr)
+    if(NOT _drc EQUAL 0)
+      string(APPEND _failed "zv_hadump ${_name} failed (${_drc}):\n${_derr}\n")
+    else()
+      _compare("${_d}" "${_scratch}/${_d}" "${CASEDIR}/${_d}" TRUE)
+    endif()
+  endif()
+endforeach()
+
+# The run must leave its inputs alone.
+set(_changes "")
+if(EXISTS "${CASEDIR}/changes")
+  file(STRINGS "${CASEDIR}/changes" _listed)
+  foreach(_c IN LISTS _listed)
+    string(STRIP "${_c}" _c)
+    string(REGEX REPLACE "^in\\." "" _c "${_c}")
+    list(APPEND _changes "${_c}")
+  endforeach()
+endif()
+foreach(_in IN LISTS _inputs)
+  string(REGEX REPLACE "^in\\." "" _name "${_in}")
+  if("${_name}" IN_LIST _changes OR EXISTS "${CASEDIR}/out.${_name}" OR EXISTS "${CASEDIR}/dump.${_name}")
+    continue()
+  endif()
+  if(NOT EXISTS "${WORKDIR}/${_name}")
+    string(APPEND _failed "input file ${_name} was removed\n")
     continue()
   endif()
   file(READ "${WORKDIR}/${_name}" _got HEX)
-  file(READ "${CASEDIR}/${_e}" _want HEX)
+  file(READ "${CASEDIR}/${_in}" _want HEX)
   if(NOT _got STREQUAL _want)
-    file(READ "${WORKDIR}/${_name}" _text)
-    string(APPEND _failed "${_name} differs from ${CASEDIR}/${_e}:\n${_text}\n")
+    string(APPEND _failed "input file ${_name} was changed by the run\n")
   endif()
 endforeach()
 
@@ -76,6 +192,9 @@ if(EXISTS "${CASEDIR}/absent")
   endforeach()
 endif()
 
+# The reasons go out as they are (a diff keeps its lines); the error line
+# only marks the failure.
 if(_failed)
-  message(FATAL_ERROR "${CASEDIR}: ${_failed}")
+  message("${CASEDIR}:\n${_failed}")
+  message(FATAL_ERROR "scenario ${CASEDIR} failed")
 endif()

@@ -1,0 +1,496 @@
+#include "editor/readtext.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "platform/units.h"
+#include "runctl/errtext.h"
+#include "runctl/errtrace.h"
+#include "runctl/fileopen.h"
+#include "runctl/fileops.h"
+#include "runctl/formatter.h"
+#include "runctl/lineinput.h"
+#include "runctl/numinput.h"
+#include "runctl/numtext.h"
+#include "runctl/runstate.h"
+#include "runctl/sizedialog.h"
+#include "textdata/amount.h"
+#include "textdata/amountwrite.h"
+#include "textdata/datadialog.h"
+#include "textdata/valueread.h"
+
+namespace zv {
+
+namespace {
+
+constexpr ChView NAME("TVRDF");
+
+// The kinds of data: the letter that the text data layer uses for each
+// data type.
+char kindOf(ChView dattp) {
+    const std::string_view t = dattp.sv();
+    if (t == "2R" || t == "WR" || t == "RL" || t == "RE") return 'r';
+    if (t == "2I") return 'i';
+    if (t == "1C") return 'c';
+    return ' ';
+}
+
+bool knownCode(ChView dattp) {
+    return kindOf(dattp) != ' ' || dattp.sv() == "DK";
+}
+
+// One read of TVRDF: the arguments and the steps, in the order they run.
+class TextReader {
+public:
+    TextReader(ArrayMod& am, char rdmeth, char asksam, ChRef dattp, bool knowsz, int& unit, ChRef fileName,
+               bool fileOpen, std::span<int> sizes, int& numdim, int intst, int realst, int charst,
+               TextLineFound& line, int setdim, int nsets, ChListView setNames, bool setsWanted)
+        : am_(am), rdmeth_(rdmeth), asksam_(asksam), dattp_(dattp), knowsz_(knowsz), unit_(unit),
+          fileName_(fileName), fileOpen_(fileOpen), sizes_(sizes), numdim_(numdim), intst_(intst),
+          realst_(realst), charst_(charst), line_(line), setdim_(setdim), nsets_(nsets), setNames_(setNames),
+          setsWanted_(setsWanted) {}
+
+    // Runs the steps; read is true when the data were read.
+    void run(bool& read, ChRef err);
+
+private:
+    enum class Step { Go, Refuse, Stop };
+
+    bool checkCodes(ChRef err);
+    Step openFile(ChRef err);
+    Step readShape(ChRef err);
+    Step checkShape(ChRef err);
+    Step makeRoom(ChRef err);
+    Step askSame(ChRef err);
+    Step readValues(ChRef err);
+    Step readStrings(ChRef err);
+    void echo(ChRef err);
+    void refuse(ChRef err);
+    void closeOwnFile(ChRef err);
+
+    bool fromFile() const { return rdmeth_ == 'f'; }
+    int readUnit() const { return fromFile() ? unit_ : 0; }
+    std::int64_t product(int n) const;
+
+    ArrayMod& am_;
+    char rdmeth_, asksam_;
+    ChRef dattp_;
+    bool knowsz_;
+    int& unit_;
+    ChRef fileName_;
+    bool fileOpen_;
+    std::span<int> sizes_;
+    int& numdim_;
+    int intst_, realst_, charst_;
+    TextLineFound& line_;
+    int setdim_, nsets_;
+    ChListView setNames_;
+    bool setsWanted_;
+
+    bool recovery_ = true;
+    char kind_ = ' ';
+    bool openedHere_ = false;  // this call opened the text file
+    Chars<3> order_;
+    // The shape the values are read by: the sizes given (sizes to be read)
+    // or the sizes other than 1 (known sizes).
+    std::array<int, 7> shape_{1, 1, 1, 1, 1, 1, 1};
+    int shapeDims_ = 1;
+    bool allSame_ = false;
+};
+
+std::int64_t TextReader::product(int n) const {
+    std::int64_t p = 1;
+    for (int i = 0; i < n; ++i) p *= sizes_[static_cast<std::size_t>(i)];
+    return p;
+}
+
+// The codes and their combination with knowsz.
+bool TextReader::checkCodes(ChRef err) {
+    if (rdmeth_ != 't' && rdmeth_ != 'f') {
+        raise(err, "E-UNEXPECTED VALUE OF RDMETH", NAME);
+        return false;
+    }
+    if (std::string_view("nsgrc").find(asksam_) == std::string_view::npos || asksam_ == '\0') {
+        raise(err, "E-UNEXPECTED VALUE OF ASKSAM", NAME);
+        return false;
+    }
+    if (!knownCode(dattp_)) {
+        raise(err, "E-UNEXPECTED VALUE OF DATTP", NAME);
+        return false;
+    }
+    kind_ = kindOf(dattp_);
+    const std::string_view t = dattp_.sv();
+    const bool needKnown = t == "2R" || t == "RL" || t == "RE";
+    const bool needUnknown = t == "WR" || t == "DK";
+    if ((needKnown && !knowsz_) || (needUnknown && knowsz_)) {
+        raise(err, "E-BAD DATTP AND KNOWSZ", NAME);
+        return false;
+    }
+    return true;
+}
+
+// A text file that the caller has not opened is asked for here.
+TextReader::Step TextReader::openFile(ChRef err) {
+    if (!fromFile() || fileOpen_) return Step::Go;
+    QVTO1("\\n FILE CONTAINING THE DATA\\n%s", " ------------------------", 0, err);
+    if (passOn(err, NAME)) return Step::Stop;
+    bool opened = false;
+    OPFILE(unit_, "old", "formatted", fileName_, opened, err);
+    if (passOn(err, NAME)) return Step::Stop;
+    if (!opened) {
+        QVTO("\\n (File not opened.)", err);
+        if (passOn(err, NAME)) return Step::Stop;
+        return Step::Refuse;
+    }
+    openedHere_ = true;
+    return Step::Go;
+}
+
+// Sizes to be read: from the amount-of-data line or the terminal.
+TextReader::Step TextReader::readShape(ChRef err) {
+    if (numdim_ != 0) {
+        raise(err, "E-NUMDIM not zero", NAME);
+        return Step::Stop;
+    }
+    numdim_ = dattp_.sv() == "WR" ? 7 : 2;
+    std::fill(sizes_.begin(), sizes_.begin() + MAXDIM, 1);
+    int given = 0;
+    if (fromFile()) {
+        Chars<1> type;
+        int nothing = 0, ok = 0, hdrfound = 0, lnfound = 0, coeffound = 0;
+        TXHMDF(unit_, sizes_, given, 0, type, order_, nothing, ok, hdrfound, line_.header, lnfound, line_.longName,
+               setsWanted_ ? 1 : 0, coeffound, setdim_, nsets_, setNames_, line_.coefName, line_.argNums,
+               line_.argNames.list(), err);
+        line_.eof = nothing != 0;
+        line_.headerFound = hdrfound != 0;
+        line_.longNameFound = lnfound != 0;
+        line_.coefFound = coeffound != 0;
+        if (passOn(err, NAME)) return Step::Stop;
+        if (ok == 0 || line_.eof) return Step::Stop;
+        kind_ = type[0];
+        if (kind_ == 'r')
+            dattp_ = setsWanted_ && line_.coefFound ? ChView("RE") : ChView("RL");
+        else if (kind_ == 'i')
+            dattp_ = "2I";
+        else if (kind_ == 'c')
+            dattp_ = "1C";
+    } else {
+        QVHMDT(ChView(&kind_, 1), given, sizes_, err);
+        if (passOn(err, NAME)) return Step::Stop;
+    }
+    if (dattp_.sv() == "WR") dattp_ = "RL";
+    numdim_ = given;
+    shapeDims_ = std::max(given, 1);
+    std::copy(sizes_.begin(), sizes_.begin() + MAXDIM, shape_.begin());
+    return Step::Go;
+}
+
+// Known sizes are announced at the terminal or checked against the
+// amount-of-data line of the file.
+TextReader::Step TextReader::checkShape(ChRef err) {
+    if (numdim_ < 1 || numdim_ > MAXDIM) {
+        raise(err, "E-NUMDIM outside allowed range", NAME);
+        return Step::Stop;
+    }
+    for (int i = 0; i < numdim_; ++i) {
+        TSTLEI(0, sizes_[static_cast<std::size_t>(i)], "E 1 210", err);
+        if (isErr(err)) {
+            PERETM(NAME, err);
+            return Step::Stop;
+        }
+    }
+    // The last dimension that holds more than one position, or none (a size
+    // of 0 is a dimension too: it must not turn into a size of 1).
+    int last = 1;
+    for (int i = numdim_; i >= 1; --i) {
+        const int s = sizes_[static_cast<std::size_t>(i - 1)];
+        if (s >= 2 || s == 0) {
+            last = i;
+            break;
+        }
+    }
+    numdim_ = last;
+    std::fill(sizes_.begin() + numdim_, sizes_.begin() + MAXDIM, 1);
+
+    std::array<int, 7> rpos{};
+    int readmode = 0, writemode = 0, terminal = 0, exact = 0, done = 0;
+    TXPHMD("r", readUnit(), ChView(&kind_, 1), 1, 0, order_, " ", 0, 0, sizes_, readmode, writemode, terminal,
+           shape_, shapeDims_, rpos, 0, exact, done, 0, "    ", " ", err);
+    if (passOn(err, NAME)) return Step::Stop;
+    return done == 0 ? Step::Stop : Step::Go;
+}
+
+// Room in the destination of the kind, and strings that fit the
+// string work array.
+TextReader::Step TextReader::makeRoom(ChRef err) {
+    std::int64_t start = 0, last = 0, capacity = 0;
+    ChView arrayWord;
+    if (kind_ == 'i') {
+        start = intst_;
+        last = start - 1 + static_cast<std::int64_t>(sizes_[0]) * sizes_[1];
+        capacity = start <= 1 ? am_.MMINT : am_.MMIMOD;
+        arrayWord = "  integer array to read in all the data.";
+    } else if (kind_ == 'r') {
+        start = realst_;
+        last = start - 1 + product(numdim_);
+        capacity = start <= 1 ? am_.MMREAL : am_.MMRMOD;
+        arrayWord = "  real array to read in all the data.";
+    } else if (kind_ == 'c') {
+        start = charst_;
+        last = start - 1 + sizes_[0];
+        capacity = start <= 1 ? am_.MMCHAR : am_.MMCMOD;
+        arrayWord = "  character array to read in all the data.";
+    } else {
+        raiseInternal(err, "E - Unexpected data type", NAME);
+        return Step::Stop;
+    }
+    if (start <= 0) {
+        raise(err, kind_ == 'i' ? ChView("E-Invalid intst") : kind_ == 'r' ? ChView("E-Invalid realst")
+                                                                         : ChView("E-Invalid charst"),
+              NAME);
+        return Step::Stop;
+    }
+
+    bool fits = false;
+    if (start == 1) {
+        fits = capacity > last;
+        if (!fits) {
+            if (kind_ == 'i')
+                INTINC(am_, start, last + 1, fits, err);
+            else if (kind_ == 'r')
+                RLINC(am_, start, last + 1, fits, err);
+            else
+                CHRINC(am_, start, last + 1, fits, err);
+            if (passOn(err, NAME)) return Step::Stop;
+        }
+    } else {
+        fits = last - start + 1 <= capacity;
+    }
+    if (!fits) {
+        QVTO1("\\n Unfortunately, there is not enough room in the working\\n%s", arrayWord, 0, err);
+        if (passOn(err, NAME)) return Step::Stop;
+        if (fromFile()) {
+            if (kind_ == 'i') {
+                QVTO2(" (The matrix on the file has %i rows and %i columns.)", "\\x", " ", " ", sizes_[0], sizes_[1],
+                      err);
+            } else if (kind_ == 'r') {
+                const std::string text = sizeString(numdim_, sizes_, err);
+                if (passOn(err, NAME)) return Step::Stop;
+                QVTO1("\\n  (The array on the file is of size %s.)", ChView(text), 0, err);
+            } else {
+                QVTO2(" (There are %i strings, each of length %i on the file.)", "\\x", " ", " ", sizes_[0],
+                      sizes_[1], err);
+            }
+            if (passOn(err, NAME)) return Step::Stop;
+        }
+        return Step::Refuse;
+    }
+    if (kind_ == 'c' && sizes_[1] > WKCHAR_LENGTH) {
+        QVTO1("\\n Unfortunately, the strings in the working character\\n%s",
+              "  array are not long enough to read in the data.", 0, err);
+        if (passOn(err, NAME)) return Step::Stop;
+        QVTO2("   Each is only %i characters long,", "\\n    but each string on the file has %i characters.", " ",
+              " ", WKCHAR_LENGTH, sizes_[1], err);
+        if (passOn(err, NAME)) return Step::Stop;
+        return Step::Refuse;
+    }
+    return Step::Go;
+}
+
+// At the terminal: whether all values are the same and in
+// which order the others come.
+TextReader::Step TextReader::askSame(ChRef err) {
+    if (fromFile()) return Step::Go;
+    if (!knowsz_ || asksam_ == 'n') {
+        QVTO("\\n Are all values the same [y/n]?", err);
+        if (passOn(err, NAME)) return Step::Stop;
+        Chars<1> answer;
+        ANSCK(answer, "yn", err);
+        if (passOn(err, NAME)) return Step::Stop;
+        allSame_ = answer[0] == 'y';
+    } else {
+        allSame_ = asksam_ == 's';
+    }
+    if (kind_ != 'c' && !allSame_) {
+        TXORTR(shapeDims_, order_, err);
+        if (passOn(err, NAME)) return Step::Stop;
+    }
+    return Step::Go;
+}
+
+// The values, into the main work array (start 1) or the
+// modifying-data array (start 2 or more), from its entry 1 on.
+TextReader::Step TextReader::readValues(ChRef err) {
+    int done = 1;
+    if (kind_ == 'i') {
+        const bool main = intst_ == 1;
+        std::span<int> dest = main ? std::span<int>(am_.intar) : std::span<int>(am_.WKIMOD);
+        const int dim = capacityArg(main ? am_.MMINT : am_.MMIMOD);
+        if (allSame_) {
+            QVTO1(" Please enter the integer value for %s", "all entries in the array: ", 0, err);
+            if (passOn(err, NAME)) return Step::Stop;
+            int v = 0;
+            QVINNT(v, err);
+            if (passOn(err, NAME)) return Step::Stop;
+            std::fill_n(dest.begin(), product(2), v);
+        } else {
+            R2IVTX(readUnit(), dim, dest, 1, shapeDims_, sizes_[0], sizes_[1], order_, done, err);
+            if (passOn(err, NAME)) return Step::Stop;
+        }
+    } else if (kind_ == 'r') {
+        const bool main = realst_ == 1;
+        std::span<float> dest = main ? std::span<float>(am_.WKREAL) : std::span<float>(am_.WKRMOD);
+        const int dim = capacityArg(main ? am_.MMREAL : am_.MMRMOD);
+        if (allSame_) {
+            QVTO1(" Please enter the real value for %s", "all entries in the array: ", 0, err);
+            if (passOn(err, NAME)) return Step::Stop;
+            float v = 0.0f;
+            QVINRL(v, err);
+            if (passOn(err, NAME)) return Step::Stop;
+            std::fill_n(dest.begin(), product(MAXDIM), v);
+        } else {
+            R7RVTX(readUnit(), order_, shape_, shapeDims_, dest, dim, 1, done, err);
+            if (passOn(err, NAME)) return Step::Stop;
+        }
+    } else {
+        return readStrings(err);
+    }
+    return done == 0 ? Step::Stop : Step::Go;
+}
+
+// Strings: one line of the file per string, or the dialogue.
+TextReader::Step TextReader::readStrings(ChRef err) {
+    ChList dest = charst_ == 1 ? am_.wkchar() : am_.wkcmod();
+    const int count = sizes_[0];
+    const std::size_t length = static_cast<std::size_t>(sizes_[1]);
+    if (fromFile()) {
+        std::string text;
+        for (int k = 0; k < count; ++k) {
+            const int iostat = plat::readLine(unit_, text);
+            if (iostat != 0) {
+                QVTO("\\n Error reading data from file.", err);
+                if (passOn(err, NAME)) return Step::Stop;
+                QVTO1("\\n  (IOSTAT value is %i.)", " ", iostat, err);
+                if (passOn(err, NAME)) return Step::Stop;
+                return Step::Refuse;
+            }
+            ChRef entry = dest[static_cast<std::size_t>(k)];
+            entry.fill();
+            ChRef piece = entry.sub(0, length);
+            piece = ChView(text.data(), std::min(text.size(), length));
+            int kept = 0;
+            QVCMNT(piece, kept, err);
+            if (passOn(err, NAME)) return Step::Stop;
+        }
+        return Step::Go;
+    }
+    if (allSame_) {
+        QVTO1("\\n Please enter the character string %s", "for all entries in the array:", 0, err);
+        if (passOn(err, NAME)) return Step::Stop;
+        ChRef first = dest[0];
+        first.fill();
+        QVINCS(first.sub(0, length), err);
+        if (passOn(err, NAME)) return Step::Stop;
+        for (int k = 1; k < count; ++k) dest[static_cast<std::size_t>(k)] = first;
+        return Step::Go;
+    }
+    for (int k = 0; k < count; ++k) {
+        QVTO1("\\n Please enter character string number %i.", " ", k + 1, err);
+        if (passOn(err, NAME)) return Step::Stop;
+        ChRef entry = dest[static_cast<std::size_t>(k)];
+        entry.fill();
+        QVINCS(entry.sub(0, length), err);
+        if (passOn(err, NAME)) return Step::Stop;
+    }
+    return Step::Go;
+}
+
+// What was typed at the terminal is summed up.
+void TextReader::echo(ChRef err) {
+    if (fromFile()) return;
+    if (kind_ == 'i') {
+        QVTO2("\\n (Read %i by %i integer matrix.)", "\\x", " ", " ", sizes_[0], sizes_[1], err);
+    } else if (kind_ == 'r') {
+        const std::string text = sizeString(numdim_, sizes_, err);
+        if (passOn(err, NAME)) return;
+        QVTO1("\\n (Read real matrix of size: %s.)", ChView(text), 0, err);
+    } else {
+        QVTO2("\\n (Read %i strings, each of length %i.)", "\\x", " ", " ", sizes_[0], sizes_[1], err);
+    }
+    passOn(err, NAME);
+}
+
+void TextReader::closeOwnFile(ChRef err) {
+    if (!openedHere_) return;
+    openedHere_ = false;
+    CLSEQ(unit_, "keep", err);
+}
+
+// The refusal end: recovery mode returns with a blank error text.
+void TextReader::refuse(ChRef err) {
+    closeOwnFile(err);
+    if (passOn(err, NAME)) return;
+    if (recovery_) {
+        QVTO("\\n (Data not read.)", err);
+        passOn(err, NAME);
+        return;
+    }
+    raise(err, "E-INVALID INPUT IN NON-RECOVERY MODE", NAME);
+}
+
+void TextReader::run(bool& read, ChRef err) {
+    read = false;
+    QVREC(recovery_, err);
+    if (passOn(err, NAME)) return;
+    if (!checkCodes(err)) return;
+
+    Step step = openFile(err);
+    if (step == Step::Go) step = knowsz_ ? checkShape(err) : readShape(err);
+    if (step == Step::Go) step = makeRoom(err);
+    if (step == Step::Go && !fromFile()) {
+        // An array with no entries typed at the terminal is complete as it
+        // stands: there is nothing to ask for.
+        for (int i = 0; i < shapeDims_; ++i)
+            if (shape_[static_cast<std::size_t>(i)] == 0) {
+                read = true;
+                return;
+            }
+    }
+    if (step == Step::Go) step = askSame(err);
+    if (step == Step::Go) step = readValues(err);
+
+    if (isErr(err)) {
+        // A file opened here is closed on every error path.
+        ErrText closing;
+        closeOwnFile(closing);
+        return;
+    }
+    if (step == Step::Refuse) {
+        refuse(err);
+        return;
+    }
+    if (step == Step::Stop) return;
+    closeOwnFile(err);
+    if (passOn(err, NAME)) return;
+    echo(err);
+    if (isErr(err)) return;
+    read = true;
+}
+
+}  // namespace
+
+void TVRDF(ArrayMod& am, char rdmeth, char asksam, ChRef dattp, bool knowsz, int& unit, ChRef fileName,
+           bool fileOpen, std::span<int> sizes, int& numdim, int lmdim, int intst, int realst, int charst, bool& read,
+           TextLineFound& line, int setdim, int nsets, ChListView setNames, bool setsWanted, ChRef err) {
+    read = false;
+    if (lmdim != MAXDIM || sizes.size() < static_cast<std::size_t>(MAXDIM)) {
+        raiseInternal(err, "E-Mismatch in MAXDIM and LMDIM parameter values", NAME);
+        return;
+    }
+    TextReader reader(am, rdmeth, asksam, dattp, knowsz, unit, fileName, fileOpen, sizes, numdim, intst, realst,
+                      charst, line, setdim, nsets, setNames, setsWanted);
+    reader.run(read, err);
+}
+
+}  // namespace zv

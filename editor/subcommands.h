@@ -1,0 +1,59 @@
+// The sub-command table of the modify-and-write task: 13 entries of a
+// 4-character code, a 60-character meaning and the routine that carries it
+// out on the array in memory.  The last entry ("dump") is listed and carried
+// out only with debugging on, which this program never has.
+#pragma once
+
+#include <array>
+
+#include "editor/editorrun.h"
+#include "editor/memarray.h"
+#include "runctl/fixtext.h"
+
+namespace zv {
+
+// What the task does after a sub-command.
+enum class SubOutcome {
+    Continue,  // back to the sub-command prompt
+    Written,   // the array (or a part of it) is on the new file
+    Abandon,   // the array is abandoned
+};
+
+// Every sub-command: the run state, the array in memory, the outcome
+// (Continue on entry) and the error text.
+using SubCommandTask = void (*)(EditorRun& run, MemArray& mem, SubOutcome& outcome, ChRef err);
+
+struct SubCommand {
+    ChView code;
+    ChView meaning;
+    SubCommandTask task;
+};
+
+constexpr int NSUBCOMMANDS = 13;
+
+const std::array<SubCommand, NSUBCOMMANDS>& SUBCMD();
+
+// The codes (4 characters) and meanings (60 characters) as character lists.
+struct SubCommandLists {
+    CharTable codes{4, NSUBCOMMANDS};
+    CharTable meanings{60, NSUBCOMMANDS};
+};
+void subCommandLists(SubCommandLists& lists);
+
+// The sub-commands that change, show or partly write the array in memory.
+// Each receives the array's header-table entry mem.MEMENT.
+//   m   modifies the data only (sizes, type and table unchanged); it works
+//       on a copy of NEWSIZ.
+//   ed  shows a part of the array; changes nothing.
+//   is  may change NEWSIZ of MEMENT and the data; after it returns without
+//       an error mem.SETINF is cleared.
+//   wp  first sets mem.SIZES := NEWSIZ and mem.DATTP := HDTYPE of MEMENT;
+//       when a part was written, outcome Written (TVWRP has set NEWSIZ of
+//       MEMENT to the part's sizes); otherwise "\n (Continue with the same
+//       data.)" and outcome Continue.
+void subModify(EditorRun& run, MemArray& mem, SubOutcome& outcome, ChRef err);
+void subExamine(EditorRun& run, MemArray& mem, SubOutcome& outcome, ChRef err);
+void subIncrease(EditorRun& run, MemArray& mem, SubOutcome& outcome, ChRef err);
+void subWritePart(EditorRun& run, MemArray& mem, SubOutcome& outcome, ChRef err);
+
+}  // namespace zv

@@ -1,0 +1,368 @@
+// The editor's main program: the run start, the old and new files, the
+// header table and work arrays, the command loop, and the three ways a run
+// ends (exit, quit, error).
+#include "editor/talvek.h"
+
+#include <algorithm>
+#include <new>
+#include <string>
+
+#include "editor/commands.h"
+#include "editor/listings.h"
+#include "editor/optionmenu.h"
+#include "editor/transfer.h"
+#include "hafile/closefile.h"
+#include "hafile/creation.h"
+#include "hafile/headers.h"
+#include "hafile/history.h"
+#include "hafile/layout.h"
+#include "platform/units.h"
+#include "runctl/constants.h"
+#include "runctl/errtext.h"
+#include "runctl/errtrace.h"
+#include "runctl/fileopen.h"
+#include "runctl/fileops.h"
+#include "runctl/formatter.h"
+#include "runctl/lineinput.h"
+#include "runctl/logfile.h"
+#include "runctl/runend.h"
+#include "runctl/runstart.h"
+#include "runctl/runstate.h"
+#include "runctl/textutil.h"
+#include "runctl/unitpool.h"
+
+namespace zv {
+
+const ChView TALVEK_PROGRAM_LINE =
+    "<TALVEK   Version 5.2   Header array file editor        January 1998>";
+
+namespace {
+
+constexpr int START_ENTRIES = 100;  // work arrays at start
+
+void introduction(ChRef err) {
+    static const ChView texts[6][2] = {
+        {"\\n This program can be used it two ways.\\n\\n%s",
+         " 1. Usually it is used to modify some or all of the data on"},
+        {"     on an existing Header Array file.\\n%s", "      In this case, the existing file is not actually"},
+        {"       changed, but a copy of it is made and modified.\\n%s",
+         "      Existing data can be modified and new data (read from"},
+        {"       existing files and/or the terminal) can be added.\\n\\n%s",
+         " 2. It can be used to create a new Header Array file from"},
+        {"     scratch. In this case the new data can be read from\\n%s", "     existing files and/or the terminal."},
+        {"\\n This program is easy to run interactively. It is partly\\n%s",
+         "  command-driven and partly menu-driven. Help is available."},
+    };
+    for (const auto& t : texts) {
+        QVTO1(t[0], t[1], 0, err);
+        if (isErr(err)) return;
+    }
+}
+
+void openOldFile(EditorRun& run, ChRef err) {
+    QVTO1("\\n HEADER ARRAY FILE TO BE MODIFIED\\n%s", " --------------------------------", 0, err);
+    if (passOn(err, "TALVEK")) return;
+    bool opened = false;
+    OPFILE(run.OLDUN, "old", "header", run.OLDNAM, opened, err);
+    if (passOn(err, "TALVEK")) return;
+    if (!opened) {
+        raise(err, "E-UNABLE TO OPEN OLD HEADER ARRAY FILE", "TALVEK");
+        return;
+    }
+    run.OLDOPN = true;
+    RWHIST(run.OLDUN, 0, err);
+    if (passOn(err, "TALVEK")) return;
+    int count = 0;
+    HAHMA(run.OLDUN, count, err);
+    if (passOn(err, "TALVEK")) return;
+
+    // Room for every array of the file: the reserved ones are left out, but a
+    // file need not hold them.
+    HeadMod& hm = run.headmod;
+    allocateHeadTable(hm, std::max(1, count), err);
+    if (isErr(err)) return;
+    int last = 0;
+    LSTHDS(run.OLDUN, hm.MMHEAD, "MMHEAD", hm.OLDHDR.list(), 1, last, hm.HDTYPE.list(), hm.LSTSIZ, MAXDIM,
+           hm.OLDLNM.list(), true, false, true, hm.HDCNAM.list(), hm.HDCINT, ",", err);
+    if (passOn(err, "TALVEK")) return;
+    hm.NOLDHD = last;
+    for (int i = 1; i <= hm.NOLDHD; ++i) completeListedEntry(hm, i, 'o');
+    hm.NHDTAB = hm.NOLDHD;
+}
+
+void openNewFile(EditorRun& run, ChRef err) {
+    QVTO1("\\n NEW HEADER ARRAY FILE TO BE CREATED\\n%s", " -----------------------------------", 0, err);
+    if (passOn(err, "TALVEK")) return;
+    int length = 0;
+    LFNAM(run.NEWNAM, length, 128, err);
+    if (passOn(err, "TALVEK")) return;
+    bool opened = false;
+    OPFLPN(run.NEWUN, run.NEWNAM.sub(0, static_cast<std::size_t>(std::max(length, 0))), "new", "header", opened,
+           err);
+    if (passOn(err, "TALVEK")) return;
+    if (!opened) {
+        raise(err, "E-UNABLE TO OPEN NEW HEADER ARRAY FILE", "TALVEK");
+        return;
+    }
+    run.NEWOPN = true;
+    WRCREF(run.NEWUN, TALVEK_PROGRAM_LINE, "header", err);
+    passOn(err, "TALVEK");
+}
+
+void allocateArrays(EditorRun& run, ChRef err) {
+    bool ok = false;
+    allocateWorkArrays(run.arraymod, START_ENTRIES, ok);
+    if (ok) {
+        try {
+            run.history = CharTable(HISTORY_LINE, MMHIST);
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        }
+    }
+    if (!ok) raise(err, "Error allocating arrays - intar etc", "TALVEK");
+}
+
+// A warning does not stop the run; the last one goes to the end of the run.
+void setAsideWarning(ChRef err, ErrText& warning) {
+    if (isWarn(err)) {
+        warning = err;
+        err = " ";
+    }
+}
+
+}  // namespace
+
+void startEditor(EditorRun& run, ChRef err) {
+    QVSTRT(TALVEK_PROGRAM_LINE, false, "TALVEK", err);
+    if (passOn(err, "TALVEK")) return;
+    for (int* unit : {&run.OLDUN, &run.NEWUN, &run.EXTUN}) {
+        QVUNIT("new", *unit, err);
+        if (passOn(err, "TALVEK")) return;
+    }
+    QVBNF1("mmrlr", run.MMRLR, err);
+    if (passOn(err, "TALVEK")) return;
+    TVCOP(run.DODBG, run.DBGUN, TALVEK_PROGRAM_LINE, err);
+    if (passOn(err, "TALVEK")) return;
+    run.OLDOPN = run.NEWOPN = run.DODBG = false;
+    QVFPRT(run.fullPrompts, err);
+    if (!isErr(err)) QVSCON(run.PAUSES, err);
+    if (!isErr(err)) QVREC(run.RECOV, err);
+    if (passOn(err, "TALVEK")) return;
+    setExamineDisplay(run.display, run.PAUSES);
+
+    bool ok = false;
+    allocateSetTables(run.tvdsmod, ok);
+    if (!ok) {
+        memoryMessage(true, ALLOCATION_FAILED, err);
+        if (passOn(err, "TALVEK")) return;
+        raise(err, "E-Insufficient memory", "TALVEK");
+        return;
+    }
+    if (run.fullPrompts) {
+        introduction(err);
+        if (passOn(err, "TALVEK")) return;
+    }
+
+    QVTO("\\n Is this based on an old HEADER ARRAY file?   [Y/n]", err);
+    if (passOn(err, "TALVEK")) return;
+    Chars<1> answer;
+    ANSCK(answer, " yn", err);
+    if (passOn(err, "TALVEK")) return;
+    if (answer[0] != 'n') {
+        openOldFile(run, err);
+    } else {
+        run.headmod = HeadMod{};
+        allocateHeadTable(run.headmod, 10, err);
+    }
+    if (isErr(err)) return;
+    openNewFile(run, err);
+    if (isErr(err)) return;
+    allocateArrays(run, err);
+}
+
+void commandLoop(EditorRun& run, ChRef err) {
+    CommandLists lists;
+    commandLists(lists);
+    const auto& table = TVCMDS();
+    bool showList = true;
+    while (true) {
+        if (showList) {
+            TVLCOM(NCOMMANDS, lists.codes.view(), lists.meanings.view(), false, "Command    ", err);
+            if (passOn(err, "TALVEK")) return;
+            showList = false;
+        }
+        QVTO("\\n > Next Command:  (or '?' for help)", err);
+        if (passOn(err, "TALVEK")) return;
+        Chars<4> answer;
+        QVINCS(answer, err);
+        if (passOn(err, "TALVEK")) return;
+        int pos = 0;
+        Chars<2> found;
+        ICFD(answer, NCOMMANDS, lists.codes.view(), pos, found, err);
+        if (passOn(err, "TALVEK")) return;
+        if (found.sv() != "ok") {
+            QVTO("\\n This is not one of the expected commands.", err);
+            if (passOn(err, "TALVEK")) return;
+            if (!run.RECOV) {
+                raise(err, "E-INVALID INPUT IN NON-RECOVERY MODE", "TALVEK");
+                return;
+            }
+            QVTO(" Try again.  Enter a '?' for a list of valid commands.", err);
+            if (passOn(err, "TALVEK")) return;
+            continue;
+        }
+        const Command& c = table[pos - 1];
+        if (!c.task) continue;
+        c.task(run, c.code, err);
+        setAsideWarning(err, run.lastWarning);
+        if (passOn(err, "TALVEK")) return;
+        if (c.code.sv() == "mw  " || c.code.sv() == "aw  ") showList = true;
+    }
+}
+
+void TVQ(bool& quit, ChRef err) {
+    bool recov = true;
+    QVREC(recov, err);
+    if (passOn(err, "TVQ")) return;
+    if (!recov) {
+        quit = true;
+        QVTO("\\n (QUITTING)", err);
+        passOn(err, "TVQ");
+        return;
+    }
+    QVTO1("\\n *** WARNING.  If you QUIT, all of the changes\\n%s", "                you have made will be lost.", 0,
+          err);
+    if (!isErr(err)) QVTO("\\n Do you still want to QUIT?  [Y/n]", err);
+    if (passOn(err, "TVQ")) return;
+    Chars<1> answer;
+    ANSCK(answer, " yn", err);
+    if (passOn(err, "TVQ")) return;
+    quit = answer[0] != 'n';
+    QVTO(quit ? ChView("\\n (QUITTING)") : ChView("\\n (NOT quitting)"), err);
+    passOn(err, "TVQ");
+}
+
+namespace {
+
+// Appends a line to the history buffer (the caller has checked the room).
+void addHistoryLine(EditorRun& run, ChView line) {
+    run.history[run.historyCount] = line;
+    ++run.historyCount;
+}
+
+// The lines that say how the new file was made, or the lost-history marker
+// when they do not fit.
+void creationLines(EditorRun& run, ChRef err) {
+    if (run.OLDOPN) {
+        if (run.historyCount + 4 <= MMHIST) {
+            std::string name;
+            plat::inquireName(run.OLDUN, name);
+            addHistoryLine(run, "  ");
+            addHistoryLine(run, " The present file was created by running TALVEK");
+            addHistoryLine(run, " The file modified was:");
+            addHistoryLine(run, ChView("'" + name + "'"));
+            return;
+        }
+    } else if (run.historyCount + 3 <= MMHIST) {
+        addHistoryLine(run, "  ");
+        addHistoryLine(run, " The present file was created by running TALVEK");
+        addHistoryLine(run, " It was not based on an old file.");
+        return;
+    }
+    HSLOST(MMHIST, run.history.list(), run.historyCount, run.historyCount, err);
+}
+
+void oldHistory(EditorRun& run, ChRef err) {
+    if (run.historyCount + 5 > MMHIST) {
+        HSLOST(MMHIST, run.history.list(), run.historyCount, run.historyCount, err);
+        return;
+    }
+    addHistoryLine(run, "  ");
+    addHistoryLine(run, "++++ History from the old Header Array file ");
+    addHistoryLine(run, "  modified using the program TALVEK");
+    addHistoryLine(run, "  is given below. +++++++++++++++++++++++++");
+    addHistoryLine(run, "  ");
+    bool found = false, read = false;
+    RDHIST(run.OLDUN, MMHIST, run.history.list(), run.historyCount, run.historyCount, found, read, err);
+}
+
+}  // namespace
+
+void exitSequence(EditorRun& run, ChView, ChRef err) {
+    ErrText& warning = run.lastWarning;
+    TVEX(run, err);
+    setAsideWarning(err, warning);
+    if (passOn(err, "TALVEK")) return;
+    TVLH(run.headmod, run.headmod.NHDTAB, MAXDIM, "a", err);
+    if (passOn(err, "TALVEK")) return;
+    Chars<2> result;
+    run.historyCount = 0;
+    USERHS(MMHIST, run.history.list(), 0, run.historyCount, result, err);
+    setAsideWarning(err, warning);
+    if (passOn(err, "TALVEK")) return;
+    const ChView code = result.view();
+    if (code.sv() != "nh") {
+        creationLines(run, err);
+        setAsideWarning(err, warning);
+        if (passOn(err, "TALVEK")) return;
+    }
+    if (code.sv() == "ao" || code.sv() == "jo") {
+        if (run.OLDOPN) oldHistory(run, err);
+    } else if (code.sv() != "io" && code.sv() != "nh") {
+        raiseInternal(err, "E-Unexpected RESULT", "TALVEK");
+        return;
+    }
+    setAsideWarning(err, warning);
+    if (passOn(err, "TALVEK")) return;
+    if (code.sv() != "nh") {
+        WRHIST(run.NEWUN, MMHIST, run.history.view(), run.historyCount, err);
+        if (passOn(err, "TALVEK")) return;
+    }
+    QVIEFN(0, run.NEWUN, "New Header Array file is", err);
+    if (passOn(err, "TALVEK")) return;
+    QVFNRP("Output HA file", run.NEWUN, err);
+    if (passOn(err, "TALVEK")) return;
+    CLNWHF(run.NEWUN, "keep", err);
+    run.NEWOPN = false;
+    if (passOn(err, "TALVEK")) return;
+    QVENDR(warning);
+}
+
+void quitSequence(EditorRun& run, ChView, ChRef err) {
+    bool quit = false;
+    TVQ(quit, err);
+    if (passOn(err, "TALVEK")) return;
+    if (!quit) return;
+    QVIEFN(0, run.NEWUN, "Deleted new Header Array file", err);
+    if (passOn(err, "TALVEK")) return;
+    CLNWHF(run.NEWUN, "delete", err);
+    run.NEWOPN = false;
+    if (passOn(err, "TALVEK")) return;
+    QVENDR(run.lastWarning);
+}
+
+void errorEnd(EditorRun& run, ChView err) {
+    // A closing error must not stop the other closing steps, nor replace the
+    // error that ends the run.
+    if (run.NEWOPN) {
+        ErrText local;
+        CLSEQ(run.NEWUN, "delete", local);
+        run.NEWOPN = false;
+    }
+    if (run.OLDOPN) {
+        ErrText local;
+        CLSEQ(run.OLDUN, "keep", local);
+        run.OLDOPN = false;
+    }
+    QVENDR(err);
+}
+
+void TALVEK() {
+    EditorRun run;
+    ErrText err;
+    startEditor(run, err);
+    if (!isErr(err)) commandLoop(run, err);
+    errorEnd(run, err);
+}
+
+}  // namespace zv

@@ -1,0 +1,76 @@
+// The work arrays (shared area arraymod): the one array in memory lives in
+// the main work array of its type, entries numbered from 1:
+//   intar   2I matrices, column by column             capacity MMINT
+//   WKREAL  2R matrices, RL and RE arrays             capacity MMREAL
+//   WKCHAR  1C arrays, one 200-character string each  capacity MMCHAR
+//   STEL    element names (12 characters) of RE sets  capacity MMELE
+// The modifying-data arrays WKIMOD, WKRMOD and WKCMOD live for one
+// modification; DWORK for one display of a real array.  Each capacity always
+// equals the number of entries allocated.  The four main arrays grow only
+// through RLINC, INTINC, CHRINC and INCST.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "runctl/fixtext.h"
+
+namespace zv {
+
+constexpr int WKCHAR_LENGTH = 200;  // characters of each string in WKCHAR and WKCMOD
+constexpr int STEL_LENGTH = 12;     // characters of an element name
+
+struct ArrayMod {
+    std::vector<int> intar;
+    std::int64_t MMINT = 0;
+    std::vector<float> WKREAL;
+    std::int64_t MMREAL = 0;
+    std::vector<char> WKCHAR;  // MMCHAR strings of WKCHAR_LENGTH characters
+    std::int64_t MMCHAR = 0;
+    std::vector<char> STEL;  // MMELE names of STEL_LENGTH characters
+    std::int64_t MMELE = 0;
+
+    std::vector<int> WKIMOD;
+    std::int64_t MMIMOD = 0;
+    std::vector<float> WKRMOD;
+    std::int64_t MMRMOD = 0;
+    std::vector<char> WKCMOD;
+    std::int64_t MMCMOD = 0;
+    std::vector<float> DWORK;
+    std::int64_t MMDWRK = 0;
+
+    // A test seam: when positive, an allocation that would bring the bytes
+    // of the four main work arrays above this budget fails as if memory had
+    // run out.
+    std::int64_t budgetBytes = 0;
+
+    ChList wkchar() { return ChList(WKCHAR.data(), WKCHAR_LENGTH, static_cast<std::size_t>(MMCHAR)); }
+    ChList stel() { return ChList(STEL.data(), STEL_LENGTH, static_cast<std::size_t>(MMELE)); }
+    ChList wkcmod() { return ChList(WKCMOD.data(), WKCHAR_LENGTH, static_cast<std::size_t>(MMCMOD)); }
+};
+
+// A capacity as the library's int-sized arguments take it.
+int capacityArg(std::int64_t capacity);
+
+// The main program's allocation at start: the four main work arrays with
+// `entries` entries each.  ok is false when memory could not be had.
+void allocateWorkArrays(ArrayMod& am, std::int64_t entries, bool& ok);
+
+// Growth: keep entries 1 to firstFree - 1, make room for `needed` entries
+// (plus 100 spare).  ok is false when no memory could be had (error text
+// blank); an error text is set on a deallocation failure.
+void RLINC(ArrayMod& am, std::int64_t firstFree, std::int64_t needed, bool& ok, ChRef err);
+void INTINC(ArrayMod& am, std::int64_t firstFree, std::int64_t needed, bool& ok, ChRef err);
+void CHRINC(ArrayMod& am, std::int64_t firstFree, std::int64_t needed, bool& ok, ChRef err);
+void INCST(ArrayMod& am, std::int64_t firstFree, std::int64_t needed, bool& ok, ChRef err);
+
+}  // namespace zv
+
+namespace zv {
+
+// The editor's own memory messages: "Unable to allocate sufficient memory."
+// (allocation) or "Error deallocating memory.", then the allocator's status.
+constexpr int ALLOCATION_FAILED = 1;  // the status reported for a failed allocation
+void memoryMessage(bool allocation, int stat, ChRef err);
+
+}  // namespace zv
