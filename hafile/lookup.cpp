@@ -9,14 +9,9 @@
 #include "runctl/errtext.h"
 #include "runctl/fileops.h"
 #include "runctl/formatter.h"
+#include "runctl/textutil.h"
 
 namespace zv {
-
-namespace {
-
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
 
 void PS4BFS(int unit, ChView header, bool& found, ChRef err) {
     if (header.size() != ha::HEADER_LENGTH) {
@@ -33,8 +28,7 @@ void PS4BFS(int unit, ChView header, bool& found, ChRef err) {
     int ios = plat::IOS_OK;
     plat::RecordFile* f = ha::recordFileOf(unit, ios);
     const auto sameHeader = [&](ChView h) {
-        found = true;
-        for (std::size_t i = 0; i < 4; ++i) found = found && lower(h[i]) == lower(header[i]);
+        found = sameWord(h, header);
         return !found;
     };
     for (int pass = 1; pass <= 2; ++pass) {
