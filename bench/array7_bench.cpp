@@ -87,42 +87,25 @@ void transfers(const Files& f, int n4, int repeats) {
     std::printf("\narray %d x %d x %d x %d: %.1f MB, %d repeats\n", n4, n4, n4, n4, bytes / 1e6, repeats);
     printPairHeading();
 
-    Times wl, wp;
-    alternate(
-        repeats, wl, wp,
-        [&](bool lib) {
-            std::remove((lib ? f.ha : f.raw).c_str());
-            ::sync();
-        },
-        [&] { putFile(f, a, sizes); },
-        [&] { plainWrite(f.raw, reinterpret_cast<const char*>(a.data()), bytes); });
-    printPair("write PUT7R", wl, wp);
-
-    auto readBoth = [&](const char* what, bool cold, bool declared) {
-        Times rl, rp;
-        alternate(
-            repeats, rl, rp,
-            [&](bool) {
-                std::fill(a.begin(), a.end(), 0.0f);
-                if (cold) {
-                    evict(f.ha);
-                    evict(f.raw);
-                }
-            },
+    compareWrites("write PUT7R", repeats, f.ha, f.raw, [&] { putFile(f, a, sizes); },
+                  [&] { plainWrite(f.raw, reinterpret_cast<const char*>(a.data()), bytes); });
+    struct Read {
+        const char* what;
+        bool cold, declared;
+    };
+    for (const Read r : {Read{"warm read RD7RB1", false, false}, Read{"warm read RD7RM", false, true},
+                         Read{"cold read RD7RB1", true, false}, Read{"cold read RD7RM", true, true}}) {
+        compareReads(
+            r.what, r.cold, repeats, f.ha, f.raw, [&] { std::fill(a.begin(), a.end(), 0.0f); },
             [&] {
-                getFile(f, a, sizes, declared);
+                getFile(f, a, sizes, r.declared);
                 if (checksum(a) != sum) fail("the reader gave other values");
             },
             [&] {
                 plainRead(f.raw, reinterpret_cast<char*>(a.data()), bytes);
                 if (checksum(a) != sum) fail("plain read gave other values");
             });
-        printPair(what, rl, rp);
-    };
-    readBoth("warm read RD7RB1", false, false);
-    readBoth("warm read RD7RM", false, true);
-    readBoth("cold read RD7RB1", true, false);
-    readBoth("cold read RD7RM", true, true);
+    }
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ struct Times {
 // One line of a library-against-plain comparison: min and median of each
 // and the ratios of the mins and of the medians.
 inline void printPair(const char* what, const Times& lib, const Times& plain) {
-    std::printf("  %-22s %8.3f %8.3f   %8.3f %8.3f   %5.2f %5.2f\n", what, lib.min(), lib.median(), plain.min(),
+    std::printf("  %-22s %8.4f %8.4f   %8.4f %8.4f   %5.2f %5.2f\n", what, lib.min(), lib.median(), plain.min(),
                 plain.median(), lib.min() / plain.min(), lib.median() / plain.median());
 }
 
@@ -138,6 +138,42 @@ inline void alternate(int repeats, Times& lib, Times& plain, const std::function
                 plain.add(seconds(plainStep));
         }
     }
+}
+
+// The write of a library file against the plain write of the same bytes,
+// each from a removed file with the dirty pages of the one before written
+// out, taking turns.
+inline void compareWrites(const char* what, int repeats, const std::string& libFile, const std::string& plainFile,
+                          const std::function<void()>& lib, const std::function<void()>& plain) {
+    Times tl, tp;
+    alternate(
+        repeats, tl, tp,
+        [&](bool libTurn) {
+            std::remove((libTurn ? libFile : plainFile).c_str());
+            ::sync();
+        },
+        lib, plain);
+    printPair(what, tl, tp);
+}
+
+// The read of a library file against the plain read of the same bytes,
+// taking turns, from a warm page cache or with both files evicted before
+// every run; `clear` runs before every run (outside the time).
+inline void compareReads(const char* what, bool cold, int repeats, const std::string& libFile,
+                         const std::string& plainFile, const std::function<void()>& clear,
+                         const std::function<void()>& lib, const std::function<void()>& plain) {
+    Times tl, tp;
+    alternate(
+        repeats, tl, tp,
+        [&](bool) {
+            clear();
+            if (cold) {
+                evict(libFile);
+                evict(plainFile);
+            }
+        },
+        lib, plain);
+    printPair(what, tl, tp);
 }
 
 // A cheap fingerprint of a large array, to check that a read got it back.

@@ -76,28 +76,12 @@ void transfers(const Files& f, int size, int repeats) {
     std::printf("\nmatrix %d x %d: %.1f MB, %d repeats\n", rows, cols, bytes / 1e6, repeats);
     printPairHeading();
 
-    Times wl, wp;
-    alternate(
-        repeats, wl, wp,
-        [&](bool lib) {
-            std::remove((lib ? f.ha : f.raw).c_str());
-            ::sync();
-        },
-        [&] { putFile(f, m, rows, cols); },
-        [&] { plainWrite(f.raw, reinterpret_cast<const char*>(m.data()), bytes); });
-    printPair("write PUTRV", wl, wp);
-
-    auto readBoth = [&](const char* what, bool cold) {
-        Times rl, rp;
-        alternate(
-            repeats, rl, rp,
-            [&](bool) {
-                std::fill(m.begin(), m.end(), 0.0f);
-                if (cold) {
-                    evict(f.ha);
-                    evict(f.raw);
-                }
-            },
+    compareWrites("write PUTRV", repeats, f.ha, f.raw, [&] { putFile(f, m, rows, cols); },
+                  [&] { plainWrite(f.raw, reinterpret_cast<const char*>(m.data()), bytes); });
+    for (const bool cold : {false, true}) {
+        compareReads(
+            cold ? "cold read GETRVN" : "warm read GETRVN", cold, repeats, f.ha, f.raw,
+            [&] { std::fill(m.begin(), m.end(), 0.0f); },
             [&] {
                 getFile(f, m, rows, cols);
                 if (checksum(m) != sum) fail("GETRVN gave other values");
@@ -106,10 +90,7 @@ void transfers(const Files& f, int size, int repeats) {
                 plainRead(f.raw, reinterpret_cast<char*>(m.data()), bytes);
                 if (checksum(m) != sum) fail("plain read gave other values");
             });
-        printPair(what, rl, rp);
-    };
-    readBoth("warm read GETRVN", false);
-    readBoth("cold read GETRVN", true);
+    }
 }
 
 // The scans over the file of the last size, warm, against a plain read of

@@ -344,14 +344,7 @@ TEST_F(Array7Test, BlocksThatCoverAValueTwiceAreRefused) {
         env.con.clear();
         err = "";
         ASSERT_TRUE(openBytes("o.har", MARK + rec("ABCD") + rec(desc("RL", 7, {4, 2, 1, 1, 1, 1, 1})) + c.records));
-        bool found = false;
-        PS4BFS(unit, "ABCD", found, err);
-        Chars<2> type;
-        Chars<4> storage;
-        Chars<70> ln;
-        int ndim = 0;
-        Sizes fs{};
-        RDR2HA(unit, type, storage, 7, ndim, fs, ln, err);
+        toDataOf("ABCD");
         std::vector<float> v(8, -7.0f);
         Sizes got{};
         RD7RB1(unit, "    ", 8, v, 1, got, err);

@@ -235,18 +235,8 @@ TEST_F(BlockReadTest, SevenDimensionalBlocksInLargeTransfers) {
     close();
     const std::string whole = env.readFile("a.har");
 
-    const auto find = [&] {
-        bool found = false;
-        PS4BFS(unit, "MANY", found, err);
-        Chars<2> type;
-        Chars<4> storage;
-        Chars<70> ln;
-        int ndim = 0;
-        std::array<int, 7> fs{};
-        RDR2HA(unit, type, storage, 7, ndim, fs, ln, err);
-    };
     ASSERT_TRUE(open("a.har"));
-    find();
+    toDataOf("MANY");
     std::vector<float> got(15000, -1.0f);
     std::array<int, 7> sizes{};
     RD7RB1(unit, "    ", 15000, got, 1, sizes, err);
@@ -258,7 +248,7 @@ TEST_F(BlockReadTest, SevenDimensionalBlocksInLargeTransfers) {
     const std::array<int, 7> d{52, 11, 31, 1, 1, 1, 1};
     const std::array<int, 7> s{2, 1, 1, 1, 1, 1, 1};
     std::vector<float> big(52 * 11 * 31, -1.0f);
-    find();
+    toDataOf("MANY");
     RD7RM(unit, "seq", "    ", 0, d, big, s, sizes, err);
     EXPECT_EQ(errText(), "");
     for (int k = 0; k < 30; ++k)
@@ -278,7 +268,7 @@ TEST_F(BlockReadTest, SevenDimensionalBlocksInLargeTransfers) {
     for (const Record& r : recs) damaged += r.prefixBytes == 4 ? rec4(r.data) : rec(r.data);
     env.writeFile("a.har", damaged);
     ASSERT_TRUE(open("a.har"));
-    find();
+    toDataOf("MANY");
     RD7RB1(unit, "    ", 15000, got, 1, sizes, err);
     EXPECT_EQ(errText(), "E--TYPE: 2  POSITION: 150");
     close();

@@ -343,14 +343,9 @@ TEST_F(SetsTest, EmptySetAtTheEndFitsAFullElementTable) {
     EXPECT_EQ(rec4(recs[4].data), block({}));
 
     ASSERT_TRUE(open("e.har"));
-    bool found = false;
-    Chars<2> type;
-    Chars<4> storage;
-    Chars<70> ln;
-    int ndim = 0;
     SetRead r;
-    PS4BFS(unit, "EMPT", found, err);
-    RDR2HA(unit, type, storage, 7, ndim, r.sizes, ln, err);
+    r.sizes = s.sizes;
+    toDataOf("EMPT");
     CharTable stel(12, 2);
     RDHASE(unit, r.sizes, true, r.dimflag, r.acdim, r.coef, r.elflag, 7, r.setnames, r.setno, r.kinds, r.elnum,
            r.elad, r.nsets, r.setsizes, 2, "MMEL", stel, r.tpstel, err);
