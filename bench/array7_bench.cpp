@@ -112,11 +112,10 @@ void transfers(const Files& f, int n4, int repeats) {
 
 int main(int argc, char** argv) {
     programName() = "array7_bench";
-    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const std::string folder = argc > 2 ? std::string(argv[2]) + "/" : std::string();
-    std::vector<int> sizes;
-    for (int i = 3; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
-    if (sizes.empty()) sizes = {32, 70, 100};
+    const Args args = parseArgs(argc, argv, {32, 70, 100});
+    const int repeats = args.repeats;
+    const std::string& folder = args.folder;
+    const std::vector<int>& sizes = args.sizes;
     for (int s : sizes)
         if (s < 1 || std::int64_t{s} * s * s * s > INT32_MAX) fail("size out of range");
     const Files f{folder + "array7_bench.har", folder + "array7_bench.raw"};

@@ -81,6 +81,22 @@ inline void plainRead(const std::string& path, char* data, std::size_t n) {
     ::close(fd);
 }
 
+// The command line of the transfer benchmarks: [repeats [folder [size ...]]].
+struct Args {
+    int repeats = 5;
+    std::string folder;  // with its trailing slash, or empty
+    std::vector<int> sizes;
+};
+
+inline Args parseArgs(int argc, char** argv, std::vector<int> defaultSizes) {
+    Args a;
+    if (argc > 1) a.repeats = std::max(1, std::atoi(argv[1]));
+    if (argc > 2) a.folder = std::string(argv[2]) + "/";
+    for (int i = 3; i < argc; ++i) a.sizes.push_back(std::atoi(argv[i]));
+    if (a.sizes.empty()) a.sizes = std::move(defaultSizes);
+    return a;
+}
+
 // Writes the file's pages out and drops them from the page cache, so that
 // the next read of it comes from the disk.
 inline void evict(const std::string& path) {

@@ -161,11 +161,10 @@ void scans(const Files& f, int repeats) {
 
 int main(int argc, char** argv) {
     programName() = "matrix_bench";
-    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const std::string folder = argc > 2 ? std::string(argv[2]) + "/" : std::string();
-    std::vector<int> sizes;
-    for (int i = 3; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
-    if (sizes.empty()) sizes = {1000, 5000, 10000};
+    const Args args = parseArgs(argc, argv, {1000, 5000, 10000});
+    const int repeats = args.repeats;
+    const std::string& folder = args.folder;
+    const std::vector<int>& sizes = args.sizes;
     for (int s : sizes)
         if (s < 1 || std::int64_t{s} * s > INT32_MAX) fail("size out of range");
     const Files f{folder + "matrix_bench.har", folder + "matrix_bench.raw"};
