@@ -262,7 +262,7 @@ int writeRecords(plat::RecordFile& f, ChView code, const Plan& plan, const float
         if (rc == plat::IOS_OK) rc = f.put(head.data(), lc + 4);
         if (rc == plat::IOS_OK)
             rc = forEachRun(l, lo, hi, [&](int64_t off, int64_t count) {
-                return f.put(data + off, sizeof(float) * static_cast<std::size_t>(count));
+                return f.putBorrowed(data + off, sizeof(float) * static_cast<std::size_t>(count));
             });
         if (rc == plat::IOS_OK) rc = f.endWrite();
         if (rc != plat::IOS_OK) return rc;
@@ -722,7 +722,13 @@ void WR7RM(int unit, ChView access, ChView code, int /*recno*/, std::span<const 
     int ios = plat::IOS_OK;
     plat::RecordFile* f = ha::recordFileOf(unit, ios);
     int64_t last = 0;
-    if (f != nullptr) ios = writeRecords(*f, code, plan, array.data(), declaredLayout(d, s), last);
+    if (f != nullptr) {
+        // The values go to the file from the caller's array without a copy,
+        // and must be written before it is handed back.
+        ios = writeRecords(*f, code, plan, array.data(), declaredLayout(d, s), last);
+        const int settled = f->settle();
+        if (ios == plat::IOS_OK) ios = settled;
+    }
     if (ios != plat::IOS_OK) {
         QVWERR(unit, ios, err);
         PERETM(name, err);

@@ -184,10 +184,10 @@ int writeRecords(plat::RecordFile& f, ChView code, const Plan& plan, Place<const
         if (values > 0) {
             const T* first = src.base + (s2 - 1) * src.stride + (s1 - 1);
             if (rows == src.stride || cols == 1) {
-                if (ios == plat::IOS_OK) ios = f.put(first, sizeof(T) * static_cast<std::size_t>(values));
+                if (ios == plat::IOS_OK) ios = f.putBorrowed(first, sizeof(T) * static_cast<std::size_t>(values));
             } else {
                 for (int64_t c = 0; c < cols && ios == plat::IOS_OK; ++c)
-                    ios = f.put(first + c * src.stride, sizeof(T) * static_cast<std::size_t>(rows));
+                    ios = f.putBorrowed(first + c * src.stride, sizeof(T) * static_cast<std::size_t>(rows));
             }
         }
         if (ios == plat::IOS_OK) ios = f.endWrite();
@@ -203,7 +203,13 @@ void writeMatrix(int unit, ChView code, const Plan& plan, Place<const T> src, Ch
     int ios = plat::IOS_OK;
     plat::RecordFile* f = ha::recordFileOf(unit, ios);
     int64_t left = plan.records;
-    if (f != nullptr) ios = writeRecords<T>(*f, code, plan, src, left);
+    if (f != nullptr) {
+        // The values go to the file from the caller's array without a copy,
+        // and must be written before it is handed back.
+        ios = writeRecords<T>(*f, code, plan, src, left);
+        const int settled = f->settle();
+        if (ios == plat::IOS_OK) ios = settled;
+    }
     if (ios != plat::IOS_OK) {
         QVWERR(unit, ios, err);
         PERETM(routine, err);

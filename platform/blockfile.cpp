@@ -20,6 +20,7 @@ constexpr std::size_t kMaxAhead = std::size_t(1) << 20;
 constexpr std::size_t kDirectRead = std::size_t(16) << 10;  // larger requests skip the buffer
 constexpr std::size_t kWriteBuf = std::size_t(1) << 20;
 constexpr std::size_t kDirectWrite = kWriteBuf;  // larger blocks skip the buffer
+constexpr std::size_t kBorrowLimit = std::size_t(8) << 20;  // borrowed bytes held before they are written
 constexpr std::size_t kMaxPieces = 1024;  // the system's limit of pieces in one scattered read
 constexpr std::size_t kTail = 1024;  // taken after a direct read: the framing between large records
 }  // namespace
@@ -61,6 +62,9 @@ int BlockFile::open(const std::string& path, Access access) {
     lastEnd_ = 0;
     wbuf_.clear();
     wbufPos_ = 0;
+    pieces_.clear();
+    ownedFrom_ = 0;
+    borrowed_ = 0;
     return IOS_OK;
 }
 
@@ -80,7 +84,7 @@ int BlockFile::close(bool remove) {
 }
 
 std::uint64_t BlockFile::logicalSize() const {
-    return std::max<std::uint64_t>(diskSize_, wbufPos_ + wbuf_.size());
+    return std::max<std::uint64_t>(diskSize_, wbufPos_ + pending());
 }
 
 int BlockFile::seek(std::uint64_t pos) {
@@ -99,7 +103,7 @@ int BlockFile::size(std::uint64_t& out) {
 // read-ahead.  The read-ahead doubles when this continues where the last read
 // from disk ended and drops back to the minimum otherwise.
 int BlockFile::fillFrom(std::uint64_t pos, std::size_t need) {
-    if (!wbuf_.empty()) {
+    if (pending() > 0) {
         int s = flush();
         if (s != IOS_OK) return s;
     }
@@ -156,7 +160,7 @@ int BlockFile::readDirect(unsigned char* dst, std::size_t n, std::size_t& got) {
 int BlockFile::readScattered(std::uint64_t pos, const iovec* iov, int count, std::size_t& got) {
     got = 0;
     if (fd_ < 0) return EBADF;
-    if (!wbuf_.empty()) {
+    if (pending() > 0) {
         int s = flush();
         if (s != IOS_OK) return s;
     }
@@ -196,7 +200,7 @@ int BlockFile::read(void* dst, std::size_t n) {
         if (n == 0) return IOS_OK;
     }
     if (n >= kDirectRead) {
-        if (!wbuf_.empty()) {
+        if (pending() > 0) {
             int s = flush();
             if (s != IOS_OK) return s;
         }
@@ -270,30 +274,21 @@ int BlockFile::writeDirect(std::uint64_t pos, const unsigned char* src, std::siz
     return IOS_OK;
 }
 
-// Writes the pending block followed by n bytes of src at the pending
-// block's position; the pending block is then empty.
-int BlockFile::writePendingAnd(const unsigned char* src, std::size_t n) {
-    const std::uint64_t pos = wbufPos_;
-    const std::size_t pending = wbuf_.size();
-    const std::size_t total = pending + n;
-    std::size_t done = 0;
-    while (done < total) {
-        iovec iov[2];
-        int count = 0;
-        if (done < pending) iov[count++] = {wbuf_.data() + done, pending - done};
-        const std::size_t inSrc = done > pending ? done - pending : 0;
-        iov[count++] = {const_cast<unsigned char*>(src) + inSrc, n - inSrc};
-        ssize_t r = disk().pwritev(fd_, iov, count, static_cast<off_t>(pos + done));
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            const int e = errno;
-            wbuf_.clear();
-            return e;
-        }
-        done += static_cast<std::size_t>(r);
+// Starts a pending block at the position unless the write continues the
+// one pending, cutting off whatever the file holds after the position.
+int BlockFile::startBlock() {
+    if (pending() > 0 && pos_ == wbufPos_ + pending()) return IOS_OK;
+    int s = flush();
+    if (s != IOS_OK) return s;
+    if (pos_ < diskSize_) {
+        int r;
+        do {
+            r = disk().ftruncate(fd_, static_cast<off_t>(pos_));
+        } while (r != 0 && errno == EINTR);
+        if (r != 0) return errno;
+        diskSize_ = pos_;
     }
-    wbuf_.clear();
-    diskSize_ = std::max(diskSize_, pos + total);
+    wbufPos_ = pos_;
     return IOS_OK;
 }
 
@@ -301,38 +296,43 @@ int BlockFile::write(const void* src, std::size_t n) {
     if (fd_ < 0) return EBADF;
     if (!writable()) return IOS_READ_ONLY;
     const auto* in = static_cast<const unsigned char*>(src);
-    if (wbuf_.empty() || pos_ != wbufPos_ + wbuf_.size()) {
-        // Not continuing the pending block: start a new one here, cutting
-        // off whatever the file holds after the position.
-        int s = flush();
-        if (s != IOS_OK) return s;
-        if (pos_ < diskSize_) {
-            int r;
-            do {
-                r = disk().ftruncate(fd_, static_cast<off_t>(pos_));
-            } while (r != 0 && errno == EINTR);
-            if (r != 0) return errno;
-            diskSize_ = pos_;
-        }
-        wbufPos_ = pos_;
-    }
+    int s = startBlock();
+    if (s != IOS_OK) return s;
     rbufLen_ = 0;
     if (n == 0) return IOS_OK;
+    if (wbuf_.size() + n > kWriteBuf || (n >= kDirectWrite && pending() > 0)) {
+        s = flush();
+        if (s != IOS_OK) return s;
+    }
     if (n >= kDirectWrite) {
-        // A large block goes to the file from the caller's memory, in one
-        // call with the bytes still pending before it.
-        int s = writePendingAnd(in, n);
+        s = writeDirect(pos_, in, n);
         if (s != IOS_OK) return s;
         pos_ += n;
         wbufPos_ = pos_;
         return IOS_OK;
     }
-    if (wbuf_.size() + n > kWriteBuf) {
-        int s = flush();
-        if (s != IOS_OK) return s;
-    }
     if (wbuf_.capacity() < kWriteBuf) wbuf_.reserve(kWriteBuf);
     wbuf_.insert(wbuf_.end(), in, in + n);
+    pos_ += n;
+    return IOS_OK;
+}
+
+int BlockFile::writeBorrowed(const void* src, std::size_t n) {
+    if (fd_ < 0) return EBADF;
+    if (!writable()) return IOS_READ_ONLY;
+    int s = startBlock();
+    if (s != IOS_OK) return s;
+    rbufLen_ = 0;
+    if (n == 0) return IOS_OK;
+    if (borrowed_ + n > kBorrowLimit || pieces_.size() + 2 > kMaxPieces - 1) {
+        s = flush();
+        if (s != IOS_OK) return s;
+    }
+    // The bytes copied since the last piece become a piece of their own.
+    if (wbuf_.size() > ownedFrom_) pieces_.push_back({wbuf_.data() + ownedFrom_, wbuf_.size() - ownedFrom_});
+    ownedFrom_ = wbuf_.size();
+    pieces_.push_back({const_cast<void*>(src), n});
+    borrowed_ += n;
     pos_ += n;
     return IOS_OK;
 }
@@ -342,7 +342,7 @@ int BlockFile::writeAt(std::uint64_t pos, const void* src, std::size_t n) {
     if (!writable()) return IOS_READ_ONLY;
     const auto* in = static_cast<const unsigned char*>(src);
     rbufLen_ = 0;
-    if (!wbuf_.empty() && pos >= wbufPos_ && pos + n <= wbufPos_ + wbuf_.size()) {
+    if (pieces_.empty() && !wbuf_.empty() && pos >= wbufPos_ && pos + n <= wbufPos_ + wbuf_.size()) {
         std::memcpy(wbuf_.data() + (pos - wbufPos_), in, n);
         return IOS_OK;
     }
@@ -353,11 +353,44 @@ int BlockFile::writeAt(std::uint64_t pos, const void* src, std::size_t n) {
 
 int BlockFile::flush() {
     if (fd_ < 0) return IOS_OK;
-    if (wbuf_.empty()) return IOS_OK;
-    int s = writeDirect(wbufPos_, wbuf_.data(), wbuf_.size());
-    wbufPos_ += wbuf_.size();
+    if (pending() == 0) return IOS_OK;
+    const std::uint64_t total = pending();
+    int s = IOS_OK;
+    if (pieces_.empty()) {
+        s = writeDirect(wbufPos_, wbuf_.data(), wbuf_.size());
+    } else {
+        if (wbuf_.size() > ownedFrom_) pieces_.push_back({wbuf_.data() + ownedFrom_, wbuf_.size() - ownedFrom_});
+        s = writePieces();
+    }
+    wbufPos_ += total;
     wbuf_.clear();
+    pieces_.clear();
+    ownedFrom_ = 0;
+    borrowed_ = 0;
     return s;
+}
+
+// Writes the pieces of the pending block at its position.
+int BlockFile::writePieces() {
+    std::size_t first = 0;
+    std::uint64_t at = wbufPos_;
+    while (first < pieces_.size()) {
+        const int n = static_cast<int>(std::min(pieces_.size() - first, kMaxPieces));
+        ssize_t r = disk().pwritev(fd_, pieces_.data() + first, n, static_cast<off_t>(at));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        at += static_cast<std::uint64_t>(r);
+        diskSize_ = std::max(diskSize_, at);
+        auto k = static_cast<std::size_t>(r);
+        while (first < pieces_.size() && k >= pieces_[first].iov_len) k -= pieces_[first++].iov_len;
+        if (first < pieces_.size()) {
+            pieces_[first].iov_base = static_cast<unsigned char*>(pieces_[first].iov_base) + k;
+            pieces_[first].iov_len -= k;
+        }
+    }
+    return IOS_OK;
 }
 
 }  // namespace zv::plat

@@ -154,6 +154,14 @@ int RecordFile::put(const void* src, std::size_t n) {
     return escaped_ ? putEscaped(in, n) : file_.write(in, n);
 }
 
+int RecordFile::putBorrowed(const void* src, std::size_t n) {
+    // Small pieces are cheaper copied than sent as pieces of their own.
+    constexpr std::size_t kLeast = 4096;
+    if (n < kLeast || escaped_ || !writing_ || openLength_ || n > remaining_) return put(src, n);
+    remaining_ -= n;
+    return file_.writeBorrowed(src, n);
+}
+
 int RecordFile::putEscaped(const unsigned char* src, std::size_t n) {
     const unsigned char* end = src + n;
     while (src < end) {

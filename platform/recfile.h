@@ -58,6 +58,11 @@ public:
     // 0 is written and endWrite() fills in the true length.
     int beginWriteOpen();
     int put(const void* src, std::size_t n);
+    // put() without a copy: src must stay unchanged until settle().
+    int putBorrowed(const void* src, std::size_t n);
+    // Writes out what putBorrowed() left pending; a writer that borrows
+    // calls it before it returns.
+    int settle() { return file_.holdsBorrowed() ? file_.flush() : 0; }
     // Writes the trailer.  A record given fewer bytes than announced is
     // completed with zero bytes and IOS_RECORD_OVERRUN returned.
     int endWrite();

@@ -273,3 +273,25 @@ TEST_F(BlockReadTest, SevenDimensionalBlocksInLargeTransfers) {
     EXPECT_EQ(errText(), "E--TYPE: 2  POSITION: 150");
     close();
 }
+
+// Writers send large blocks of values to the file from the caller's array
+// without a copy, many in one call: a sub-matrix (a piece per column, more
+// pieces and bytes than one call takes) gives the same file as the same
+// values from a vector.
+TEST_F(BlockReadTest, SubMatrixWrittenInPiecesGivesTheSameFile) {
+    const int rows = 1100, cols = 2000, d1 = 1200;
+    const std::vector<float> v = values(std::size_t(rows) * cols);
+    std::vector<float> declared(std::size_t(d1) * cols, 9.0f);
+    for (int c = 0; c < cols; ++c)
+        std::memcpy(&declared[std::size_t(c) * d1 + 50], &v[std::size_t(c) * rows], rows * sizeof(float));
+    ASSERT_TRUE(open("v.har", "new"));
+    PUTRV(unit, "MATR", v, int(v.size()), 1, rows, cols, "same", err);
+    close();
+    ASSERT_TRUE(open("s.har", "new"));
+    PUTRS(unit, "MATR", declared, d1, cols, 51, 1, rows, cols, "same", err);
+    close();
+    ASSERT_EQ(errText(), "");
+    const std::string fromVector = env.readFile("v.har");
+    EXPECT_GT(fromVector.size(), std::size_t(8) << 20);
+    EXPECT_TRUE(env.readFile("s.har") == fromVector);
+}

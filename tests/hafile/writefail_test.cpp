@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -19,11 +20,11 @@ using hatest::HaFileTest;
 
 namespace {
 
-// Two arrays of 100,000 reals: about 800 KB, all still in the write buffer.
-void writeTwoArrays(int unit, ChRef err) {
-    const std::vector<float> v(100000, 2.5f);
-    PUTRV(unit, "AAAA", v, 100000, 1, 1000, 100, "first", err);
-    PUTRV(unit, "BBBB", v, 100000, 1, 1000, 100, "second", err);
+// An array of 500 reals: small enough to stay in the write buffer (large
+// blocks of values are written before their writer returns).
+void writeSmallArray(int unit, zv::ChView header, ChRef err) {
+    const std::vector<float> v(500, 2.5f);
+    PUTRV(unit, header, v, 500, 1, 50, 10, "small", err);
 }
 
 }  // namespace
@@ -31,7 +32,8 @@ void writeTwoArrays(int unit, ChRef err) {
 TEST_F(HaFileTest, CloseOfAFileWhoseLastDataCannotBeWrittenIsAWriteError) {
     zvtest::FullDisk full("w.har", 1);  // room for the file mark only
     ASSERT_TRUE(open("w.har", "new"));
-    writeTwoArrays(unit, err);
+    writeSmallArray(unit, "AAAA", err);
+    writeSmallArray(unit, "BBBB", err);
     ASSERT_EQ(errText(), "");
     env.con.clear();
     CLSEQ(unit, "keep", err);
@@ -45,18 +47,27 @@ TEST_F(HaFileTest, CloseOfAFileWhoseLastDataCannotBeWrittenIsAWriteError) {
 
 // The fault made for real: a file-size limit (with its signal ignored, so
 // that the write fails instead of killing the process), in a child process.
+// Without the checks the run said it had completed without error and left
+// the file short.
 TEST_F(HaFileTest, FileSizeLimitFailsTheRunWithOrWithoutAClose) {
     for (const bool closeFirst : {true, false}) {
         SCOPED_TRACE(closeFirst ? "closed by the program" : "left open to the end of the run");
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            rlimit limit{500000, 500000};
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0 || ::signal(SIGXFSZ, SIG_IGN) == SIG_ERR) ::_exit(77);
             int code = 99;
             try {
+                // An array of 100,000 reals reaches the file; the limit then
+                // leaves no room for the next array, still in the buffer.
                 if (!open("big.har", "new")) ::_exit(98);
-                writeTwoArrays(unit, err);
+                const std::vector<float> v(100000, 1.5f);
+                PUTRV(unit, "BIG ", v, 100000, 1, 1000, 100, "large", err);
+                if (!err.blank()) ::_exit(97);
+                const auto size = static_cast<rlim_t>(std::filesystem::file_size("big.har"));
+                rlimit limit{size + 8, size + 8};
+                if (::setrlimit(RLIMIT_FSIZE, &limit) != 0 || ::signal(SIGXFSZ, SIG_IGN) == SIG_ERR) ::_exit(77);
+                writeSmallArray(unit, "SMAL", err);
+                if (!err.blank()) ::_exit(96);
                 if (closeFirst) CLSEQ(unit, "keep", err);
                 QVENDR(err);
             } catch (const zvtest::StopCalled& s) {
