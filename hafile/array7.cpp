@@ -162,6 +162,20 @@ struct Plan {
         largest = prod * std::min(piece, n[cut]);
     }
 
+    // Bounds of block b (0-based, in file order), for m < MAXDIM.
+    void block(int64_t b, Index7& lo, Index7& hi) const {
+        const auto cut = static_cast<std::size_t>(m);
+        for (std::size_t k = 0; k < cut; ++k) lo[k] = 1, hi[k] = n[k];
+        const int64_t j = b % pieces;
+        lo[cut] = j * piece + 1;
+        hi[cut] = std::min((j + 1) * piece, n[cut]);
+        int64_t outer = b / pieces;
+        for (std::size_t k = cut + 1; k < MAXDIM; ++k) {
+            lo[k] = hi[k] = outer % n[k] + 1;
+            outer /= n[k];
+        }
+    }
+
     // Calls f(lo, hi) for each block in file order; stops at a non-zero result.
     template <class F>
     int forEachBlock(F f) const {
@@ -442,13 +456,12 @@ private:
         heads_.assign(static_cast<std::size_t>(n) * (boundsBytes + valuesHead), 0);
         lo_.clear();
         hi_.clear();
-        int64_t b = 0;
-        plan_.forEachBlock([&](const Index7& lo, const Index7& hi) {
-            if (b++ < index) return 0;
+        for (int64_t b = index; b < index + n; ++b) {
+            Index7 lo{}, hi{};
+            plan_.block(b, lo, hi);
             lo_.push_back(lo);
             hi_.push_back(hi);
-            return static_cast<int64_t>(lo_.size()) == n ? 1 : 0;
-        });
+        }
         pieces_.clear();
         std::vector<std::size_t> firstPiece;
         for (std::size_t k = 0; k < lo_.size(); ++k) {
