@@ -406,10 +406,12 @@ struct RecordFile::Transfer {
         framingEnd.clear();
         bytesEnd.clear();
     }
-    void framing(const unsigned char* p, std::size_t n) {
+    // A piece of framing made of the bytes p (n of them) and then q (m).
+    void framing(const unsigned char* p, std::size_t n, const unsigned char* q = nullptr, std::size_t m = 0) {
         framingAt.push_back(want.size());
-        pieces.push_back({nullptr, n});
+        pieces.push_back({nullptr, n + m});
         want.insert(want.end(), p, p + n);
+        if (m > 0) want.insert(want.end(), q, q + m);
     }
     void data(const iovec& d) {
         framingAt.push_back(std::string::npos);
@@ -457,9 +459,7 @@ void RecordFile::readExpected(std::span<const Expected> records, std::size_t& ta
                 break;
             std::array<unsigned char, 4> code{};
             codeLsbFirst(length, nb, code.data());
-            std::vector<unsigned char> head(code.begin(), code.begin() + nb);
-            head.insert(head.end(), r.head.begin(), r.head.end());
-            t.framing(head.data(), head.size());
+            t.framing(code.data(), static_cast<std::size_t>(nb), r.head.data(), r.head.size());
             for (const iovec& d : r.data) t.data(d);
             const int written = codeTrailer(length + static_cast<std::uint64_t>(nb), code.data());
             t.framing(code.data(), static_cast<std::size_t>(written));
