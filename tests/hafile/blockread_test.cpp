@@ -9,6 +9,7 @@
 
 #include "datarecords.h"
 #include "hafile/array7.h"
+#include "hafile/chararray.h"
 #include "hafile/layout.h"
 #include "hafile/lookup.h"
 #include "hafile/matrix.h"
@@ -294,4 +295,43 @@ TEST_F(BlockReadTest, SubMatrixWrittenInPiecesGivesTheSameFile) {
     const std::string fromVector = env.readFile("v.har");
     EXPECT_GT(fromVector.size(), std::size_t(8) << 20);
     EXPECT_TRUE(env.readFile("s.har") == fromVector);
+}
+
+// Character blocks after the first are taken many at a time too: a long
+// array reads back whole, and a countdown damaged far into it gives the
+// block reader's error.
+TEST_F(BlockReadTest, CharacterBlocksInLargeTransfers) {
+    const int number = 5000, length = 60;  // 499 strings a record: 11 records
+    CharTable strings(length, number);
+    for (int i = 0; i < number; ++i) strings[std::size_t(i)] = ChView(std::string("string ") + std::to_string(i * 7));
+    ASSERT_TRUE(open("c.har", "new"));
+    PUTCV(unit, "STRS", strings.view(), number, 1, number, length, "strings", err);
+    ASSERT_EQ(errText(), "");
+    close();
+    const std::string whole = env.readFile("c.har");
+    auto recs = splitRecords(whole);
+    ASSERT_EQ(recs.size(), 13u);
+    auto damaged = recs;
+    damaged[10].data[4] = char(77);  // the countdown of the 9th block
+    std::string damagedFile = MARK;
+    for (const Record& r : damaged) damagedFile += r.prefixBytes == 4 ? rec4(r.data) : rec(r.data);
+
+    for (const bool damage : {false, true}) {
+        SCOPED_TRACE(damage ? "damaged" : "whole");
+        env.writeFile("c.har", damage ? damagedFile : whole);
+        ASSERT_TRUE(open("c.har"));
+        CharTable got(length, number);
+        int n = 0, l = 0;
+        Chars<70> longName;
+        GETCVN(unit, "STRS", got.list(), number, 1, n, l, longName, err);
+        if (damage) {
+            EXPECT_EQ(errText(), "E--TYPE: 2  POSITION: 230");
+        } else {
+            EXPECT_EQ(errText(), "");
+            EXPECT_EQ(n, number);
+            for (int i = 0; i < number; ++i) ASSERT_EQ(got[std::size_t(i)].sv(), strings[std::size_t(i)].sv()) << i;
+        }
+        err = "";
+        close();
+    }
 }
