@@ -278,8 +278,8 @@ TEST_F(BlockReadTest, SevenDimensionalBlocksInLargeTransfers) {
 // Writers send large blocks of values to the file from the caller's array
 // without a copy, many in one call: a sub-matrix (a piece per column, more
 // pieces and bytes than one call takes) gives the same file as the same
-// values from a vector.
-TEST_F(BlockReadTest, SubMatrixWrittenInPiecesGivesTheSameFile) {
+// values from a vector, and reads back into its place a piece per column.
+TEST_F(BlockReadTest, SubMatrixInPiecesWritesTheSameFileAndReadsBack) {
     const int rows = 1100, cols = 2000, d1 = 1200;
     const std::vector<float> v = values(std::size_t(rows) * cols);
     std::vector<float> declared(std::size_t(d1) * cols, 9.0f);
@@ -295,6 +295,17 @@ TEST_F(BlockReadTest, SubMatrixWrittenInPiecesGivesTheSameFile) {
     const std::string fromVector = env.readFile("v.har");
     EXPECT_GT(fromVector.size(), std::size_t(8) << 20);
     EXPECT_TRUE(env.readFile("s.har") == fromVector);
+
+    // Read back into the same place of a declared array: a piece per column.
+    ASSERT_TRUE(open("s.har"));
+    toDataOf("MATR");
+    std::vector<float> back(declared.size(), 9.0f);
+    int n1 = 0, n2 = 0;
+    Chars<4> code;
+    XR2R2B(unit, d1, cols, back, 51, 1, n1, n2, "    ", code, err);
+    EXPECT_EQ(errText(), "");
+    EXPECT_TRUE(back == declared);
+    close();
 }
 
 // Character blocks after the first are taken many at a time too: a long
