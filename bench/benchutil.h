@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,22 @@
 #include "runctl/errtext.h"
 
 namespace bench {
+
+// Reals over many magnitudes, both signs, some zeros: the fixed and the
+// exponent form of the 15-character real field.
+inline std::vector<float> mixedReals(std::size_t n) {
+    std::vector<float> v(n);
+    std::uint64_t x = 0x9E3779B97F4A7C15ull;
+    for (std::size_t i = 0; i < n; ++i) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        const double m = static_cast<double>(x >> 11) / 9007199254740992.0;  // [0, 1)
+        const int e = static_cast<int>((x >> 3) % 17) - 8;
+        v[i] = (i % 97 == 0) ? 0.0f : static_cast<float>((m - 0.5) * std::pow(10.0, e));
+    }
+    return v;
+}
 
 // The benchmark's name in its failure messages.
 inline std::string& programName() {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "benchutil.h"
 #include "platform/units.h"
 #include "runctl/errtext.h"
 #include "runctl/runstate.h"
@@ -33,21 +34,6 @@ using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-// Reals over many magnitudes, both signs, some zeros: the fixed and the
-// exponent form of the field.
-std::vector<float> makeValues(std::size_t n) {
-    std::vector<float> v(n);
-    std::uint64_t x = 0x9E3779B97F4A7C15ull;
-    for (std::size_t i = 0; i < n; ++i) {
-        x ^= x << 13;
-        x ^= x >> 7;
-        x ^= x << 17;
-        const double m = static_cast<double>(x >> 11) / 9007199254740992.0;  // [0, 1)
-        const int e = static_cast<int>((x >> 3) % 17) - 8;
-        v[i] = (i % 97 == 0) ? 0.0f : static_cast<float>((m - 0.5) * std::pow(10.0, e));
-    }
-    return v;
-}
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -132,7 +118,7 @@ int main(int argc, char** argv) {
     int unit = 0;
     QVUNIT(ChView("new"), unit, err);
 
-    const std::vector<float> values = makeValues(n);
+    const std::vector<float> values = bench::mixedReals(n);
     const int count = static_cast<int>(n);
     int status = 0;
 

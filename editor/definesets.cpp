@@ -27,6 +27,8 @@ namespace {
 
 constexpr ChView NAME = "TVDS";
 constexpr int NAME_LENGTH = static_cast<int>(SetTables::NAME_LENGTH);
+// The second line of both counts of the arrays found, written on its own.
+constexpr ChView WITH_SET_WORD = "  whose longnames begin with the word SET.\\n";
 
 struct Candidate {
     Chars<SetTables::NAME_LENGTH> set;
@@ -116,8 +118,8 @@ void scanCandidates(const SetTables& sets, int unit, std::vector<Candidate>& fou
 }
 
 void showCandidates(ChView fileName, const std::vector<Candidate>& list, ChRef err) {
-    QVTO2(" On file %t, there are %i Headers ", "  whose longnames begin with the word SET.\\n", fileName, " ",
-          static_cast<int>(list.size()), 0, err);
+    QVTO1(" On file %t, there are %i Headers ", fileName, static_cast<int>(list.size()), err);
+    if (!isErr(err)) QVTO(WITH_SET_WORD, err);
     if (!isErr(err)) QVTO(" Set Name     Header on Header Array file", err);
     for (const Candidate& c : list) {
         if (isErr(err)) break;
@@ -141,8 +143,8 @@ void askChoice(ChView fileName, bool withCandidates, Chars<1>& choice, ChRef err
         }
         ANSCK(choice, "almn", err);
     } else {
-        QVTO2(" On file %t, there are no Headers ", "  whose longnames begin with the word SET.\\n", fileName, " ", 0,
-              0, err);
+        QVTO1(" On file %t, there are no Headers ", fileName, 0, err);
+        if (!isErr(err)) QVTO(WITH_SET_WORD, err);
         if (!isErr(err)) QVTO(" [L] List sets to add and their associated Headers", err);
         if (!isErr(err)) QVTO(" [n] add No sets - return to previous menu.", err);
         if (passOn(err, NAME)) return;

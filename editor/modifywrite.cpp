@@ -688,9 +688,10 @@ void writeWholeArray(EditorRun& run, MemArray& mem, SubOutcome& outcome, ChRef e
         raiseInternal(err, ChView("E-Unexpected data type " + mem.DATTP.str()), NAME);
         return;
     }
-    if (passOn(err, NAME)) return;
+    // The sub-command loop writes the task's trace line for an error here.
+    if (isErr(err)) return;
     QVTO("\\n (Data written as requested.)", err);
-    if (passOn(err, NAME)) return;
+    if (isErr(err)) return;
     outcome = SubOutcome::Written;
 }
 

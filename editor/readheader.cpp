@@ -2,7 +2,6 @@
 // size checks, room, set information of RE arrays, then the data.
 #include "editor/readheader.h"
 
-#include <climits>
 #include <string>
 
 #include "editor/headtable.h"
@@ -99,7 +98,7 @@ Step makeRoom(ArrayMod& am, ChView dtype, std::int64_t count, int start, bool& f
     fits = false;
     const Kind k = kindOf(dtype);
     const std::int64_t last = std::int64_t(start) - 1 + count;
-    if (last > INT_MAX - 2) return Step::Go;  // beyond what the file routines can address
+    if (last > HIGHEST_LAST_POSITION) return Step::Go;
     if (start >= 2) {
         const std::int64_t cap = k == Kind::Integer ? am.MMIMOD : k == Kind::Real ? am.MMRMOD : am.MMCMOD;
         fits = count <= cap;
@@ -282,7 +281,7 @@ void TVRDH(ArrayMod& am, int unit, ChView header, char chtype, int sizeCheck, Ch
         count = std::int64_t(std::max(1, file[0])) * std::max(1, file[1]);
         start = intst;
     } else if (kind == Kind::Real) {
-        for (int k = 0; k < nstored; ++k) count *= file[k];
+        count = valueCount(std::span<const int>(file).first(static_cast<std::size_t>(std::max(nstored, 0))));
         int highest = 0;
         for (int k = nstored; k >= 1; --k)
             if (file[k - 1] == 0 || file[k - 1] > 1) {

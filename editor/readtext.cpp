@@ -100,9 +100,7 @@ private:
 };
 
 std::int64_t TextReader::product(int n) const {
-    std::int64_t p = 1;
-    for (int i = 0; i < n; ++i) p *= sizes_[static_cast<std::size_t>(i)];
-    return p;
+    return valueCount(sizes_.first(static_cast<std::size_t>(n)));
 }
 
 // The codes and their combination with knowsz.
@@ -253,7 +251,9 @@ TextReader::Step TextReader::makeRoom(ChRef err) {
     }
 
     bool fits = false;
-    if (start == 1) {
+    if (last > HIGHEST_LAST_POSITION) {
+        fits = false;  // more values than any work array can be asked to hold
+    } else if (start == 1) {
         fits = capacity > last;
         if (!fits) {
             if (kind_ == 'i')
@@ -292,6 +292,15 @@ TextReader::Step TextReader::makeRoom(ChRef err) {
         if (passOn(err, NAME)) return Step::Stop;
         QVTO2("   Each is only %i characters long,", "\\n    but each string on the file has %i characters.", " ",
               " ", WKCHAR_LENGTH, sizes_[1], err);
+        if (passOn(err, NAME)) return Step::Stop;
+        return Step::Refuse;
+    }
+    if (kind_ == 'c' && sizes_[1] < 1) {
+        // The character array writer needs at least one character per
+        // string: taking such strings in would only make the write fail
+        // later and end the run.
+        QVTO2("\\n Unfortunately, each string must be at least 1 character long,",
+              "\\n    but the strings given have %i characters.", " ", " ", sizes_[1], 0, err);
         if (passOn(err, NAME)) return Step::Stop;
         return Step::Refuse;
     }

@@ -215,7 +215,10 @@ void commandLoop(EditorRun& run, ChRef err) {
         if (!c.task) continue;
         c.task(run, c.code, err);
         setAsideWarning(err, run.lastWarning);
-        if (passOn(err, "TALVEK")) return;
+        // Exit and quit are steps of this routine and have written its trace
+        // line already.
+        const bool ownStep = c.task == exitSequence || c.task == quitSequence;
+        if (ownStep ? isErr(err) : passOn(err, "TALVEK")) return;
         if (c.code.sv() == "mw  " || c.code.sv() == "aw  ") showList = true;
     }
 }

@@ -14,6 +14,19 @@ int capacityArg(std::int64_t capacity) {
     return capacity > INT_MAX ? INT_MAX : static_cast<int>(capacity);
 }
 
+std::int64_t valueCount(std::span<const int> sizes) {
+    constexpr std::int64_t BEYOND = HIGHEST_LAST_POSITION + 1;
+    bool empty = false;
+    for (int s : sizes) {
+        if (s < 0) return BEYOND;
+        if (s == 0) empty = true;
+    }
+    if (empty) return 0;
+    std::int64_t count = 1;
+    for (int s : sizes) count = count > BEYOND / s ? BEYOND : count * s;
+    return count;
+}
+
 void memoryMessage(bool allocation, int stat, ChRef err) {
     QVTO(allocation ? ChView("\\n Unable to allocate sufficient memory.") : ChView("\\n Error deallocating memory."),
          err);
@@ -140,6 +153,7 @@ void grow(ArrayMod& am, Main a, Main other1, Main other2, ChView routine, std::i
         return;
     }
     const std::int64_t entries = needed + 100;
+    const std::int64_t before = capacityOf(am, a);
     if (!allocateMain(am, a, entries)) {
         // The fallback: the two other arrays shrink to one entry to make room.
         allocateMain(am, other1, 0);
@@ -148,6 +162,9 @@ void grow(ArrayMod& am, Main a, Main other1, Main other2, ChView routine, std::i
         const bool one1 = allocateMain(am, other1, 1);
         const bool one2 = allocateMain(am, other2, 1);
         if (!grown || !one1 || !one2) {
+            // The array held in memory lives in the entries kept: a refused
+            // growth gives them back at the size they had, never loses them.
+            if (!grown && allocateMain(am, a, before)) restoreEntries(am, a, kept);
             allocationFailure(routine, ok, err);
             return;
         }

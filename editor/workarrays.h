@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "runctl/fixtext.h"
@@ -51,6 +52,17 @@ struct ArrayMod {
 
 // A capacity as the library's int-sized arguments take it.
 int capacityArg(std::int64_t capacity);
+
+// The highest last position an array read into a work array may have: the
+// file and text routines address the arrays with int-sized positions, and the
+// capacity must stay above the last position.
+constexpr std::int64_t HIGHEST_LAST_POSITION = std::int64_t(INT32_MAX) - 2;
+
+// The number of values of an array with these sizes.  A size of 0 makes it
+// 0; a negative size (a damaged file) or a count beyond HIGHEST_LAST_POSITION
+// gives HIGHEST_LAST_POSITION + 1, so that the count never wraps round and
+// such an array never fits.
+std::int64_t valueCount(std::span<const int> sizes);
 
 // The main program's allocation at start: the four main work arrays with
 // `entries` entries each.  ok is false when memory could not be had.

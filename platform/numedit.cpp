@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace zv::plat {
@@ -277,6 +278,66 @@ std::string editG15Trimmed(float v) {
     while (b < e && field[b] == ' ') ++b;
     while (e > b && field[e - 1] == ' ') --e;
     return std::string(field + b, e - b);
+}
+
+void editE(double v, int w, int d, char* out) {
+    if (w <= 0) return;
+    std::memset(out, ' ', static_cast<std::size_t>(w));
+    auto place = [&](const char* t, int n) {
+        if (n > w)
+            std::memset(out, '*', static_cast<std::size_t>(w));
+        else
+            std::memcpy(out + (w - n), t, static_cast<std::size_t>(n));
+    };
+    if (!std::isfinite(v)) {
+        const char* t = std::isnan(v) ? "NaN" : (v > 0 ? "Inf" : "-Inf");
+        place(t, static_cast<int>(std::strlen(t)));
+        return;
+    }
+    if (d < 1 || d > 40) {
+        std::memset(out, '*', static_cast<std::size_t>(w));
+        return;
+    }
+    // The C library rounds the exact value to d significant digits:
+    // "m.mmmme+xx", one digit before the point.
+    char sci[64];
+    std::snprintf(sci, sizeof sci, "%.*e", d - 1, std::fabs(v));
+    const char* ep = std::strchr(sci, 'e');
+    const int exp = v == 0 ? 0 : std::atoi(ep + 1) + 1;
+    char buf[64];
+    int len = 0;
+    if (std::signbit(v) && v != 0) buf[len++] = '-';
+    buf[len++] = '0';
+    buf[len++] = '.';
+    buf[len++] = sci[0];
+    std::memcpy(buf + len, sci + 2, static_cast<std::size_t>(d - 1));
+    len += d - 1;
+    const int mag = exp < 0 ? -exp : exp;
+    if (mag <= 99) {
+        buf[len++] = 'E';
+        buf[len++] = exp < 0 ? '-' : '+';
+        buf[len++] = static_cast<char>('0' + mag / 10);
+        buf[len++] = static_cast<char>('0' + mag % 10);
+    } else {
+        buf[len++] = exp < 0 ? '-' : '+';
+        buf[len++] = static_cast<char>('0' + mag / 100 % 10);
+        buf[len++] = static_cast<char>('0' + mag / 10 % 10);
+        buf[len++] = static_cast<char>('0' + mag % 10);
+    }
+    // The leading 0 is optional: it goes first when the field is short.
+    if (len > w) {
+        const int zero = std::signbit(v) && v != 0 ? 1 : 0;
+        std::memmove(buf + zero, buf + zero + 1, static_cast<std::size_t>(len - zero - 1));
+        --len;
+    }
+    place(buf, len);
+}
+
+std::string editE(double v, int w, int d) {
+    if (w <= 0) return {};
+    std::string s(static_cast<std::size_t>(w), ' ');
+    editE(v, w, d, s.data());
+    return s;
 }
 
 }  // namespace zv::plat

@@ -23,4 +23,14 @@ std::string editG15(float v);
 // The same field without its leading and trailing blanks.
 std::string editG15Trimmed(float v);
 
+// Ew.d: the value in exponent form, right-aligned in w columns: a minus sign
+// for negative values, "0.", d digits (the mantissa from 0.1 up to 1,
+// rounded as the exact binary value is), "E", the exponent's sign and two
+// digits (three digits without the "E" beyond 99).  The leading 0 is left
+// out when the field has no room for it; a field too narrow for the rest
+// fills with asterisks.  Non-finite values show as "NaN", "Inf" or "-Inf".
+// Writes exactly w characters to out.
+void editE(double v, int w, int d, char* out);
+std::string editE(double v, int w, int d);
+
 }  // namespace zv::plat

@@ -1,5 +1,7 @@
 #include "runctl/numinput.h"
 
+#include <climits>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -456,7 +458,17 @@ void QVCTAI(ChView text, bool& ok, int& value, ChRef err) {
     int v = 0;
     QVCTIP(body, isInt, v, err);
     if (passOn(err, "QVCTAI")) return;
-    if (!isInt) return;
+    if (!isInt) {
+        // The most negative integer has no positive counterpart; it is
+        // still a value that files hold and text data files show.
+        const std::string_view digits = body.trimmed().sv();
+        const std::size_t lead = std::min(digits.find_first_not_of('0'), digits.size());
+        if (negative && digits.substr(lead) == "2147483648") {
+            value = INT_MIN;
+            ok = true;
+        }
+        return;
+    }
     value = negative ? -v : v;
     ok = true;
 }

@@ -618,15 +618,20 @@ void QVSP7R(int unit, bool echo, int posLength, int numdim, std::span<const int>
     std::string record;
     int ios = 0;
     // Reads the next line; false at the end of the input or on an error
-    // (err set) or a failed file read (ios above 0).
+    // (err set) or a failed file read (ios above 0).  A file's lines follow
+    // the comment rule of every text data file, as the dialogue source's do:
+    // a comment is dropped and a line that is only a comment is passed over.
     auto readLine = [&]() {
         if (unit == 0) {
             QVINCS(line, err);
             if (passOn(err, me)) return false;
         } else {
-            ios = plat::readLine(unit, record);
-            if (ios != 0) return false;
-            line = ChView(record);
+            for (int kept = 0; kept == 0;) {
+                ios = plat::readLine(unit, record);
+                if (ios != 0) return false;
+                line = ChView(record);
+                QVCMNT(line, kept, err);
+            }
         }
         words.restart();
         return true;

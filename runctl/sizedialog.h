@@ -47,7 +47,8 @@ void QVSMSZ(int lmdim, int ndim, std::span<const int> sizes, bool show, std::spa
 
 // One array position within lower..upper, optionally followed by one real.
 //   unit    0 for the dialogue source, else an open text file read line by
-//           line (no prompts; no second chance in recovery mode)
+//           line under the comment rule (no prompts; no second chance in
+//           recovery mode)
 //   echo    write " Value of ... at array position ..." after a value
 //   posLength  the declared length of lower, upper and pos
 //   value   0.0 on entry: read a value too (returned here); -1.0: position only

@@ -152,6 +152,40 @@ TEST_F(HeaderTable, ListingPausesAfterTwentyLinesAndStopsAtF) {
     EXPECT_NE(text.find("---> (or   f   and Carriage_Return to FINISH  display)"), std::string::npos);
 }
 
+// One blank line parts the old file's entries from the added ones, also when
+// the first added entry is not among those listed.  Each case: the mode, the
+// header asked for (mode o), and the lines after the heading, "-" standing
+// for a blank line, "N" for entry N.
+TEST_F(HeaderTable, ListingPartsOldAndAddedEntriesByABlankLine) {
+    struct Case {
+        std::string_view mode;
+        std::string header;
+        std::vector<std::string> want;
+    };
+    const std::vector<Case> cases = {
+        {"a", "", {"1", "2", "-", "3", "4", "5", "-"}},
+        {"o", "abcd", {"1", "-", "5", "-"}},
+        {"o", "efgh", {"-", "3", "-"}},
+    };
+    for (const Case& c : cases) {
+        fill(hm, {"ABCD ABCD d", "WXYZ WXYZ o", "(TM) EFGH n", "(TM) IJKL n", "(TM) ABCD n"}, 2);
+        env.con.clear();
+        env.con.input = {c.header};
+        TVLH(hm, hm.NHDTAB, 7, ChView(c.mode), err);
+        ASSERT_TRUE(err.blank()) << c.mode << c.header;
+        const auto& lines = env.con.lines;
+        std::size_t k = 0;
+        while (k < lines.size() && lines[k].find("CHANGE?") == std::string::npos) ++k;
+        std::vector<std::string> got;
+        for (k += 2; k < lines.size(); ++k) {
+            const std::string& line = lines[k];
+            const bool blank = line.find_first_not_of(' ') == std::string::npos;
+            got.push_back(blank ? "-" : std::to_string(std::stoi(line.substr(0, 5))));
+        }
+        EXPECT_EQ(got, c.want) << c.mode << " " << c.header;
+    }
+}
+
 TEST_F(HeaderTable, SizeColumnsAndChangeMark) {
     fill(hm, {"AAAA AAAA o", "BBBB BBBB o", "CCCC CCCC o"}, 3);
     hm.oldSizes(1)[0] = 2;

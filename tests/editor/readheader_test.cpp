@@ -134,6 +134,31 @@ TEST_F(ReadHeader, ModifyingDataArrayIsNeverGrown) {
     EXPECT_NE(text.find("(Data not read.)"), std::string::npos);
 }
 
+// A damaged description whose sizes multiply beyond 64 bits: the count must
+// not wrap round into something that seems to fit; the array is refused for
+// want of room, without asking for the memory.
+TEST_F(ReadHeader, CountBeyondAnyWorkArrayIsRefusedForWantOfRoom) {
+    std::string bytes = env.readFile("in.har");
+    const std::size_t at = bytes.find("    RLFULL");  // the description of ONES
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(bytes[at + 80], 7);  // seven sizes stored
+    const char big[4] = {'\x00', '\x94', '\x35', '\x77'};  // 2000000000, little-endian
+    for (std::size_t k = 0; k < 3; ++k) bytes.replace(at + 84 + 4 * k, 4, big, 4);
+    env.writeFile("big.har", bytes);
+    CLFILE(unit, "keep", err);
+    openFile("big.har", "old");
+    env.con.clear();
+    am.budgetBytes = std::int64_t(1) << 30;
+    readArray("ONES", 'e', 0, "RL");
+    EXPECT_TRUE(err.blank()) << err.str();
+    EXPECT_TRUE(found);
+    EXPECT_FALSE(read);
+    const std::string text = env.con.text();
+    EXPECT_NE(text.find("The matrix on the file has size 2000000000x2000000000x2000000000."), std::string::npos);
+    EXPECT_NE(text.find("(Data not read.)"), std::string::npos);
+    EXPECT_EQ(text.find("Unable to allocate"), std::string::npos);
+}
+
 TEST_F(ReadHeader, IncompatibleKindsAndMissingHeadersAreRefused) {
     readArray("INTS", 'c', 0, "2R");
     EXPECT_FALSE(read);

@@ -71,6 +71,16 @@ protected:
         OPSEQ(unit, "data.txt", "old", "formatted", 0, used, opened, err);
         ASSERT_TRUE(opened);
     }
+    // The modifying-data arrays with n entries each, as the modify
+    // sub-command allocates them for one modification.
+    void modifyingArrays(int n) {
+        am.WKIMOD.assign(static_cast<std::size_t>(n), 0);
+        am.MMIMOD = n;
+        am.WKRMOD.assign(static_cast<std::size_t>(n), 0.0f);
+        am.MMRMOD = n;
+        am.WKCMOD.assign(static_cast<std::size_t>(n) * WKCHAR_LENGTH, ' ');
+        am.MMCMOD = n;
+    }
     std::vector<float> reals(int n) const { return {am.WKREAL.begin(), am.WKREAL.begin() + n}; }
     std::string string(int k) const {
         return std::string(am.WKCHAR.begin() + k * WKCHAR_LENGTH, am.WKCHAR.begin() + (k + 1) * WKCHAR_LENGTH);
@@ -169,6 +179,46 @@ TEST_F(ReadText, KnownSizesAtTheTerminal) {
     read1(c);
     EXPECT_TRUE(read);
     EXPECT_TRUE(shows("Are all values the same [y/n]?"));
+}
+
+// A start position of 2 or more reads into the modifying-data array of the
+// kind from its entry 1; the main work array is left as it was.
+TEST_F(ReadText, ModifyingDataGoToTheirOwnArray) {
+    modifyingArrays(6);
+    std::fill(am.intar.begin(), am.intar.end(), -1);
+    std::fill(am.WKREAL.begin(), am.WKREAL.end(), -1.0f);
+    std::fill(am.WKCHAR.begin(), am.WKCHAR.end(), '-');
+    const struct {
+        const char* dattp;
+        std::array<int, 7> sizes;
+        char asksam;
+        std::vector<const char*> answers;
+    } cases[] = {
+        {"2I", {2, 3, 1, 1, 1, 1, 1}, 'g', {"r", "1 2 3", "4 5 6"}},
+        {"RL", {2, 1, 3, 1, 1, 1, 1}, 's', {"2.5"}},
+        {"1C", {3, 2, 1, 1, 1, 1, 1}, 'c', {"ab", "cd", "ef"}},
+    };
+    for (const auto& k : cases) {
+        env.con.input.assign(k.answers.begin(), k.answers.end());
+        Call c;
+        c.dattp = ChView(k.dattp, 2);
+        c.knowsz = true;
+        c.sizes = k.sizes;
+        c.numdim = 3;
+        c.asksam = k.asksam;
+        c.intst = c.realst = c.charst = 7;
+        read1(c);
+        EXPECT_EQ(trim(err), "") << k.dattp;
+        EXPECT_TRUE(read) << k.dattp;
+        EXPECT_TRUE(env.con.input.empty()) << k.dattp;
+    }
+    EXPECT_EQ(am.WKIMOD, (std::vector<int>{1, 4, 2, 5, 3, 6}));
+    EXPECT_EQ(am.WKRMOD, std::vector<float>(6, 2.5f));
+    EXPECT_EQ(std::string(am.WKCMOD.begin(), am.WKCMOD.begin() + 2), "ab");
+    EXPECT_EQ(std::string(am.WKCMOD.begin() + 2 * WKCHAR_LENGTH, am.WKCMOD.begin() + 2 * WKCHAR_LENGTH + 3), "ef ");
+    EXPECT_TRUE(std::all_of(am.intar.begin(), am.intar.end(), [](int v) { return v == -1; }));
+    EXPECT_TRUE(std::all_of(am.WKREAL.begin(), am.WKREAL.end(), [](float v) { return v == -1.0f; }));
+    EXPECT_TRUE(std::all_of(am.WKCHAR.begin(), am.WKCHAR.end(), [](char v) { return v == '-'; }));
 }
 
 // An array with a size of 0 typed at the terminal is complete at once: the
@@ -305,17 +355,27 @@ TEST_F(ReadText, Refusals) {
           "   Each is only 200 characters long,", "    but each string on the file has 201 characters."}},
         {"a string line missing", 'f', "DK", false, {1, 1, 1, 1, 1, 1, 1}, 1, "2 strings length 3 ;\nabc\n",
          {" Error reading data from file.", "  (IOSTAT value is -1.)"}},
+        // The writer of character arrays takes no empty strings.
+        {"strings of length 0", 'f', "DK", false, {1, 1, 1, 1, 1, 1, 1}, 1, "2 strings length 0 ;\n\n\n",
+         {" Unfortunately, each string must be at least 1 character long,",
+          "    but the strings given have 0 characters."}},
+        // Counts beyond what the work arrays can be addressed with are
+        // refused without asking for the memory (the count of the reals
+        // would wrap a 64-bit integer round).
+        {"reals beyond any work array", 'f', "DK", false, {1, 1, 1, 1, 1, 1, 1}, 1,
+         "2000000000 2000000000 2000000000 real ;\n",
+         {"  real array to read in all the data.", "  (The array on the file is of size 2000000000x2000000000x2000000000.)"}},
+        {"integers beyond any work array", 'f', "DK", false, {1, 1, 1, 1, 1, 1, 1}, 1, "100000 100000 integer ;\n",
+         {"  integer array to read in all the data.", " (The matrix on the file has 100000 rows and 100000 columns.)"}},
     };
+    // Should a growth be tried after all, it fails here rather than take
+    // the machine's memory.
+    am.budgetBytes = std::int64_t(1) << 30;
     for (bool recovery : {true, false}) {
         for (const auto& k : cases) {
             QVSREC(recovery);
             env.con.clear();
-            am.WKRMOD.assign(10, 0.0f);
-            am.MMRMOD = 10;
-            am.WKIMOD.assign(10, 0);
-            am.MMIMOD = 10;
-            am.WKCMOD.assign(10 * WKCHAR_LENGTH, ' ');
-            am.MMCMOD = 10;
+            modifyingArrays(10);
             Call c;
             c.rdmeth = k.rdmeth;
             c.dattp = ChView(k.dattp, 2);
@@ -333,6 +393,7 @@ TEST_F(ReadText, Refusals) {
             EXPECT_FALSE(read) << k.what;
             EXPECT_FALSE(plat::isConnected(unit)) << k.what;
             for (const std::string& m : k.messages) EXPECT_TRUE(shows(m + "\n")) << k.what << ": " << m;
+            EXPECT_FALSE(shows("Unable to allocate")) << k.what;
             if (recovery) {
                 EXPECT_EQ(trim(err), "") << k.what;
                 EXPECT_EQ(env.con.lines.back(), "  (Data not read.)") << k.what;
@@ -391,6 +452,17 @@ TEST_F(ReadText, CallerFaults) {
              c.knowsz = true;
              c.numdim = 1;
              c.realst = 0;
+         }},
+        {"E-Invalid intst", false, [](Call& c) {
+             c.knowsz = true;
+             c.numdim = 2;
+             c.intst = 0;
+         }},
+        {"E-Invalid charst", false, [](Call& c) {
+             c.dattp = "1C";
+             c.knowsz = true;
+             c.numdim = 2;
+             c.charst = -1;
          }},
     };
     for (const auto& k : cases) {

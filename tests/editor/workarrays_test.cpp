@@ -86,4 +86,16 @@ TEST_F(WorkArrays, NoMemoryAtAllLeavesEveryCapacityBackedAndWritesTheMessage) {
     EXPECT_EQ(am.WKCHAR.size(), std::size_t(am.MMCHAR) * WKCHAR_LENGTH);
 }
 
+TEST_F(WorkArrays, RefusedGrowthKeepsTheEntriesInUse) {
+    for (int i = 0; i < 4; ++i) am.WKREAL[i] = float(i + 1);
+    // Room for what is held now, not for 6100 reals even with the others shrunk.
+    am.budgetBytes = 100 * (4 + 4 + 200 + 12);
+    RLINC(am, 5, 6000, ok, err);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(env.con.text().find("Unable to allocate sufficient memory."), std::string::npos);
+    EXPECT_EQ(am.MMREAL, 100);
+    ASSERT_EQ(am.WKREAL.size(), 100u);
+    EXPECT_EQ(std::vector<float>(am.WKREAL.begin(), am.WKREAL.begin() + 4), (std::vector<float>{1, 2, 3, 4}));
+}
+
 }  // namespace

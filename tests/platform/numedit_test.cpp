@@ -138,4 +138,30 @@ TEST(EditG15, MatchesExactConversionNearBoundariesAndTies) {
         for (int s = 1; s <= 40; ++s) expectSame(std::ldexp(static_cast<float>(k), -s));
 }
 
+// Ew.d: "0." and d digits of a mantissa from 0.1 up to 1, the exponent in
+// two digits; the 0 goes first when the field is short.
+TEST(EditE, KnownFields) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double v;
+        int w, d;
+        const char* want;
+    } cases[] = {
+        {-2.5, 20, 12, " -0.250000000000E+01"},
+        {2.5, 20, 12, "  0.250000000000E+01"},
+        {0.0, 20, 12, "  0.000000000000E+00"},
+        {static_cast<double>(0.1f), 20, 12, "  0.100000001490E+00"},
+        {1.0, 20, 12, "  0.100000000000E+01"},
+        {9.9999999999996e2, 20, 12, "  0.100000000000E+04"},  // rounding carries into the exponent
+        {1.5e-7, 20, 12, "  0.150000000000E-06"},
+        {3.40282347e38, 20, 12, "  0.340282347000E+39"},
+        {-1.0, 18, 12, "-.100000000000E+01"},  // no room for the 0
+        {-1.0, 17, 12, "*****************"},
+        {1e120, 12, 4, "  0.1000+121"},
+        {-inf, 6, 2, "  -Inf"},
+        {std::nan(""), 5, 2, "  NaN"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(zv::plat::editE(c.v, c.w, c.d), c.want) << c.v;
+}
+
 }  // namespace

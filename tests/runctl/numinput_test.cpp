@@ -226,7 +226,9 @@ TEST_F(NumInputTest, ConvertersReportWhereAnItemIsBad) {
     };
     for (const IntCase& c : {IntCase{"12", true, 12}, IntCase{"-7", true, -7}, IntCase{"-0", true, 0},
                              IntCase{"-", false, 0}, IntCase{"+3", false, 0}, IntCase{"1-", false, 0},
-                             IntCase{"--1", false, 0}, IntCase{"99999999999", false, 0}}) {
+                             IntCase{"--1", false, 0}, IntCase{"99999999999", false, 0},
+                             IntCase{"-2147483648", true, -2147483647 - 1}, IntCase{"-002147483648", true, -2147483647 - 1},
+                             IntCase{"2147483648", false, 0}, IntCase{"-2147483649", false, 0}}) {
         bool ok = !c.ok;
         int v = 0;
         QVCTAI(ChView(std::string_view(c.text)), ok, v, err);

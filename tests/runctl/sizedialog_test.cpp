@@ -486,6 +486,32 @@ TEST_F(SizeDialogTest, PositionsFromAFile) {
     EXPECT_TRUE(has("  Your input 9 for dimension 2 is greater than expected."));
 }
 
+// A list file follows the comment rule of text data files: comment lines are
+// passed over, also inside an entry, and a comment ends a line's items.
+TEST_F(SizeDialogTest, PositionsFromAFileWithComments) {
+    env.writeFile("pos.txt", "! entries of the list\n2 3 7 ! first\n1\n!  between the items\n4 2.5\n! last\nEND\n");
+    constexpr int unit = 21;
+    ASSERT_EQ(plat::openUnit(unit, "pos.txt", plat::Access::Read, plat::Form::Formatted, 0), 0);
+    const Dims lower = dims({}), upper = dims({4, 4});
+    Dims pos{};
+    float value = 0.0f;
+    auto read = [&]() {
+        int status = -5;
+        value = 0.0f;
+        QVSP7R(unit, false, MAXDIM, 2, lower, upper, pos, value, status, "f", err);
+        return status;
+    };
+    EXPECT_EQ(read(), 0);
+    EXPECT_EQ(pos, dims({2, 3}));
+    EXPECT_EQ(value, 7.0f);
+    EXPECT_EQ(read(), 0);
+    EXPECT_EQ(pos, dims({1, 4}));
+    EXPECT_EQ(value, 2.5f);
+    EXPECT_EQ(read(), 1);
+    EXPECT_FALSE(has("Error reading input from file."));
+    EXPECT_TRUE(err.blank());
+}
+
 // ---------------------------------------------------------------------------
 // Leading and trailing runs of a selection.
 

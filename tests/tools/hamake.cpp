@@ -6,9 +6,22 @@
 //                             empty), "RL", two "RE" arrays with sets COM and
 //                             REG, element names, a shared set and a single
 //                             element, and a history
+//   zv_hamake --viewer FILE   the same file with further real arrays of the
+//                             shapes the viewer lays out differently (four
+//                             long dimensions, 3 x 1 x 4, a vector, a size 0)
+//   zv_hamake --viewer-sets FILE   the sets of that file (COM, REG, TIME) as
+//                             the editor defines them
+//   zv_hamake --long-strings FILE  two strings of 801 characters and the
+//                             real matrices
 //   zv_hamake --corpus DIR    small files of each kind into DIR (one per
 //                             data type, a multi-block "RL", an escaped-form
 //                             file and the file above)
+//   zv_hamake --print-files DIR  the viewer's print and GAMS test files:
+//                             print.har (a 4-D real array plain and with
+//                             sets, a long matrix, long strings, empty
+//                             arrays) and gams.har (arrays that share sets,
+//                             all zeros, a fixed element, a long coefficient
+//                             name and long name)
 //   zv_hamake --strings FILE  character arrays at the edges of the editor's
 //                             work arrays: strings of length 1 ("FLAG") and
 //                             of 201 characters ("LONG"), and a real matrix
@@ -110,6 +123,147 @@ void putFlows(int unit, ChRef err) {
     passOn(err, "HAMAKE");
 }
 
+// One dimension of an "RE" array: its set and element names; a positive
+// `fixed` makes it a single element (kind "e", element number `fixed`, the
+// one name in `names`).
+struct SetDim {
+    std::string set;
+    std::vector<std::string> names;
+    int fixed = 0;
+};
+
+// An "RE" array over the dimensions given; a set named again (case ignored)
+// shares the names stored for its first dimension.
+void putWithSets(int unit, ChView header, ChView coef, const std::string& longName, const std::vector<SetDim>& dims,
+                 const std::vector<float>& values, ChRef err) {
+    Sizes n{1, 1, 1, 1, 1, 1, 1};
+    const Sizes one{1, 1, 1, 1, 1, 1, 1};
+    std::vector<std::string> sets, kinds, stel;
+    std::array<int, 7> elnum{}, elad{};
+    for (std::size_t d = 0; d < dims.size(); ++d) {
+        const SetDim& sd = dims[d];
+        sets.push_back(sd.set);
+        kinds.push_back(sd.fixed > 0 ? "e" : "k");
+        elnum[d] = sd.fixed;
+        n[d] = sd.fixed > 0 ? 1 : static_cast<int>(sd.names.size());
+        bool shared = false;
+        for (std::size_t e = 0; e < d && sd.fixed == 0; ++e)
+            if (dims[e].fixed == 0 && ChView(dims[e].set).sameAs(ChView(sd.set))) {
+                elad[d] = elad[e];
+                shared = true;
+                break;
+            }
+        if (shared) continue;
+        elad[d] = static_cast<int>(stel.size()) + 1;
+        stel.insert(stel.end(), sd.names.begin(), sd.names.end());
+    }
+    const CharTable st = names(12, sets), kd = names(1, kinds), el = names(12, stel);
+    PUT7RE(unit, header, values, n, one, n, true, true, static_cast<int>(dims.size()), coef, true,
+           static_cast<int>(dims.size()), st.view(), kd.view(), elnum, elad, static_cast<int>(stel.size()), el.view(),
+           ChView(longName), MMRLR, true, err);
+    passOn(err, "HAMAKE");
+}
+
+std::vector<float> ramp(int count, float scale, float offset) {
+    std::vector<float> v(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) v[static_cast<std::size_t>(i)] = float(i) * scale + offset;
+    return v;
+}
+
+const std::vector<std::string> COMS{"agric", "manuf", "servs"};
+const std::vector<std::string> REGS{"north", "south"};
+
+// The labelled print: a 4-D array plain and with sets, a matrix longer than
+// a page with identical rows, long strings, empty arrays.
+void putPrint(int unit, ChRef err) {
+    putCreation(unit, err);
+    if (isErr(err)) return;
+    const Sizes n4{2, 3, 2, 2, 1, 1, 1}, one{1, 1, 1, 1, 1, 1, 1};
+    PUT7R(unit, "RL4D", ramp(24, 0.5f, -2.0f), n4, one, n4, "plain real array 2 x 3 x 2 x 2", MMRLR, true, err);
+    if (passOn(err, "HAMAKE")) return;
+    putWithSets(unit, "TRAD", "TRADE", "trade by commodity, region, source and year",
+                {{"COM", COMS}, {"REG", REGS}, {"SRC", {"domestic", "imported"}}, {"TIME", {"y1998", "y1999"}}},
+                ramp(24, 1.25f, 0.0f), err);
+    if (isErr(err)) return;
+    std::vector<float> m(25 * 9);
+    for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 25; ++r)
+            m[std::size_t(c * 25 + r)] = (r >= 4 && r <= 6) ? float(c) : float(r * 10 + c) / 4.0f;
+    PUTRV(unit, "MANY", m, 25 * 9, 1, 25, 9, "a matrix of 25 rows and 9 columns", err);
+    if (passOn(err, "HAMAKE")) return;
+    std::string longest;
+    for (int i = 0; i < 200; ++i) longest += char('a' + i % 26);
+    std::vector<std::string> strs{longest, "", "short", std::string(150, 'x') + "end"};
+    for (int i = 0; i < 8; ++i) strs.push_back("string number " + std::to_string(i + 5));
+    const CharTable st = names(200, strs);
+    PUTCV(unit, "STRS", st.view(), 12, 1, 12, 200, "strings of 200 characters", err);
+    if (passOn(err, "HAMAKE")) return;
+    const std::vector<int> none(1);
+    PUTIV(unit, "NOIN", none, 1, 1, 2, 0, "an integer matrix without columns", err);
+    if (passOn(err, "HAMAKE")) return;
+    putWithSets(unit, "NOEL", "NOTHING", "", {{"COM", COMS}, {"EMPTY", {}}}, {0.0f}, err);
+}
+
+// GAMS statements: two arrays over COM and REG, one using COM twice, all
+// zeros, a fixed element, a long coefficient name with a full long name.
+void putGams(int unit, ChRef err) {
+    putCreation(unit, err);
+    if (isErr(err)) return;
+    putWithSets(unit, "SALE", "SALES", "sales by commodity and region", {{"COM", COMS}, {"REG", REGS}},
+                {1.5f, 0.0f, -2.5f, 4.0f, 0.0f, 1e-3f}, err);
+    if (!isErr(err))
+        putWithSets(unit, "FLOW", "FLOWS", "flows between commodities by region",
+                    {{"COM", COMS}, {"REG", REGS}, {"com", COMS}}, ramp(18, 0.125f, -1.0f), err);
+    if (!isErr(err)) putWithSets(unit, "ZERO", "NIL", "all zero", {{"REG", REGS}}, {0.0f, 0.0f}, err);
+    if (!isErr(err))
+        putWithSets(unit, "FIXT", "FIXED", "one year only", {{"COM", COMS}, {"TIME", {"y2000"}, 1}},
+                    {1.0f, 2.0f, 3.0f}, err);
+    if (!isErr(err))
+        putWithSets(unit, "LONG", "ABCDEFGHIJKL", std::string(66, 'n') + " end",
+                    {{"REG", REGS}, {"SOURCE_TYPES", {"domestic", "imported"}}}, {1.0f, 2.0f, 0.0f, 1e10f}, err);
+    if (isErr(err)) return;
+    putReal7(unit, MMRLR, err);
+}
+
+// The shapes the viewer's text forms lay out differently: four effective
+// dimensions, a size of 1 between two long dimensions (also with rows longer
+// than a line of 80), a vector and an array with a size of 0 among others.
+void putShapes(int unit, ChRef err) {
+    const Sizes one{1, 1, 1, 1, 1, 1, 1};
+    std::vector<float> v(24);
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = (float(i) - 7.5f) * 1250.0f;
+    const Sizes four{2, 3, 2, 2, 1, 1, 1}, gap{3, 1, 4, 1, 1, 1, 1}, vect{10, 1, 1, 1, 1, 1, 1},
+        zero{2, 0, 3, 1, 1, 1, 1};
+    PUT7R(unit, "R4D2", v, four, one, four, "four effective dimensions 2x3x2x2", MMRLR, true, err);
+    if (!isErr(err)) PUT7R(unit, "R314", v, gap, one, gap, "3 x 1 x 4", MMRLR, true, err);
+    if (!isErr(err)) PUT7R(unit, "VECT", v, vect, one, vect, "a vector of 10", MMRLR, true, err);
+    if (!isErr(err)) PUT7R(unit, "ZERO", v, zero, one, zero, "", MMRLR, true, err);
+    const Sizes wide{2, 1, 10, 1, 1, 1, 1};
+    if (!isErr(err)) PUT7R(unit, "WIDE", v, wide, one, wide, "rows of 10 behind a size of 1", MMRLR, true, err);
+    passOn(err, "HAMAKE");
+}
+
+// Strings longer than the viewer can hold, beside an array it can.
+void putLongStrings(int unit, ChRef err) {
+    CharTable s(801, 2);
+    s[0] = "first";
+    s[1] = ChView(std::string(801, 'x'));
+    PUTCV(unit, "LONG", s.view(), 2, 1, 2, 801, "strings of 801 characters", err);
+    if (!isErr(err)) putReals(unit, err);
+    passOn(err, "HAMAKE");
+}
+
+// The sets of the arrays above as the editor defines them (character arrays
+// whose long name begins "SET" and the set's name).
+void putSetArrays(int unit, ChRef err) {
+    const CharTable com = names(12, {"agric", "manuf", "servs"}), reg = names(12, {"north", "south"}),
+                    time = names(12, {"y2000"});
+    PUTCV(unit, "SCOM", com.view(), 3, 1, 3, 12, "SET COM commodities", err);
+    if (!isErr(err)) PUTCV(unit, "SREG", reg.view(), 2, 1, 2, 12, "SET REG regions", err);
+    if (!isErr(err)) PUTCV(unit, "STIM", time.view(), 1, 1, 1, 12, "SET TIME years", err);
+    passOn(err, "HAMAKE");
+}
+
 void putHistory(int unit, ChRef err) {
     const CharTable lines = names(60, {"  ***  USER  hamake", " *** DATE   9 July 1998", "A file for the tests."});
     WRHIST(unit, 3, lines.view(), 3, err);
@@ -137,12 +291,24 @@ void putEdgeStrings(int unit, ChRef err) {
     putReals(unit, err);
 }
 
-enum class Content { EdgeStrings, All, Strings, Ints, Reals, Real7Blocks, Sales, Flows, History, Escaped };
+enum class Content {
+    EdgeStrings, All, Viewer, ViewerSets, LongStrings, Strings, Ints, Reals, Real7Blocks, Sales, Flows, History,
+    Escaped, Print, Gams
+};
 
 void fill(int unit, Content c, ChRef err) {
     switch (c) {
         case Content::All: putAll(unit, err); break;
+        case Content::LongStrings:
+            putCreation(unit, err);
+            if (!isErr(err)) putLongStrings(unit, err);
+            break;
+        case Content::Viewer:
+            putAll(unit, err);
+            if (!isErr(err)) putShapes(unit, err);
+            break;
         case Content::EdgeStrings: putEdgeStrings(unit, err); break;
+        case Content::ViewerSets: putSetArrays(unit, err); break;
         case Content::Strings:
             putCreation(unit, err);
             if (!isErr(err)) putStrings(unit, err);
@@ -153,6 +319,8 @@ void fill(int unit, Content c, ChRef err) {
         case Content::Sales: putSales(unit, err); break;
         case Content::Flows: putFlows(unit, err); break;
         case Content::History: putHistory(unit, err); break;
+        case Content::Print: putPrint(unit, err); break;
+        case Content::Gams: putGams(unit, err); break;
         case Content::Escaped:
             putStrings(unit, err);
             if (!isErr(err)) putInts(unit, err);
@@ -195,8 +363,18 @@ int main(int argc, char** argv) {
     const std::string a1 = argc > 1 ? argv[1] : "";
     if (argc == 3 && a1 == "--strings") {
         make(argv[2], Content::EdgeStrings, err);
+    } else if (argc == 3 && a1 == "--print-files") {
+        const std::string dir = std::string(argv[2]) + "/";
+        make(dir + "print.har", Content::Print, err);
+        if (!isErr(err)) make(dir + "gams.har", Content::Gams, err);
     } else if (argc == 2 && a1 != "--corpus") {
         make(a1, Content::All, err);
+    } else if (argc == 3 && a1 == "--viewer") {
+        make(argv[2], Content::Viewer, err);
+    } else if (argc == 3 && a1 == "--viewer-sets") {
+        make(argv[2], Content::ViewerSets, err);
+    } else if (argc == 3 && a1 == "--long-strings") {
+        make(argv[2], Content::LongStrings, err);
     } else if (argc == 3 && a1 == "--corpus") {
         const std::string dir = std::string(argv[2]) + "/";
         const std::pair<const char*, Content> files[] = {
@@ -209,7 +387,9 @@ int main(int argc, char** argv) {
             if (isErr(err)) break;
         }
     } else {
-        std::fprintf(stderr, "usage: zv_hamake FILE | zv_hamake --corpus DIR | zv_hamake --strings FILE\n");
+        std::fprintf(stderr,
+                     "usage: zv_hamake FILE | zv_hamake --corpus DIR | zv_hamake --strings FILE | zv_hamake --viewer "
+                     "FILE | zv_hamake --viewer-sets FILE | zv_hamake --long-strings FILE | zv_hamake --print-files DIR\n");
         return 2;
     }
     QVENDR(err);

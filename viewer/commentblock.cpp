@@ -1,0 +1,54 @@
+#include "viewer/commentblock.h"
+
+#include <string>
+
+#include "runctl/errtext.h"
+#include "runctl/formatter.h"
+#include "runctl/numtext.h"
+#include "viewer/textcmp.h"
+
+namespace zv {
+
+namespace {
+
+constexpr ChView NAME = "QBTCTX";
+
+void put(int unit, ChView t1, ChView t2, ChView s1, ChView s2, ChView s3, ChRef err) {
+    QVTOG("u", unit, t1, t2, "\\x", s1, s2, s3, 0, 0, 0.0f, 0.0f, err);
+}
+
+}  // namespace
+
+void QBTCTX(int unit, ChView header, std::span<const int, 7> sizes, ChView dataType, ChView longName,
+            ChView coefficientText, ChRef err) {
+    ChView word;
+    if (sameText(dataType, "2R") || sameText(dataType, "RL") || sameText(dataType, "RE"))
+        word = "! Real";
+    else if (sameText(dataType, "2I"))
+        word = "! Integer";
+    else if (sameText(dataType, "1C"))
+        word = "! Character";
+    else {
+        raiseInternal(err, "E-Unexpected type", NAME);
+        return;
+    }
+    int nd = -1;
+    Chars<40> size;
+    int length = 0;
+    QVCXSZ(nd, sizes, size, length, err);
+    if (passOn(err, NAME)) return;
+    const ChView s = size.view().sub(0, std::size_t(length));
+    put(unit, " %s", "\\x", "!", " ", " ", err);
+    if (!isErr(err)) put(unit, " %t array of size %s ", "from header \"%s\"", word, s, header, err);
+    if (!isErr(err) && !longName.blank()) {
+        put(unit, " %s\\n %s Long name of this array is", "\\x", "!", "!", " ", err);
+        if (!isErr(err)) put(unit, " %s '%t'.\\n %s", "\\x", "!", longName, "!", err);
+    }
+    if (!isErr(err) && !coefficientText.blank()) {
+        put(unit, " %s\\n %s Coefficient from which this array was written", "\\x", "!", "!", " ", err);
+        if (!isErr(err)) put(unit, " coefficient %t", "\\x", coefficientText, " ", " ", err);
+    }
+    passOn(err, NAME);
+}
+
+}  // namespace zv

@@ -1,0 +1,16 @@
+// The GAMS set list: the sets already declared by SET statements in this
+// output file, so that each is declared once.  Kept by the main program for
+// the whole run; only the writer of one array changes it.
+#pragma once
+
+#include "runctl/fixtext.h"
+
+namespace zv {
+
+struct GamsSetList {
+    static constexpr int CAPACITY = 500;
+    CharTable names{12, CAPACITY};
+    int count = 0;
+};
+
+}  // namespace zv

@@ -1,0 +1,40 @@
+// The per-header tables of the viewer: one entry for each array of the input
+// file, in header order, filled once by the header listing and owned by the
+// main program for the whole run.
+#pragma once
+
+#include "viewer/textcmp.h"
+#include <span>
+#include <vector>
+
+#include "runctl/fixtext.h"
+
+namespace zv {
+
+struct HeaderTables {
+    // Entries 1 to mmhead exist (at least 1); entries 1 to nhead are filled.
+    explicit HeaderTables(int capacity = 1);
+
+    int mmhead;
+    int nhead = 0;
+    CharTable headers;        // 4 characters
+    CharTable dataTypes;      // 2 characters
+    CharTable longNames;      // 70 characters
+    std::vector<int> sizes;   // mmhead rows of 7: entry first, then dimension
+    std::vector<int> stringLengths;  // "1C": the string length
+    CharTable outputFlags;    // "YES" or "NO"
+    CharTable coefficients;   // 120 characters: coefficient text of "RE"
+    std::vector<int> elementCounts;
+
+    // The seven sizes of entry k (1-based).
+    std::span<int, 7> sizesOf(int k) { return std::span<int, 7>(sizes.data() + std::size_t(k - 1) * 7, 7); }
+    std::span<const int, 7> sizesOf(int k) const {
+        return std::span<const int, 7>(sizes.data() + std::size_t(k - 1) * 7, 7);
+    }
+    bool output(int k) const { return sameText(outputFlags[std::size_t(k - 1)], "YES"); }
+};
+
+// Width of a coefficient text in the tables.
+inline constexpr std::size_t COEFFICIENT_TEXT = 120;
+
+}  // namespace zv

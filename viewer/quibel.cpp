@@ -1,0 +1,343 @@
+#include "viewer/quibel.h"
+
+#include <algorithm>
+#include <new>
+
+#include "hafile/headers.h"
+#include "hafile/history.h"
+#include "hafile/layout.h"
+#include "runctl/errtext.h"
+#include "runctl/errtrace.h"
+#include "runctl/filenames.h"
+#include "runctl/fileopen.h"
+#include "runctl/fileops.h"
+#include "runctl/formatter.h"
+#include "runctl/lineinput.h"
+#include "runctl/lineout.h"
+#include "runctl/logfile.h"
+#include "runctl/maxdim.h"
+#include "runctl/runend.h"
+#include "runctl/runstart.h"
+#include "runctl/runstate.h"
+#include "runctl/textutil.h"
+#include "runctl/unitpool.h"
+#include "viewer/defaultname.h"
+#include "viewer/optdialog.h"
+#include "viewer/summary.h"
+#include "viewer/textcmp.h"
+#include "viewer/viewrun.h"
+#include "viewer/writearray.h"
+
+namespace zv {
+
+namespace {
+
+constexpr ChView NAME = "QUIBEL";
+
+// The output form's suffix, file type and record length.
+struct OutputFileKind {
+    Chars<20> suffix;
+    Chars<9> fileType;
+    int recordLength = 0;
+};
+
+// Values on one line of the spreadsheet forms for an array of these sizes,
+// as the writers lay the rows out: the size of the second dimension whose
+// size is not 1 (one value a line when there is none); an integer matrix
+// with one row or one column is one run.
+int valuesPerRow(ChView dataType, std::span<const int, 7> sizes) {
+    if (sameText(dataType, "2I")) {
+        if (sizes[0] == 1) return sizes[1];
+        if (sizes[1] == 1) return sizes[0];
+        return sizes[1];
+    }
+    int effective = 0;
+    for (int s : sizes) {
+        if (s == 1) continue;
+        if (++effective == 2) return s;
+    }
+    return 1;
+}
+
+// The longest row among the arrays not yet output (0 when there is none).
+int longestRow(const HeaderTables& t) {
+    int c = 0;
+    for (int k = 1; k <= t.nhead; ++k)
+        if (!t.output(k)) c = std::max(c, valuesPerRow(t.dataTypes[std::size_t(k - 1)], t.sizesOf(k)));
+    return c;
+}
+
+bool outputKind(const ViewerRun& run, OutputFileKind& kind) {
+    const ViewerOptions& o = run.options;
+    const ChView f = o.dftopt;
+    const bool comma = o.separator[0] == ',';
+    const long c = longestRow(run.tables);
+    kind.fileType = "print";
+    kind.recordLength = o.pageWidth;
+    if (sameText(f, "lbl")) {
+        kind.suffix = ".qbp";
+    } else if (sameText(f, "row") || sameText(f, "col") || sameText(f, "gms")) {
+        kind.suffix = ChView("." + std::string(f.sv()));
+    } else if (sameText(f, "sso") || sameText(f, "sse")) {
+        kind.suffix = comma ? ChView(".csv") : ChView(".ss");
+        kind.fileType = "formatted";
+        // Capped where the open caps it, so that the product cannot overflow.
+        const long extra = sameText(f, "sso") ? 1 : 14;
+        kind.recordLength = int(std::max(75L, std::min(16L * c + extra, 32000L)));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void showInputHeading(ChRef err) {
+    QVTO("\\n Header Array file you wish to examine.", err);
+    if (!isErr(err)) QVTO(" --------------------------------------", err);
+}
+
+void openInput(ViewerRun& run, ChRef err) {
+    showInputHeading(err);
+    if (passOn(err, NAME)) return;
+    bool opened = false;
+    OPFILE(run.inUnit, "old", "header", run.inName, opened, err);
+    if (passOn(err, NAME)) return;
+    if (!opened) {
+        raise(err, "E-CANNOT OPEN OLD HEADER ARRAY FILE", NAME);
+        return;
+    }
+    run.inOpened = true;
+    run.inNameLength = FNLEGL(run.inName, 128, err);
+    passOn(err, NAME);
+}
+
+void fillTables(ViewerRun& run, ChRef err) {
+    int count = 0;
+    HAHMA(run.inUnit, count, err);
+    if (passOn(err, NAME)) return;
+    try {
+        run.tables = HeaderTables(std::max(1, count));
+    } catch (const std::bad_alloc&) {
+        QVAERR(1, err);
+        PERETM(NAME, err);
+        return;
+    }
+    HeaderTables& t = run.tables;
+    LSTHDS(run.inUnit, t.mmhead, "MMHEAD", t.headers, 1, t.nhead, t.dataTypes, t.sizes, MAXDIM, t.longNames, true, true,
+           true, t.coefficients, t.elementCounts, run.argumentSeparator, err);
+    if (passOn(err, NAME)) return;
+    for (int k = 1; k <= t.nhead; ++k) {
+        const auto i = std::size_t(k - 1);
+        if (sameText(t.dataTypes[i], "1C")) t.stringLengths[i] = t.sizesOf(k)[1];
+        bool reserved = false;
+        ICCHEQ(t.headers[i].sub(0, 2), "XX", reserved, err);
+        if (passOn(err, NAME)) return;
+        t.outputFlags[i] = reserved ? ChView("YES") : ChView("NO");
+    }
+}
+
+void openOutput(ViewerRun& run, ChRef err) {
+    QVTO("\\n Output file to contain arrays you request.", err);
+    if (!isErr(err)) QVTO(" ------------------------------------------", err);
+    if (passOn(err, NAME)) return;
+    OutputFileKind kind;
+    if (!outputKind(run, kind)) {
+        raiseInternal(err, "E-Unexpected DFTOPT", NAME);
+        return;
+    }
+    int made = 0;
+    Chars<128> defaultName;
+    QVDFLN(run.inName, kind.suffix, made, defaultName, err);
+    if (passOn(err, NAME)) return;
+    bool opened = false;
+    int nameLength = 0;
+    OPSFL(run.outUnit, false, " ", "new", kind.fileType.view().trimmed(), false, " ", made == 1, defaultName,
+          kind.recordLength, run.recordLength, run.outName, nameLength, true, opened, err);
+    if (passOn(err, NAME)) return;
+    run.outOpened = opened;
+}
+
+// --- the menu ----------------------------------------------------------------
+
+[[noreturn]] void errorExit(ViewerRun& run, ChRef err) {
+    ErrText local;
+    if (run.inOpened) CLSEQ(run.inUnit, "keep", local);
+    if (run.outOpened) {
+        CLSEQ(run.outUnit, "delete", local);
+        QVTOL("t", 0, "x", " QUIBEL Print file has been deleted due to program error.");
+    }
+    QVENDR(err);
+}
+
+void exitRun(ViewerRun& run, ChRef err) {
+    if (run.inOpened) {
+        CLSEQ(run.inUnit, "keep", err);
+        if (passOn(err, NAME)) return;
+        run.inOpened = false;
+    }
+    QVIEFN(0, run.outUnit, "QUIBEL Print file is", err);
+    if (!isErr(err)) QVFNRP("Print file", run.outUnit, err);
+    if (passOn(err, NAME)) return;
+    CLSEQ(run.outUnit, "keep", err);
+    if (passOn(err, NAME)) return;
+    run.outOpened = false;
+    // A normal end: warnings met on the way were counted where they arose.
+    err = " ";
+    QVENDR(err);
+}
+
+// Returns false when the user takes the quit back.
+bool quitRun(ViewerRun& run, ChRef err) {
+    if (run.recovery) {
+        QVTO2("\\n If you quit, all output so far will be deleted.", "\\n Do you still want to quit [Y/N] : ", " ",
+              " ", 0, 0, err);
+        Chars<1> answer;
+        if (!isErr(err)) ANSCK(answer, "yn", err);
+        if (passOn(err, NAME)) return true;
+        if (answer[0] == 'n') return false;
+    }
+    if (run.inOpened) {
+        CLSEQ(run.inUnit, "keep", err);
+        if (passOn(err, NAME)) return true;
+        run.inOpened = false;
+    }
+    QVTO(" Unsuccessful completion\\n\\n", err);
+    if (!isErr(err)) QVIEFN(0, run.outUnit, "QUIBEL Print file", err);
+    if (passOn(err, NAME)) return true;
+    CLSEQ(run.outUnit, "delete", err);
+    if (passOn(err, NAME)) return true;
+    run.outOpened = false;
+    err = " ";
+    QVENDR(err);
+}
+
+void writeEntry(ViewerRun& run, int k, ChRef err) {
+    run.pageAnswer = "c";
+    QBTHTX(run, k, err);
+    if (passOn(err, NAME)) return;
+    run.tables.outputFlags[std::size_t(k - 1)] = "YES";
+}
+
+void writeRemaining(ViewerRun& run, ChRef err) {
+    for (int k = 1; k <= run.tables.nhead && !isErr(err); ++k)
+        if (!run.tables.output(k)) writeEntry(run, k, err);
+}
+
+void writeChosen(ViewerRun& run, ChRef err) {
+    QVTO1(" Type in the name of the array you%s", " want to write to the output file.", 0, err);
+    Chars<4> answer;
+    if (!isErr(err)) QVINCS(answer, err);
+    if (passOn(err, NAME)) return;
+    const HeaderTables& t = run.tables;
+    int pos = 0;
+    Chars<2> code;
+    ICFD(answer, t.nhead, t.headers.view(), pos, code, err);
+    if (passOn(err, NAME)) return;
+    const bool found = sameText(code, "ok");
+    if (found && !t.output(pos)) {
+        writeEntry(run, pos, err);
+        return;
+    }
+    if (found)
+        QVTO1(" Array '%s' has already been output\\n", answer, 0, err);
+    else
+        QVTO2(" Your input of '%t' does not correspond", " to any header array on this Header Array file.\\n", answer,
+              " ", 0, 0, err);
+    if (passOn(err, NAME)) return;
+    if (!run.recovery) raise(err, "E-Unexpected input in non-recovery mode", NAME);
+}
+
+void menuLoop(ViewerRun& run, ChRef err) {
+    while (true) {
+        if (run.recovery) {
+            QVTO("\\n   ---> Type a Carriage_Return to continue\\n", err);
+            Chars<1> pause;
+            if (!isErr(err)) QVINCS(pause, err);
+            if (passOn(err, NAME)) return;
+        }
+        MENU();
+        Chars<1> choice;
+        ANSCK(choice, "roeqhs", err);
+        if (passOn(err, NAME)) return;
+        switch (choice[0]) {
+            case 'e': exitRun(run, err); return;
+            case 'q':
+                if (quitRun(run, err)) return;
+                break;
+            case 'h':
+                RWHIST(run.inUnit, 0, err);
+                if (passOn(err, NAME)) return;
+                break;
+            case 's':
+                WSUMHA(0, run.tables, MAXDIM, run.recordLength, err);
+                if (passOn(err, NAME)) return;
+                break;
+            case 'r':
+                writeRemaining(run, err);
+                if (!isErr(err)) exitRun(run, err);
+                return;
+            case 'o':
+                writeChosen(run, err);
+                if (isErr(err)) return;
+                break;
+        }
+    }
+}
+
+void takeUnits(ViewerRun& run, ChRef err) {
+    QVUNIT(ChView("new"), run.inUnit, err);
+    if (!isErr(err)) QVUNIT(ChView("new"), run.outUnit, err);
+    passOn(err, NAME);
+}
+
+void run(ViewerRun& run, ChRef err) {
+    QVSTRT(quibelProgramLine(), false, NAME, err);
+    if (passOn(err, NAME)) return;
+    run.commentChar = "!";
+    run.gamsSets.count = 0;
+    QBLCOP(run.options, quibelProgramLine(), err);
+    if (passOn(err, NAME)) return;
+    const ViewerOptions& o = run.options;
+    const bool sheet = sameText(o.dftopt, "sso") || sameText(o.dftopt, "sse");
+    run.argumentSeparator = sheet && o.separator[0] == ',' ? ChView(":") : ChView(",");
+    takeUnits(run, err);
+    if (isErr(err)) return;
+    if (sameText(o.dftopt, "gms")) run.options.pageWidth = 160;
+    QVREC(run.recovery, err);
+    if (passOn(err, NAME)) return;
+    openInput(run, err);
+    if (isErr(err)) return;
+    RWHIST(run.inUnit, 0, err);
+    if (passOn(err, NAME)) return;
+    run.terminalFlag = 0;
+    fillTables(run, err);
+    if (isErr(err)) return;
+    openOutput(run, err);
+    if (isErr(err)) return;
+    writePrintHead(run, err);
+    if (passOn(err, NAME)) return;
+    if (sameText(o.dftopt, "lbl")) {
+        QVTO1("\\n (Real numbers will be displayed with %i%s)", " figures after the decimal place.", o.decimals, err);
+        if (passOn(err, NAME)) return;
+    }
+    if (o.newPageWhenNeeded != 0) {
+        run.page.pageNumber = 0;
+        run.page.linesUsed = o.pageLength + 5;
+    }
+    menuLoop(run, err);
+}
+
+}  // namespace
+
+ChView quibelProgramLine() {
+    static const Chars<70> line("<QUIBEL  Version 4.0 ZV2612  August 1997>");
+    return line;
+}
+
+void QUIBEL() {
+    ViewerRun state;
+    ErrText err;
+    run(state, err);
+    errorExit(state, err);
+}
+
+}  // namespace zv

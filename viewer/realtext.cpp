@@ -1,0 +1,438 @@
+#include "viewer/realtext.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "hafile/array7.h"
+#include "platform/numedit.h"
+#include "platform/units.h"
+#include "runctl/errtext.h"
+#include "runctl/formatter.h"
+#include "runctl/numtext.h"
+#include "textdata/amountwrite.h"
+#include "textdata/datadialog.h"
+#include "textdata/valueread.h"
+#include "textdata/valuewrite.h"
+#include "viewer/submathead.h"
+#include "viewer/textcmp.h"
+
+namespace zv {
+
+namespace {
+
+constexpr ChView NAME = "RWR7TX";
+constexpr int G15 = plat::G15_WIDTH;
+constexpr std::size_t LABEL = 12;
+
+using Sizes = std::array<int, 7>;
+
+std::int64_t product(std::span<const int> sizes) {
+    std::int64_t n = 1;
+    for (int s : sizes) n *= s;
+    return n;
+}
+
+// The shape of the array as the amount-of-data line shows it: the effective
+// sizes, their count and the array dimension of each (index 0: none).
+struct Shape {
+    Sizes eff{1, 1, 1, 1, 1, 1, 1};
+    int neff = 1;
+    std::array<int, 7> map{};
+    int dim(int e) const { return e < neff ? map[std::size_t(e)] : 0; }
+    int rows() const { return eff[0]; }
+    int cols() const { return neff > 1 ? eff[1] : 1; }
+};
+
+// Everything the loops over the submatrices need.
+struct Writer {
+    int unit;
+    std::span<const float> vector;
+    int capacity;
+    int first;
+    Shape shape;
+    std::span<const int, 7> starts;
+    ChView dftopt;
+    char separator;
+    int recl;
+    bool labels;      // label lines and four values to a line
+    bool hasSets;
+    const SetData& sets;
+    int elemCapacity;
+    ChListView stel;
+    ChView argSep;
+    int lastLong;
+    bool columnOrder = true;  // vectors are columns
+    std::array<int, 8> setno{};      // index 0: no dimension
+    std::array<int, 8> positions{};  // index 0: no dimension
+};
+
+bool roomTooSmall(int capacity, ChView capName, std::int64_t needed, ChRef err) {
+    QVTO2("\\n The vector array in subroutine '%s' is not large ", "\\n  enough to complete this read/write.", NAME,
+          " ", 0, 0, err);
+    if (!isErr(err))
+        QVTO2("\\n For this to succeed, the value of the parameter '%s' %s", "\\x", capName, "would need to", 0, 0,
+              err);
+    if (!isErr(err))
+        QVTO2("  be increased from its present value of %i %s %i.", "\\x", "to at least", " ", capacity,
+              int(std::min<std::int64_t>(needed, INT32_MAX)), err);
+    return !passOn(err, NAME);
+}
+
+bool arrayTooSmall(ChRef err) {
+    QVTO2("\\n The array in subroutine '%s' is not large ", "\\n  enough to complete this read/write.", NAME, " ", 0,
+          0, err);
+    if (!isErr(err))
+        QVTO2("\\n For this to succeed, at least one of its %s", "\\x", "dimesnions would need to be increased.", " ",
+              0, 0, err);
+    return !passOn(err, NAME);
+}
+
+// Index of element (i1..i7), 1-based, of the declared array.
+std::int64_t declaredIndex(std::span<const int, 7> d, const Sizes& at) {
+    std::int64_t idx = 0, stride = 1;
+    for (int k = 0; k < 7; ++k) {
+        idx += std::int64_t{at[std::size_t(k)] - 1} * stride;
+        stride *= d[std::size_t(k)];
+    }
+    return idx;
+}
+
+// Copies between the part of the declared array at `starts` and the vector
+// from `first` on (toVector: array to vector).
+void copyPart(std::span<const int, 7> d, std::span<float> array7, std::span<const int, 7> starts,
+              std::span<const int, 7> sizes, std::span<float> vector, int first, bool toVector) {
+    const std::int64_t n = product(sizes);
+    Sizes at{};
+    std::int64_t v = first - 1;
+    for (std::int64_t m = 0; m < n; ++m, ++v) {
+        std::int64_t rest = m;
+        for (int k = 0; k < 7; ++k) {
+            at[std::size_t(k)] = starts[std::size_t(k)] + int(rest % sizes[std::size_t(k)]);
+            rest /= sizes[std::size_t(k)];
+        }
+        float& a = array7[std::size_t(declaredIndex(d, at))];
+        float& x = vector[std::size_t(v)];
+        if (toVector)
+            x = a;
+        else
+            a = x;
+    }
+}
+
+bool declaredHoldsPart(std::span<const int, 7> d, std::span<float> array7, std::span<const int, 7> starts,
+                       std::span<const int, 7> sizes) {
+    std::int64_t total = 1;
+    for (int k = 0; k < 7; ++k) {
+        if (d[std::size_t(k)] < starts[std::size_t(k)] + sizes[std::size_t(k)] - 1) return false;
+        total *= d[std::size_t(k)];
+    }
+    return total <= std::int64_t(array7.size());
+}
+
+// One blank line, as the formatter writes it.
+void blankLine(int unit, ChRef err) { QVTOG("u", unit, " ", "\\x", "\\x", " ", " ", " ", 0, 0, 0.0f, 0.0f, err); }
+
+// --- set data for the labels --------------------------------------------------
+
+void labelSetData(Writer& w, std::span<const int, 7> sizes, ChRef err) {
+    for (int k = 1; k <= 7; ++k) {
+        const auto i = std::size_t(k);
+        if (!w.hasSets) {
+            w.setno[i] = k <= w.lastLong ? 1 : 0;
+            w.positions[i] = k <= w.lastLong && sizes[i - 1] == 1 ? w.starts[i - 1] : 0;
+            continue;
+        }
+        w.setno[i] = w.sets.setno[i - 1];
+        w.positions[i] = 0;
+        if (k > w.lastLong) continue;
+        const int elnum = w.sets.elnum[i - 1];
+        if (elnum == 0) {
+            if (w.starts[i - 1] != 1) {
+                raiseInternal(err, "E-Expect ORST=1", NAME);
+                return;
+            }
+        } else if (elnum > 0) {
+            if (sizes[i - 1] != 1) {
+                raiseInternal(err, "E-Expect ORSZ=1", NAME);
+                return;
+            }
+            w.positions[i] = elnum;
+        }
+    }
+}
+
+// --- text data ---------------------------------------------------------------
+
+void head(Writer& w, ChRef err) {
+    TXSMHD(w.unit, w.lastLong, w.hasSets ? 1 : 0, w.sets.coef, w.argSep, w.setno, w.positions, w.shape.map,
+           w.shape.eff, 7, w.sets.setnames.view(), w.sets.kinds.view(), w.sets.elad, w.elemCapacity, w.stel, err);
+}
+
+void writeVectors(Writer& w, std::int64_t start, bool byColumn, ChRef err) {
+    const int r = w.shape.rows(), c = w.shape.cols();
+    const int rowDim = w.shape.dim(0), colDim = w.shape.dim(1);
+    const bool single = w.shape.neff == 1;
+    if (!single) {
+        head(w, err);
+        if (passOn(err, NAME)) return;
+    }
+    const int n = byColumn ? c : r;
+    for (int j = 1; j <= n; ++j) {
+        const int fixDim = byColumn ? colDim : rowDim;
+        const int labDim = byColumn ? rowDim : colDim;
+        if (fixDim > 0) w.positions[std::size_t(fixDim)] = j + w.starts[std::size_t(fixDim - 1)] - 1;
+        const std::int64_t at = byColumn ? start + std::int64_t{j - 1} * r : start + (j - 1);
+        QVOARE("u", w.unit, w.capacity, w.vector, int(at), byColumn ? r : c, byColumn ? 1 : r, w.labels, w.hasSets,
+               j == 1, byColumn ? "2" : "1", single ? " " : (byColumn ? "1" : "2"), w.setno[std::size_t(fixDim)],
+               fixDim > 0 ? w.positions[std::size_t(fixDim)] : 0, w.setno[std::size_t(labDim)], 7,
+               w.sets.kinds.view(), w.sets.elad, w.elemCapacity, w.stel, err);
+        if (passOn(err, NAME)) return;
+    }
+}
+
+// --- spreadsheet lines --------------------------------------------------------
+
+bool kindK(const Writer& w, int dim) {
+    const int f = dim > 0 ? w.setno[std::size_t(dim)] : 0;
+    return w.hasSets && f > 0 && w.sets.kinds[std::size_t(f - 1)][0] == 'k';
+}
+
+// The name of element m of the dimension's set; a position outside the
+// element table (a set record that disagrees with the sizes) shows blank.
+ChView elementName(const Writer& w, int dim, int m) {
+    const int f = w.setno[std::size_t(dim)];
+    const std::int64_t e = std::int64_t{w.sets.elad[std::size_t(f - 1)]} + m - 1;
+    const std::int64_t room = std::min<std::int64_t>(w.elemCapacity, std::int64_t(w.stel.count()));
+    return e >= 1 && e <= room ? w.stel[std::size_t(e - 1)] : ChView("            ");
+}
+
+bool writeSheetLine(const Writer& w, const std::string& line, int& success, ChRef err) {
+    std::string_view out(line);
+    while (!out.empty() && out.back() == ' ') out.remove_suffix(1);
+    if (plat::writeLine(w.unit, out) == 0) return true;
+    QVTO("\\n Error writing data to a text file.", err);
+    passOn(err, NAME);
+    success = 0;
+    return false;
+}
+
+bool rowLabelsUsed(const Writer& w) {
+    if (!sameText(w.dftopt, "sse") || !w.hasSets) return false;
+    return !(w.shape.neff == 1 && w.shape.eff[0] < 2 && !kindK(w, w.shape.dim(0)));
+}
+
+void writeSheet(Writer& w, std::int64_t start, int& success, ChRef err) {
+    const bool sse = sameText(w.dftopt, "sse");
+    const bool rowLabels = rowLabelsUsed(w);
+    const int perLine = std::max(1, (w.recl - (rowLabels ? 14 : 1)) / (G15 + 1));
+    const int r = w.shape.rows(), c = w.shape.cols();
+    const int rowDim = w.shape.dim(0), colDim = w.shape.dim(1);
+    if (sse && w.hasSets && w.shape.neff > 2) {
+        head(w, err);
+        if (passOn(err, NAME)) return;
+    }
+    std::string line;
+    line.reserve(std::size_t(w.recl) + LABEL + 2);
+    if (sse && w.hasSets && colDim > 0 && kindK(w, colDim)) {
+        for (int j0 = 0; j0 < c; j0 += perLine) {
+            line.assign(1, ' ');
+            if (rowLabels) (line += std::string(LABEL, ' ')) += w.separator;
+            for (int j = j0; j < std::min(c, j0 + perLine); ++j) {
+                line += elementName(w, colDim, j + 1).sv();
+                (line += "   ") += w.separator;
+            }
+            if (!writeSheetLine(w, line, success, err)) return;
+        }
+    }
+    char field[G15];
+    for (int i = 1; i <= r; ++i) {
+        std::int64_t at = start + (i - 1);
+        for (int j0 = 0; j0 < c; j0 += perLine) {
+            line.assign(1, ' ');
+            if (rowLabels) {
+                std::string label(LABEL, ' ');
+                if (j0 == 0) {
+                    label = kindK(w, rowDim) ? std::string(elementName(w, rowDim, i).sv()) : "#" + std::to_string(i);
+                    label.resize(LABEL, ' ');
+                }
+                (line += label) += w.separator;
+            }
+            for (int j = j0; j < std::min(c, j0 + perLine); ++j, at += r) {
+                plat::editG15(w.vector[std::size_t(at - 1)], field);
+                line.append(field, G15);
+                line += w.separator;
+            }
+            if (!writeSheetLine(w, line, success, err)) return;
+        }
+    }
+}
+
+// --- the loops over submatrices --------------------------------------------------
+
+void writeValues(Writer& w, int& success, ChRef err) {
+    const bool row = sameText(w.dftopt, "row"), col = sameText(w.dftopt, "col");
+    const bool sheet = sameText(w.dftopt, "sso") || sameText(w.dftopt, "sse");
+    if (!row && !col && !sheet) {
+        raiseInternal(err, "E-Bad value of data format option DFTOPT", NAME);
+        return;
+    }
+    const Shape& s = w.shape;
+    std::int64_t matrices = 1;
+    for (int e = 2; e < s.neff; ++e) matrices *= s.eff[std::size_t(e)];
+    const std::int64_t block = std::int64_t{s.rows()} * s.cols();
+    std::array<int, 7> index{1, 1, 1, 1, 1, 1, 1};  // of effective dimensions 3 onward
+    for (std::int64_t m = 0; m < matrices; ++m) {
+        for (int e = 2; e < s.neff; ++e) {
+            const int d = s.dim(e);
+            if (d > 0) w.positions[std::size_t(d)] = index[std::size_t(e)] + w.starts[std::size_t(d - 1)] - 1;
+        }
+        const std::int64_t start = w.first + m * block;
+        if (sheet)
+            writeSheet(w, start, success, err);
+        else
+            writeVectors(w, start, w.columnOrder, err);
+        if (isErr(err) || success == 0) return;
+        blankLine(w.unit, err);
+        if (passOn(err, NAME)) return;
+        for (int e = 2; e < s.neff; ++e) {
+            if (++index[std::size_t(e)] <= s.eff[std::size_t(e)]) break;
+            index[std::size_t(e)] = 1;
+        }
+    }
+}
+
+void matricesComment(int unit, const Shape& s, ChRef err) {
+    std::int64_t m = 1;
+    for (int e = 2; e < s.neff; ++e) m *= s.eff[std::size_t(e)];
+    const std::string line = " ! (This array is shown as " + std::to_string(m) + " matrices - each of size " +
+                             std::to_string(s.eff[0]) + "x" + std::to_string(s.eff[1]) + ".)";
+    QVTOG("u", unit, "%t\\n", "\\x", "\\x", ChView(line), " ", " ", 0, 0, 0.0f, 0.0f, err);
+}
+
+void reportWritten(int unit, int report, const Shape& s, ChRef err) {
+    if (unit == 0 || report == 0) return;
+    RPRWHS("w", "r", s.neff, s.eff, false, "    ", 78, err);
+}
+
+// --- the two actions -----------------------------------------------------------
+
+void readAction(int unit, ChView avch, int knowsz, int allsizes, std::span<const int, 7> declared,
+                std::span<float> array7, std::span<const int, 7> starts, int capacity, ChView capName,
+                std::span<float> vector, int first, std::span<int, 7> sizes, ChRef dftopt, ChView sep, int wording,
+                int size1, int labels, int report, int& success, int withName, ChView header, ChView longName,
+                ChRef err) {
+    Shape s;
+    int readmode = 0, writemode = 0, terminal = 0, exact = 0, done = 0;
+    TXPHMD("r", unit, "r", knowsz, allsizes, dftopt, sep, wording, size1, sizes, readmode, writemode, terminal, s.eff,
+           s.neff, s.map, labels, exact, done, withName, header, longName, err);
+    if (passOn(err, NAME)) return;
+    if (done == 0) {
+        success = 0;
+        return;
+    }
+    if (knowsz == 0) {
+        std::fill(sizes.begin(), sizes.end(), 1);
+        for (int e = 0; e < s.neff && e < 7; ++e) sizes[std::size_t(e)] = s.eff[std::size_t(e)];
+    }
+    if (unit == 0) {
+        TXORTR(s.neff, dftopt, err);
+        if (passOn(err, NAME)) return;
+    }
+    const std::int64_t needed = std::int64_t{first} - 1 + product(sizes);
+    if (needed > capacity || std::size_t(std::max(capacity, 0)) > vector.size()) {
+        if (roomTooSmall(capacity, capName, needed, err)) success = 0;
+        return;
+    }
+    if (avch[0] == 'a' && !declaredHoldsPart(declared, array7, starts, sizes)) {
+        if (arrayTooSmall(err)) success = 0;
+        return;
+    }
+    R7RVTX(unit, dftopt, s.eff, s.neff, vector, capacity, first, done, err);
+    if (passOn(err, NAME)) return;
+    if (done == 0) {
+        success = 0;
+        return;
+    }
+    if (avch[0] == 'a') copyPart(declared, array7, starts, sizes, vector, first, false);
+    if (unit != 0 && report != 0) {
+        RPRWHS("r", "r", s.neff, s.eff, false, "    ", 78, err);
+        passOn(err, NAME);
+    }
+}
+
+}  // namespace
+
+void RWR7TX(ChView acttp, int unit, ChView avch, int knowsz, int allsizes, int lastLong,
+            std::span<const int, 7> declared, std::span<float> array7, std::span<const int, 7> starts, int capacity,
+            ChView capName, std::span<float> vector, int first, std::span<int, 7> sizes, ChRef dftopt, ChView sep,
+            int wording, int recl, int noLabels, int hasSets, const SetData& sets, int elemCapacity,
+            ChListView stel, int report, int& success, int withName, ChView header, ChView longName, ChRef err) {
+    success = 1;
+    if (avch.size() != 1 || (avch[0] != 'a' && avch[0] != 'v')) {
+        raiseInternal(err, "E-Unexpected AVCH", NAME);
+        return;
+    }
+    if (acttp.size() != 1 || (acttp[0] != 'r' && acttp[0] != 'w')) {
+        raiseInternal(err, "E-Unexpected ACTTP", NAME);
+        return;
+    }
+    if (avch[0] == 'a' && std::any_of(starts.begin(), starts.end(), [](int s) { return s < 1; })) {
+        raiseInternal(err, "E-Start pos error", NAME);
+        return;
+    }
+    if (first < 1) {
+        raiseInternal(err, "E-Start pos error", NAME);
+        return;
+    }
+    const bool sheet = sameText(dftopt, "sso") || sameText(dftopt, "sse");
+    const char argSep = sheet && sep.size() > 0 && sep[0] == ',' ? ':' : ',';
+    int size1 = 0;
+    for (int d = 0; d < lastLong && d < 7; ++d)
+        if (sizes[std::size_t(d)] == 1) size1 = 1;
+    const int labels = lastLong > 0 && noLabels == 0 ? 1 : 0;
+
+    if (acttp[0] == 'r') {
+        readAction(unit, avch, knowsz, allsizes, declared, array7, starts, capacity, capName, vector, first, sizes,
+                   dftopt, sep, wording, size1, labels, report, success, withName, header, longName, err);
+        return;
+    }
+
+    Writer w{unit, vector, capacity, first, {}, starts, dftopt, sep.size() > 0 ? sep[0] : ',', recl, labels != 0,
+             hasSets != 0, sets, elemCapacity, stel, ChView(&argSep, 1), lastLong};
+    int readmode = 0, writemode = 0, terminal = 0, exact = 0, done = 0;
+    TXPHMD("w", unit, "r", 1, allsizes, dftopt, sep, wording, size1, sizes, readmode, writemode, terminal, w.shape.eff,
+           w.shape.neff, w.shape.map, labels, exact, done, withName, header, longName, err);
+    if (passOn(err, NAME)) return;
+    if (done == 0) {
+        success = 0;
+        return;
+    }
+    const std::int64_t needed = std::int64_t{first} - 1 + product(sizes);
+    if (needed > capacity || std::size_t(std::max(capacity, 0)) > vector.size()) {
+        if (roomTooSmall(capacity, capName, needed, err)) success = 0;
+        return;
+    }
+    if (avch[0] == 'a') {
+        if (!declaredHoldsPart(declared, array7, starts, sizes)) {
+            if (arrayTooSmall(err)) success = 0;
+            return;
+        }
+        copyPart(declared, array7, starts, sizes, vector, first, true);
+    }
+    const bool textOrder = sameText(dftopt, "col") || sameText(dftopt, "row");
+    if ((textOrder || (sameText(dftopt, "sse") && hasSets != 0)) && w.shape.neff > 2) {
+        matricesComment(unit, w.shape, err);
+        if (passOn(err, NAME)) return;
+    }
+    w.columnOrder = sameText(dftopt, "col") || (w.shape.neff == 1 && allsizes == 0);
+    labelSetData(w, sizes, err);
+    if (isErr(err)) return;
+    writeValues(w, success, err);
+    if (isErr(err) || success == 0) return;
+    reportWritten(unit, report, w.shape, err);
+    passOn(err, NAME);
+}
+
+}  // namespace zv

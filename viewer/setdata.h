@@ -1,0 +1,29 @@
+// The set data of a real array as the viewer's reader returns it and its
+// writers use it: per dimension the first dimension with the same set
+// (setno), the element number (0: the dimension runs over its set), the
+// kind letter ("k" names stored, "e" one element named, "u" no names) and
+// the element address (first name of its set in the element table).
+#pragma once
+
+#include <array>
+
+#include "runctl/fixtext.h"
+
+namespace zv {
+
+struct SetData {
+    int dimflag = 0;
+    int acdim = 0;
+    Chars<12> coef;
+    int elflag = 0;
+    CharTable setnames{12, 7};
+    std::array<int, 7> setno{};
+    CharTable kinds{1, 7};
+    std::array<int, 7> elnum{};
+    std::array<int, 7> elad{};
+
+    // An "RE" array with both set-record flags.
+    bool hasElementSets() const { return dimflag != 0 && elflag != 0; }
+};
+
+}  // namespace zv
