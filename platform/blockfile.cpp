@@ -23,6 +23,16 @@ constexpr std::size_t kDirectWrite = kWriteBuf;  // larger blocks skip the buffe
 constexpr std::size_t kBorrowLimit = std::size_t(8) << 20;  // borrowed bytes held before they are written
 constexpr std::size_t kMaxPieces = 1024;  // the system's limit of pieces in one scattered read
 constexpr std::size_t kTail = 1024;  // taken after a direct read: the framing between large records
+// After a transfer of k bytes into or from pieces[first...]: steps `first`
+// over the pieces done; a piece done in part keeps its rest.
+void stepOver(std::vector<iovec>& pieces, std::size_t& first, std::size_t k) {
+    while (first < pieces.size() && k >= pieces[first].iov_len) k -= pieces[first++].iov_len;
+    if (first < pieces.size()) {
+        pieces[first].iov_base = static_cast<unsigned char*>(pieces[first].iov_base) + k;
+        pieces[first].iov_len -= k;
+    }
+}
+
 }  // namespace
 
 BlockFile::~BlockFile() { close(false); }
@@ -175,13 +185,7 @@ int BlockFile::readScattered(std::uint64_t pos, const iovec* iov, int count, std
         }
         if (r == 0) break;
         got += static_cast<std::size_t>(r);
-        // Step over the pieces filled; a piece filled in part goes on later.
-        auto k = static_cast<std::size_t>(r);
-        while (first < rest.size() && k >= rest[first].iov_len) k -= rest[first++].iov_len;
-        if (first < rest.size()) {
-            rest[first].iov_base = static_cast<unsigned char*>(rest[first].iov_base) + k;
-            rest[first].iov_len -= k;
-        }
+        stepOver(rest, first, static_cast<std::size_t>(r));
     }
     return IOS_OK;
 }
@@ -383,12 +387,7 @@ int BlockFile::writePieces() {
         }
         at += static_cast<std::uint64_t>(r);
         diskSize_ = std::max(diskSize_, at);
-        auto k = static_cast<std::size_t>(r);
-        while (first < pieces_.size() && k >= pieces_[first].iov_len) k -= pieces_[first++].iov_len;
-        if (first < pieces_.size()) {
-            pieces_[first].iov_base = static_cast<unsigned char*>(pieces_[first].iov_base) + k;
-            pieces_[first].iov_len -= k;
-        }
+        stepOver(pieces_, first, static_cast<std::size_t>(r));
     }
     return IOS_OK;
 }
