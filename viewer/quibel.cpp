@@ -67,6 +67,18 @@ int longestRow(const HeaderTables& t) {
     return c;
 }
 
+// The longest string among the arrays not yet output (0 when there is
+// none).  The text forms write each string as one line of its own, which the
+// file's record length must hold whole: a string broken over two lines (or
+// its trailing blanks put on a line of their own) no longer reads back.
+int longestString(const HeaderTables& t) {
+    int n = 0;
+    for (int k = 1; k <= t.nhead; ++k)
+        if (!t.output(k) && sameText(t.dataTypes[std::size_t(k - 1)], "1C"))
+            n = std::max(n, t.stringLengths[std::size_t(k - 1)]);
+    return n;
+}
+
 bool outputKind(const ViewerRun& run, OutputFileKind& kind) {
     const ViewerOptions& o = run.options;
     const ChView f = o.dftopt;
@@ -76,14 +88,18 @@ bool outputKind(const ViewerRun& run, OutputFileKind& kind) {
     kind.recordLength = o.pageWidth;
     if (sameText(f, "lbl")) {
         kind.suffix = ".qbp";
-    } else if (sameText(f, "row") || sameText(f, "col") || sameText(f, "gms")) {
+    } else if (sameText(f, "gms")) {
+        kind.suffix = ".gms";
+    } else if (sameText(f, "row") || sameText(f, "col")) {
         kind.suffix = ChView("." + std::string(f.sv()));
+        kind.recordLength = std::max(kind.recordLength, longestString(run.tables));
     } else if (sameText(f, "sso") || sameText(f, "sse")) {
         kind.suffix = comma ? ChView(".csv") : ChView(".ss");
         kind.fileType = "formatted";
         // Capped where the open caps it, so that the product cannot overflow.
         const long extra = sameText(f, "sso") ? 1 : 14;
-        kind.recordLength = int(std::max(75L, std::min(16L * c + extra, 32000L)));
+        const long strings = longestString(run.tables);
+        kind.recordLength = int(std::max({75L, std::min(16L * c + extra, 32000L), std::min(strings, 32000L)}));
     } else {
         return false;
     }
