@@ -98,6 +98,117 @@ inline void plainRead(const std::string& path, char* data, std::size_t n) {
     ::close(fd);
 }
 
+// The command line of the transfer benchmarks: [repeats [folder [size ...]]].
+struct Args {
+    int repeats = 5;
+    std::string folder;  // with its trailing slash, or empty
+    std::vector<int> sizes;
+};
+
+inline Args parseArgs(int argc, char** argv, std::vector<int> defaultSizes) {
+    Args a;
+    if (argc > 1) a.repeats = std::max(1, std::atoi(argv[1]));
+    if (argc > 2) a.folder = std::string(argv[2]) + "/";
+    for (int i = 3; i < argc; ++i) a.sizes.push_back(std::atoi(argv[i]));
+    if (a.sizes.empty()) a.sizes = std::move(defaultSizes);
+    return a;
+}
+
+// Writes the file's pages out and drops them from the page cache, so that
+// the next read of it comes from the disk.
+inline void evict(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) fail("cannot open " + path);
+    if (::fsync(fd) != 0) fail("fsync failed on " + path);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
+// Times of repeated runs of one step.
+struct Times {
+    std::vector<double> t;
+    void add(double s) { t.push_back(s); }
+    double min() const { return t.empty() ? 0 : *std::min_element(t.begin(), t.end()); }
+    double median() const {
+        if (t.empty()) return 0;
+        std::vector<double> v = t;
+        std::sort(v.begin(), v.end());
+        const std::size_t h = v.size() / 2;
+        return v.size() % 2 ? v[h] : (v[h - 1] + v[h]) / 2;
+    }
+};
+
+// One line of a library-against-plain comparison: min and median of each
+// and the ratios of the mins and of the medians.
+inline void printPair(const char* what, const Times& lib, const Times& plain) {
+    std::printf("  %-22s %8.4f %8.4f   %8.4f %8.4f   %5.2f %5.2f\n", what, lib.min(), lib.median(), plain.min(),
+                plain.median(), lib.min() / plain.min(), lib.median() / plain.median());
+}
+
+inline void printPairHeading() {
+    std::printf("  %-22s %17s   %17s   %11s\n", "", "library min  med", "plain min  med", "ratio min med");
+}
+
+// The machine's load when the run started: the figures are only as quiet
+// as the machine.
+inline void printLoad() {
+    double l[3] = {0, 0, 0};
+    if (::getloadavg(l, 3) == 3) std::printf("load average %.2f %.2f %.2f\n", l[0], l[1], l[2]);
+}
+
+// Runs one library step and one plain step `repeats` times each, taking
+// turns (the first of each pair alternating), with `prepare(libTurn)` before
+// every single run.
+inline void alternate(int repeats, Times& lib, Times& plain, const std::function<void(bool)>& prepare,
+                      const std::function<void()>& libStep, const std::function<void()>& plainStep) {
+    for (int i = 0; i < repeats; ++i) {
+        for (int k = 0; k < 2; ++k) {
+            const bool libTurn = (k == 0) == (i % 2 == 0);
+            prepare(libTurn);
+            if (libTurn)
+                lib.add(seconds(libStep));
+            else
+                plain.add(seconds(plainStep));
+        }
+    }
+}
+
+// The write of a library file against the plain write of the same bytes,
+// each from a removed file with the dirty pages of the one before written
+// out, taking turns.
+inline void compareWrites(const char* what, int repeats, const std::string& libFile, const std::string& plainFile,
+                          const std::function<void()>& lib, const std::function<void()>& plain) {
+    Times tl, tp;
+    alternate(
+        repeats, tl, tp,
+        [&](bool libTurn) {
+            std::remove((libTurn ? libFile : plainFile).c_str());
+            ::sync();
+        },
+        lib, plain);
+    printPair(what, tl, tp);
+}
+
+// The read of a library file against the plain read of the same bytes,
+// taking turns, from a warm page cache or with both files evicted before
+// every run; `clear` runs before every run (outside the time).
+inline void compareReads(const char* what, bool cold, int repeats, const std::string& libFile,
+                         const std::string& plainFile, const std::function<void()>& clear,
+                         const std::function<void()>& lib, const std::function<void()>& plain) {
+    Times tl, tp;
+    alternate(
+        repeats, tl, tp,
+        [&](bool) {
+            clear();
+            if (cold) {
+                evict(libFile);
+                evict(plainFile);
+            }
+        },
+        lib, plain);
+    printPair(what, tl, tp);
+}
+
 // A cheap fingerprint of a large array, to check that a read got it back.
 inline double checksum(const std::vector<float>& v) {
     double s = 0;

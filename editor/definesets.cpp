@@ -87,32 +87,30 @@ bool setNameOf(const Described& d, Chars<SetTables::NAME_LENGTH>& set, ChRef err
 void scanCandidates(const SetTables& sets, int unit, std::vector<Candidate>& found, ChRef err) {
     QVREW(unit, err);
     if (passOn(err, NAME)) return;
-    int ios = 0;
-    plat::RecordFile* file = ha::recordFileOf(unit, ios);
-    while (file != nullptr) {
-        std::array<unsigned char, 4> first4{};
-        ios = ha::readFirst4(*file, first4.data());
-        if (ios != 0) break;
-        if (!ha::beginsArray(first4.data())) continue;
-        const Chars<4> header(ChView(reinterpret_cast<const char*>(first4.data()), 4));
-        if (ha::reservedHeader(header)) continue;
+    // One array: a candidate when its long name defines a new set.  False
+    // after an error.
+    const auto consider = [&](ChView first4) {
+        const Chars<4> header(first4);
+        if (ha::reservedHeader(header)) return true;
         Described d;
         describe(unit, d, err);
-        if (passOn(err, NAME)) return;
+        if (passOn(err, NAME)) return false;
         Candidate c;
         c.header = header;
-        if (!setNameOf(d, c.set, err)) {
-            if (passOn(err, NAME)) return;
-            continue;
-        }
+        if (!setNameOf(d, c.set, err)) return !passOn(err, NAME);
         if (isDefined(sets, c.set, err)) {
-            if (passOn(err, NAME)) return;
+            if (passOn(err, NAME)) return false;
             QVTO1(" There already is a set named %t", c.set, 0, err);
-            if (passOn(err, NAME)) return;
-            continue;
+            return !passOn(err, NAME);
         }
         found.push_back(c);
-    }
+        return true;
+    };
+    int ios = 0;
+    bool sound = true;
+    if (plat::RecordFile* file = ha::recordFileOf(unit, ios))
+        ios = ha::scanArrays(*file, [&](ChView h) { return sound = consider(h); });
+    if (!sound) return;
     if (ios > 0) {
         RDERRM(unit, ios, err);
         PERET(NAME);

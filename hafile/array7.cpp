@@ -162,6 +162,20 @@ struct Plan {
         largest = prod * std::min(piece, n[cut]);
     }
 
+    // Bounds of block b (0-based, in file order), for m < MAXDIM.
+    void block(int64_t b, Index7& lo, Index7& hi) const {
+        const auto cut = static_cast<std::size_t>(m);
+        for (std::size_t k = 0; k < cut; ++k) lo[k] = 1, hi[k] = n[k];
+        const int64_t j = b % pieces;
+        lo[cut] = j * piece + 1;
+        hi[cut] = std::min((j + 1) * piece, n[cut]);
+        int64_t outer = b / pieces;
+        for (std::size_t k = cut + 1; k < MAXDIM; ++k) {
+            lo[k] = hi[k] = outer % n[k] + 1;
+            outer /= n[k];
+        }
+    }
+
     // Calls f(lo, hi) for each block in file order; stops at a non-zero result.
     template <class F>
     int forEachBlock(F f) const {
@@ -262,7 +276,7 @@ int writeRecords(plat::RecordFile& f, ChView code, const Plan& plan, const float
         if (rc == plat::IOS_OK) rc = f.put(head.data(), lc + 4);
         if (rc == plat::IOS_OK)
             rc = forEachRun(l, lo, hi, [&](int64_t off, int64_t count) {
-                return f.put(data + off, sizeof(float) * static_cast<std::size_t>(count));
+                return f.putBorrowed(data + off, sizeof(float) * static_cast<std::size_t>(count));
             });
         if (rc == plat::IOS_OK) rc = f.endWrite();
         if (rc != plat::IOS_OK) return rc;
@@ -309,6 +323,187 @@ void roomMessages(const Target& t, const Index7& n, ChView routine, ChRef err) {
     if (passOn(err, routine)) return;
     raise(err, "E-Not enough room in array", routine);
 }
+
+// Which values of the array the blocks read so far have covered, so that a
+// block that covers a value again is refused: a read whose blocks overlap
+// yet add up to the whole array would leave a value of the caller's array
+// unset.  Blocks in the writer's order each start at the first value not
+// yet read and run on in the array's order without a gap; they are checked
+// by a count alone.  A file whose blocks come in another order switches to
+// a bitmap of the array's values.
+class Coverage {
+public:
+    explicit Coverage(const Index7& sizes) : n_(sizes), stride_(stridesOf(sizes)) {}
+
+    // Takes the block lo..hi (inside the sizes); false when it covers a
+    // value already covered.
+    bool take(const Index7& lo, const Index7& hi) {
+        const int64_t values = blockValues(lo, hi);
+        if (values == 0) return true;
+        if (bits_.empty() && inOrder(lo, hi)) {
+            next_ += values;
+            return true;
+        }
+        if (bits_.empty()) startBitmap();
+        Layout own;
+        own.stride = stride_;
+        bool fresh = true;
+        forEachRun(own, lo, hi, [&](int64_t off, int64_t count) {
+            for (int64_t i = off; i < off + count; ++i) {
+                auto& word = bits_[static_cast<std::size_t>(i >> 6)];
+                const std::uint64_t bit = std::uint64_t{1} << (i & 63);
+                if (word & bit) fresh = false;
+                word |= bit;
+            }
+            return 0;
+        });
+        return fresh;
+    }
+
+private:
+    // The block starts at the next value and is one run in the array's
+    // order: the dimensions before some j whole, dimension j any range, the
+    // ones after it a single index.
+    bool inOrder(const Index7& lo, const Index7& hi) const {
+        int64_t first = 0;
+        for (std::size_t k = 0; k < MAXDIM; ++k) first += (lo[k] - 1) * stride_[k];
+        if (first != next_) return false;
+        std::size_t j = 0;
+        while (j < MAXDIM && lo[j] == 1 && hi[j] == n_[j]) ++j;
+        for (std::size_t k = j + 1; k < MAXDIM; ++k)
+            if (lo[k] != hi[k]) return false;
+        return true;
+    }
+
+    void startBitmap() {
+        const int64_t total = productUpTo(n_, MAXDIM, INT64_MAX / 2);
+        bits_.assign(static_cast<std::size_t>((total + 63) / 64) + 1, 0);
+        const auto whole = static_cast<std::size_t>(next_ >> 6);
+        std::fill_n(bits_.begin(), whole, ~std::uint64_t{0});
+        if (next_ & 63) bits_[whole] = (std::uint64_t{1} << (next_ & 63)) - 1;
+    }
+
+    Index7 n_;
+    Index7 stride_;
+    int64_t next_ = 0;  // values covered in order so far
+    std::vector<std::uint64_t> bits_;
+};
+
+// The blocks after the first, as the writer's plan lays them out, read
+// many at a time straight into the caller's memory.  The plan is the one
+// whose first block is the block just read; each later block must then be
+// exactly the plan's next one (its bounds record and its values record,
+// with countdowns falling by one and the prefix forms of the first block's
+// records).  Such blocks lie inside the sizes, cover each value once and
+// pass every check of the record reader; their framing is compared byte
+// for byte, and the first block that differs is left to the record reader.
+class ExpectedBlocks {
+public:
+    ExpectedBlocks(ChView code, const Index7& sizes, const Index7& lo, const Index7& hi, const Layout& l,
+                   float* data, int boundsForm, int valuesForm)
+        : code_(code), l_(l), data_(data), boundsForm_(boundsForm), valuesForm_(valuesForm), plan_(sizeSpan(sizes), 1) {
+        const int64_t v = blockValues(lo, hi);
+        if (v <= 0) return;
+        plan_ = Plan(sizeSpan(sizes), v);
+        Index7 plo{}, phi{};
+        plan_.forEachBlock([&](const Index7& a, const Index7& b) {
+            plo = a, phi = b;
+            return 1;
+        });
+        usable_ = plan_.m < MAXDIM && plo == lo && phi == hi;
+    }
+    bool usable() const { return usable_; }
+
+    // Reads the blocks from block `index` (0-based) on, whose countdowns
+    // follow `prev`; moves `index`, `prev` and `stored` over the blocks
+    // taken, which are handed to `taken(lo, hi)`.
+    template <class Taken>
+    void read(plat::RecordFile& f, int64_t& index, int64_t& prev, int64_t& stored, Taken taken) {
+        constexpr int64_t batch = 256;
+        while (prev > 2 && index < plan_.blocks) {
+            const int64_t n = std::min({batch, plan_.blocks - index, (prev - 1) / 2});
+            build(index, prev, n);
+            std::size_t records = 0;
+            f.readExpected(expected_, records);
+            const auto whole = static_cast<int64_t>(records / 2);
+            for (int64_t k = 0; k < whole; ++k) {
+                const std::size_t b = static_cast<std::size_t>(k);
+                taken(lo_[b], hi_[b]);
+                stored += blockValues(lo_[b], hi_[b]);
+            }
+            index += whole;
+            prev -= 2 * whole;
+            if (records % 2 != 0) {
+                // The bounds record of a block was taken but not its values
+                // record: go back over it for the record reader.
+                f.backspace();
+            }
+            if (whole < n) return;
+        }
+    }
+
+private:
+    static std::span<const int, 7> sizeSpan(const Index7& sizes) {
+        static thread_local std::array<int, MAXDIM> s;
+        for (std::size_t k = 0; k < MAXDIM; ++k) s[k] = static_cast<int>(sizes[k]);
+        return s;
+    }
+
+    void build(int64_t index, int64_t prev, int64_t n) {
+        const std::size_t lc = code_.size();
+        const std::size_t boundsBytes = lc + 4 * BOUNDS_INTS;
+        const std::size_t valuesHead = lc + 4;
+        heads_.assign(static_cast<std::size_t>(n) * (boundsBytes + valuesHead), 0);
+        lo_.clear();
+        hi_.clear();
+        for (int64_t b = index; b < index + n; ++b) {
+            Index7 lo{}, hi{};
+            plan_.block(b, lo, hi);
+            lo_.push_back(lo);
+            hi_.push_back(hi);
+        }
+        pieces_.clear();
+        std::vector<std::size_t> firstPiece;
+        for (std::size_t k = 0; k < lo_.size(); ++k) {
+            unsigned char* h = heads_.data() + k * (boundsBytes + valuesHead);
+            const int64_t countdown = prev - 1 - 2 * static_cast<int64_t>(k);
+            std::memcpy(h, code_.data(), lc);
+            ha::storeInt(h + lc, static_cast<std::int32_t>(countdown));
+            for (std::size_t d = 0; d < MAXDIM; ++d) {
+                ha::storeInt(h + lc + 4 + 8 * d, static_cast<std::int32_t>(lo_[k][d]));
+                ha::storeInt(h + lc + 8 + 8 * d, static_cast<std::int32_t>(hi_[k][d]));
+            }
+            unsigned char* v = h + boundsBytes;
+            std::memcpy(v, code_.data(), lc);
+            ha::storeInt(v + lc, static_cast<std::int32_t>(countdown - 1));
+            firstPiece.push_back(pieces_.size());
+            forEachRun(l_, lo_[k], hi_[k], [&](int64_t off, int64_t count) {
+                pieces_.push_back({data_ + off, sizeof(float) * static_cast<std::size_t>(count)});
+                return 0;
+            });
+        }
+        expected_.clear();
+        for (std::size_t k = 0; k < lo_.size(); ++k) {
+            const unsigned char* h = heads_.data() + k * (boundsBytes + valuesHead);
+            const std::size_t to = k + 1 < lo_.size() ? firstPiece[k + 1] : pieces_.size();
+            expected_.push_back({std::span<const unsigned char>(h, boundsBytes), {}, boundsForm_});
+            expected_.push_back({std::span<const unsigned char>(h + boundsBytes, valuesHead),
+                                 std::span<const iovec>(pieces_.data() + firstPiece[k], to - firstPiece[k]),
+                                 valuesForm_});
+        }
+    }
+
+    ChView code_;
+    Layout l_;
+    float* data_;
+    int boundsForm_, valuesForm_;
+    Plan plan_;
+    bool usable_ = false;
+    std::vector<Index7> lo_, hi_;
+    std::vector<unsigned char> heads_;
+    std::vector<iovec> pieces_;
+    std::vector<plat::RecordFile::Expected> expected_;
+};
 
 // Reads the data records of one array (sequential form).  Each record's head
 // is checked before any of its values is stored; each block must lie inside
@@ -388,6 +583,9 @@ void readRecords(int unit, ChView code, const Target& t, std::span<int, 7> sizes
     }
 
     int64_t stored = 0;
+    int64_t index = 0;   // blocks read
+    int boundsForm = 0;  // prefix form of the first bounds record
+    Coverage covered(sz);
     while (prev >= 2) {
         // The bounds record.
         ios = f->beginRead();
@@ -397,6 +595,7 @@ void readRecords(int unit, ChView code, const Target& t, std::span<int, 7> sizes
             ha::recordReadFailure(unit, ios, routine, err);
             return;
         }
+        boundsForm = f->prefixForm();
         int64_t nrec = ha::loadInt(ints);
         if (nrec != prev - 1) {
             raiseInternal(err, "E-NREC not as expected", routine);
@@ -414,6 +613,7 @@ void readRecords(int unit, ChView code, const Target& t, std::span<int, 7> sizes
             if (ha::failLE(lo[k] - 1, hi[k], "E 2 140", routine, err)) return;
             if (ha::failLE(hi[k], sz[k], "E 2 150", routine, err)) return;
         }
+        if (ha::failEQ(covered.take(lo, hi) ? 0 : 1, 0, "E 2 160", routine, err)) return;
         const int64_t values = blockValues(lo, hi);
         prev = nrec;
 
@@ -447,6 +647,14 @@ void readRecords(int unit, ChView code, const Target& t, std::span<int, 7> sizes
         }
         stored += values;
         prev = nrec;
+        if (++index == 1 && !f->escaped()) {
+            // The rest in large transfers while the blocks are as the writer
+            // lays them out; the record reader takes over at the first one
+            // that is not.
+            ExpectedBlocks rest(code, sz, lo, hi, l, t.data, boundsForm, f->prefixForm());
+            if (rest.usable())
+                rest.read(*f, index, prev, stored, [&](const Index7& a, const Index7& b) { covered.take(a, b); });
+        }
     }
     ha::failEQ(stored, total, "E 4 160", routine, err);
 }
@@ -527,7 +735,13 @@ void WR7RM(int unit, ChView access, ChView code, int /*recno*/, std::span<const 
     int ios = plat::IOS_OK;
     plat::RecordFile* f = ha::recordFileOf(unit, ios);
     int64_t last = 0;
-    if (f != nullptr) ios = writeRecords(*f, code, plan, array.data(), declaredLayout(d, s), last);
+    if (f != nullptr) {
+        // The values go to the file from the caller's array without a copy,
+        // and must be written before it is handed back.
+        ios = writeRecords(*f, code, plan, array.data(), declaredLayout(d, s), last);
+        const int settled = f->settle();
+        if (ios == plat::IOS_OK) ios = settled;
+    }
     if (ios != plat::IOS_OK) {
         QVWERR(unit, ios, err);
         PERETM(name, err);
@@ -582,26 +796,12 @@ void FGR7CE(int unit, ChView header, std::span<float> array, std::span<const int
             std::span<int> elnum, std::span<int> elad, int mmel, ChView parname, ChList stel, int dwsize,
             std::span<float> dwork, int dwstart, ChRef err) {
     const ChView name = "FGR7CE";
-    if (header.size() != 4) {
-        raise(err, "E-UNEXPECTED HEADER LENGTH", name);
-        return;
-    }
-    bool found = false;
-    PS4BFS(unit, header, found, err);
-    if (passOn(err, name)) return;
-    if (!found) {
-        QVTO1("\\n There is no header '%s' on the file.", header, 0, err);
-        if (passOn(err, name)) return;
-        raise(err, "E-HEADER NOT FOUND", name);
-        return;
-    }
-    Chars<2> type;
-    Chars<4> storage;
-    int ndim = 0;
-    std::array<int, MAXDIM> fs;
-    fs.fill(1);
-    RDR2HA(unit, type, storage, MAXDIM, ndim, fs, longName, err);
-    if (passOn(err, name)) return;
+    ha::ArrayDescription desc;
+    if (!ha::findArrayDescription(unit, header, desc, longName, name, err)) return;
+    const Chars<2>& type = desc.dataType;
+    const Chars<4>& storage = desc.storage;
+    int ndim = desc.ndim;
+    std::array<int, MAXDIM>& fs = desc.sizes;
     const bool matrix = type.sv() == "2R";
     if (matrix) {
         if (ndim != 2) {

@@ -1,8 +1,12 @@
 #include "hafile/arrayio.h"
 
+#include <string>
+
 #include "hafile/layout.h"
 #include "hafile/lookup.h"
 #include "platform/iostat.h"
+#include "platform/recfile.h"
+#include "platform/units.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/formatter.h"
@@ -10,18 +14,38 @@
 
 namespace zv::ha {
 
+void damagedFileLine(int unit, ChView routine, ChRef err) {
+    std::string name;
+    plat::inquireName(unit, name);
+    QVTO1("\\n The file '%t' ends inside a record: it is damaged.", ChView(std::string_view(name)), 0, err);
+    passOn(err, routine);
+}
+
+void readError(ChView first, int unit, int ios, ChView routine, ChRef err) {
+    QVTO2(first, "\\n     (IOSTAT value is %i.)", " ", " ", unit, ios, err);
+    if (passOn(err, routine)) return;
+    if (ios == plat::IOS_CUT_RECORD) {
+        damagedFileLine(unit, routine, err);
+        if (isErr(err)) return;
+    }
+    raise(err, "E--READ ERROR", routine);
+}
+
 void recordReadFailure(int unit, int ios, ChView routine, ChRef err) {
+    int none = plat::IOS_OK;
+    const plat::RecordFile* f = recordFileOf(unit, none);
     if (ios == plat::IOS_EOF) {
         QVTO2("\\n  **STOP since end of file reached during", "\\n    a read statement from unit number %i.", " ", " ",
               unit, 0, err);
         if (passOn(err, routine)) return;
+        if (f != nullptr && f->endedInsideRecord()) {
+            damagedFileLine(unit, routine, err);
+            if (isErr(err)) return;
+        }
         raise(err, "E--END OF FILE DURING READ", routine);
         return;
     }
-    QVTO2("\\n  **STOP since error during read from unit number %i.", "\\n     (IOSTAT value is %i.)", " ", " ", unit,
-          ios, err);
-    if (passOn(err, routine)) return;
-    raise(err, "E--READ ERROR", routine);
+    readError("\\n  **STOP since error during read from unit number %i.", unit, ios, routine, err);
 }
 
 bool findArrayDescription(int unit, ChView header, ArrayDescription& desc, ChRef longName, ChView routine,

@@ -14,9 +14,20 @@ namespace zv::ha {
 // The reaction of every record reader to a failed read (ios != 0): the
 // message of the end of file (-1) or of the read error, then the error text
 // "E--END OF FILE DURING READ" or "E--READ ERROR" with the trace under
-// `routine`.  When the message itself cannot be written, the formatter's
-// error is returned with a plain trace line.
+// `routine`.  An end of file met inside a record adds a line that names the
+// file as damaged (damagedFileLine).  When the message itself cannot be
+// written, the formatter's error is returned with a plain trace line.
 void recordReadFailure(int unit, int ios, ChView routine, ChRef err);
+
+// "\n The file '<name>' ends inside a record: it is damaged." for the file
+// on the unit; a failure to write it gets a trace line under `routine`.
+void damagedFileLine(int unit, ChView routine, ChRef err);
+
+// A read error of the scans and description reads: `first` (a message text
+// with the unit for %i), "\n     (IOSTAT value is %i.)", for a file cut
+// inside a record a line naming the damaged file, then "E--READ ERROR" with
+// the trace under `routine`.
+void readError(ChView first, int unit, int ios, ChView routine, ChRef err);
 
 // A 64-bit value brought into the range of a message value.
 constexpr int clampInt(std::int64_t v) noexcept {
@@ -34,7 +45,7 @@ struct ArrayDescription {
     Chars<2> dataType;
     Chars<4> storage;
     int ndim = 0;
-    std::array<int, 7> sizes{};
+    std::array<int, 7> sizes{1, 1, 1, 1, 1, 1, 1};  // sizes beyond n stay 1
 };
 
 // The first steps of the readers of an array by header: a header of other

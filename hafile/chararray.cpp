@@ -80,6 +80,52 @@ void roomMessages(ChView header, int capacity, int first, int number, ChRef err)
               "    parameter values, as declared in the main program.)", 0, err);
 }
 
+// The records after the first of a character block, as the writer lays
+// them out: each with the first record's number of strings (the last with
+// the rest), countdowns falling by one, read many at a time straight into
+// the cells (only when the cells are as wide as the strings).  Such records
+// pass every check of the block reader; their framing is compared byte for
+// byte, and the first that differs is left to the block reader.  `next`,
+// `read` and `prev` move on over the records taken.
+void readExpectedBlocks(plat::RecordFile& f, ChView code, ChList strings, std::size_t len, int64_t perRecord,
+                        int64_t total, int prefixForm, int64_t& next, int64_t& read, int64_t& prev) {
+    constexpr int64_t batch = 256;
+    const std::size_t lh = code.size() + 4 * HEAD_INTS;
+    std::vector<unsigned char> heads;
+    std::vector<iovec> pieces;
+    std::vector<plat::RecordFile::Expected> expected;
+    while (prev > 1 && read < total) {
+        const int64_t n = std::min(batch, prev - 1);
+        heads.assign(static_cast<std::size_t>(n) * lh, 0);
+        pieces.clear();
+        expected.clear();
+        int64_t at = next, done = read;
+        for (int64_t k = 0; k < n; ++k) {
+            const int64_t count = std::min(perRecord, total - done);
+            unsigned char* h = heads.data() + static_cast<std::size_t>(k) * lh;
+            std::memcpy(h, code.data(), code.size());
+            ha::storeInt(h + code.size(), static_cast<std::int32_t>(prev - 1 - k));
+            ha::storeInt(h + code.size() + 4, static_cast<std::int32_t>(total));
+            ha::storeInt(h + code.size() + 8, static_cast<std::int32_t>(count));
+            pieces.push_back({strings[static_cast<std::size_t>(at - 1)].data(), static_cast<std::size_t>(count) * len});
+            at += count;
+            done += count;
+        }
+        for (int64_t k = 0; k < n; ++k)
+            expected.push_back({std::span<const unsigned char>(heads.data() + static_cast<std::size_t>(k) * lh, lh),
+                                std::span<const iovec>(&pieces[static_cast<std::size_t>(k)], 1), prefixForm});
+        std::size_t taken = 0;
+        f.readExpected(expected, taken);
+        for (std::size_t k = 0; k < taken; ++k) {
+            const auto count = static_cast<int64_t>(pieces[k].iov_len / len);
+            next += count;
+            read += count;
+            --prev;
+        }
+        if (static_cast<int64_t>(taken) < n) return;
+    }
+}
+
 }  // namespace
 
 void XMPWCB(int unit, int capacity, ChListView strings, int first, int number, int length, int recordLength,
@@ -224,8 +270,14 @@ void XMRCBD(int unit, int capacity, ChView parameterName, ChList strings, int fi
         next += count;
         read += count;
         prev = left;
+        if (firstRecord && width == len && count > 0 && k == static_cast<std::size_t>(count) && !f->escaped()) {
+            // The rest in large transfers while the records are as the
+            // writer lays them out; the loop takes over at the first one
+            // that is not.
+            readExpectedBlocks(*f, code, strings, len, count, total, f->prefixForm(), next, read, prev);
+        }
         firstRecord = false;
-        if (left <= 1) break;
+        if (prev <= 1) break;
     }
     ha::failEQ(read, total, "E 4 260", name, err);
 }

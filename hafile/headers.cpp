@@ -116,13 +116,6 @@ void permute(std::span<int> values, std::size_t width, const std::vector<std::si
     std::copy(tmp.begin(), tmp.end(), values.begin());
 }
 
-// "\n  ** ERROR during read ..." with the unit and status, then "E--READ ERROR".
-void readError(ChView first, int unit, int ios, ChView routine, ChRef err) {
-    QVTO2(first, "\\n     (IOSTAT value is %i.)", " ", " ", unit, ios, err);
-    if (passOn(err, routine)) return;
-    raise(err, "E--READ ERROR", routine);
-}
-
 // The lister's own rewind, with its report of a failure.
 bool rewound(int unit, ChView routine, ChRef err) {
     const int ios = plat::rewindUnit(unit);
@@ -141,16 +134,12 @@ bool scanHeaders(int unit, ChView routine, Store store, ChRef err) {
     QVREW(unit, err);
     if (passOn(err, routine)) return false;
     int ios = plat::IOS_OK;
-    plat::RecordFile* f = ha::recordFileOf(unit, ios);
-    std::array<unsigned char, 4> first{};
-    while (f != nullptr) {
-        ios = ha::readFirst4(*f, first.data());
-        if (ios != plat::IOS_OK) break;
-        if (ha::beginsArray(first.data()) && !store(ChView(reinterpret_cast<const char*>(first.data()), 4)))
-            return false;
-    }
+    bool stored = true;
+    if (plat::RecordFile* f = ha::recordFileOf(unit, ios))
+        ios = ha::scanArrays(*f, [&](ChView header) { return stored = store(header); });
+    if (!stored) return false;
     if (ios != plat::IOS_EOF) {
-        readError("\\n  ** ERROR during read from unit number %i.", unit, ios, routine, err);
+        ha::readError("\\n  ** ERROR during read from unit number %i.", unit, ios, routine, err);
         return false;
     }
     QVREW(unit, err);
@@ -456,19 +445,15 @@ void LSTHDS(int unit, int capacity, ChView parameterName, ChList headers, int fi
     if (!rewound(unit, name, err)) return;
     int ios = plat::IOS_OK;
 
-    plat::RecordFile* f = ha::recordFileOf(unit, ios);
-    std::array<unsigned char, 4> first{};
-    while (f != nullptr) {
-        ios = ha::readFirst4(*f, first.data());
-        if (ios != plat::IOS_OK) break;
-        if (!ha::beginsArray(first.data())) continue;
-        const ChView header(reinterpret_cast<const char*>(first.data()), 4);
-        if (!all && ha::reservedHeader(header)) continue;
+    // One row per array: its header, its description and, for "RE" arrays,
+    // its set record.  Returns false after an error.
+    const auto listArray = [&](ChView header) {
+        if (!all && ha::reservedHeader(header)) return true;
 
         // An array: the next row.
         if (lastRow >= capacity) {
             INCPAR(ha::clampInt(int64_t{lastRow} + 1), capacity, parameterName, err);
-            if (passOn(err, name)) return;
+            if (passOn(err, name)) return false;
         }
         ++lastRow;
         const auto row = static_cast<std::size_t>(lastRow - 1);
@@ -479,7 +464,7 @@ void LSTHDS(int unit, int capacity, ChView parameterName, ChList headers, int fi
         std::array<int, MAX_READ_DIMS> dims;
         dims.fill(1);  // sizes beyond those stored stay 1
         RDR2HA(unit, dataTypes[row], storage, MAX_READ_DIMS, ndim, dims, longNames[row], err);
-        if (passOn(err, name)) return;
+        if (passOn(err, name)) return false;
         const std::string_view type = dataTypes[row].sv();
         const bool sevenD = type == "RL" || type == "RE";
 
@@ -491,9 +476,9 @@ void LSTHDS(int unit, int capacity, ChView parameterName, ChList headers, int fi
             QVTO1("\\n  ** Error reading array with header '%s'.", header, 0, err);
             if (!isErr(err)) QVTO("\\n  ** Unexpected size of data.", err);
             if (!isErr(err)) QVTO2("   NELS(%i) = %i", "\\x", " ", " ", static_cast<int>(c + 1), dims[c], err);
-            if (passOn(err, name)) return;
+            if (passOn(err, name)) return false;
             raise(err, "E-UNEXPECTED SIZE OF DATA", name);
-            return;
+            return false;
         }
         std::span<int> rowSizes = sizes.subspan(row * d, d);
         std::fill(rowSizes.begin(), rowSizes.end(), 1);
@@ -504,14 +489,16 @@ void LSTHDS(int unit, int capacity, ChView parameterName, ChList headers, int fi
         if (type == "RE") {
             listSetRecord(unit, std::span<const int, 7>(dims.data(), 7), separator, componentNames[row],
                           elementCounts[row], err);
-            if (passOn(err, name)) return;
+            if (passOn(err, name)) return false;
         }
-    }
+        return true;
+    };
+    bool listed = true;
+    if (plat::RecordFile* f = ha::recordFileOf(unit, ios))
+        ios = ha::scanArrays(*f, [&](ChView header) { return listed = listArray(header); });
+    if (!listed) return;
     if (ios != plat::IOS_EOF) {
-        QVTO2("\\n  **STOP since error during read from unit number %i.", "\\n     (IOSTAT value is %i.)", " ", " ",
-              unit, ios, err);
-        if (passOn(err, name)) return;
-        raise(err, "E--READ ERROR", name);
+        ha::readError("\\n  **STOP since error during read from unit number %i.", unit, ios, name, err);
         return;
     }
 

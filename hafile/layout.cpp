@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "hafile/arrayio.h"
 #include "platform/iostat.h"
 #include "platform/recfile.h"
 #include "platform/units.h"
@@ -28,12 +29,25 @@ plat::RecordFile* recordFileOf(int unit, int& ios) {
     return f;
 }
 
+int readStatus(const plat::RecordFile& file, int ios) {
+    return ios == plat::IOS_EOF && file.endedInsideRecord() ? plat::IOS_CUT_RECORD : ios;
+}
+
 int readFirst4(plat::RecordFile& file, unsigned char* first4) {
     int ios = file.beginRead();
-    if (ios != plat::IOS_OK) return ios;
-    ios = file.get(first4, 4);
-    if (ios != plat::IOS_OK) return ios;
-    return file.endRead();
+    if (ios == plat::IOS_OK) ios = file.get(first4, 4);
+    if (ios == plat::IOS_OK) ios = file.endRead();
+    return readStatus(file, ios);
+}
+
+int scanArrays(plat::RecordFile& file, const std::function<bool(ChView header)>& visit) {
+    std::array<unsigned char, 4> first{};
+    for (;;) {
+        const int ios = readFirst4(file, first.data());
+        if (ios != plat::IOS_OK) return ios;
+        if (beginsArray(first.data()) && !visit(ChView(reinterpret_cast<const char*>(first.data()), 4)))
+            return plat::IOS_OK;
+    }
 }
 
 void writeArrayHead(int unit, ChView header, ChView dataType, ChView longName, std::span<const int> sizes,
@@ -64,31 +78,17 @@ void writeArrayHead(int unit, ChView header, ChView dataType, ChView longName, s
 
 }  // namespace ha
 
-namespace {
-
-// "\n  ** ERROR during read ..." with the unit and status, then the error text.
-void readError(ChView first, int unit, int ios, ChView routine, ChRef err) {
-    QVTO2(first, "\\n     (IOSTAT value is %i.)", " ", " ", unit, ios, err);
-    if (passOn(err, routine)) return;
-    raise(err, "E--READ ERROR", routine);
-}
-
-}  // namespace
-
 void HAHMA(int unit, int& count, ChRef err) {
     QVREW(unit, err);
     if (passOn(err, "HAHMA")) return;
     count = 0;
     int ios = plat::IOS_OK;
-    plat::RecordFile* f = ha::recordFileOf(unit, ios);
-    std::array<unsigned char, 4> first{};
-    while (f != nullptr) {
-        ios = ha::readFirst4(*f, first.data());
-        if (ios != plat::IOS_OK) break;
-        if (ha::beginsArray(first.data())) ++count;
-    }
+    if (plat::RecordFile* f = ha::recordFileOf(unit, ios)) ios = ha::scanArrays(*f, [&](ChView) {
+        ++count;
+        return true;
+    });
     if (ios == plat::IOS_EOF) return;
-    readError("\\n  **STOP since error during read from unit number %i.", unit, ios, "HAHMA", err);
+    ha::readError("\\n  **STOP since error during read from unit number %i.", unit, ios, "HAHMA", err);
 }
 
 void RDR2HA(int unit, ChRef dataType, ChRef storage, int maxDims, int& ndim, std::span<int> sizes,
@@ -116,6 +116,7 @@ void RDR2HA(int unit, ChRef dataType, ChRef storage, int maxDims, int& ndim, std
     std::vector<unsigned char> dims;
     int n = 0;
     int ios = plat::IOS_OK;
+    bool cut = false;
     if (plat::RecordFile* f = ha::recordFileOf(unit, ios)) {
         ios = f->beginRead();
         if (ios == plat::IOS_OK) ios = f->get(head.data(), head.size());
@@ -126,16 +127,21 @@ void RDR2HA(int unit, ChRef dataType, ChRef storage, int maxDims, int& ndim, std
             ios = f->get(dims.data(), dims.size());
         }
         if (ios == plat::IOS_OK) ios = f->endRead();
+        cut = f->endedInsideRecord();
     }
     if (ios == plat::IOS_EOF) {
         QVTO2("\\n  ** END OF FILE reached during", "\\n    a read statement from unit number %i.", " ", " ", unit, 0,
               err);
         if (passOn(err, "RDR2HA")) return;
+        if (cut) {
+            ha::damagedFileLine(unit, "RDR2HA", err);
+            if (isErr(err)) return;
+        }
         raise(err, "E--END OF FILE DURING READ", "RDR2HA");
         return;
     }
     if (ios != plat::IOS_OK) {
-        readError("\\n  ** ERROR during read from unit number %i.", unit, ios, "RDR2HA", err);
+        ha::readError("\\n  ** ERROR during read from unit number %i.", unit, ios, "RDR2HA", err);
         return;
     }
 

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <span>
 
 #include "runctl/fixtext.h"
@@ -71,11 +72,25 @@ inline bool beginsArray(const unsigned char* first4) noexcept {
 // failure (no file connected, or a text file).
 plat::RecordFile* recordFileOf(int unit, int& ios);
 
+// The status of a read as the header array routines see it: the end of the
+// file (-1) met inside a record is a damaged file (IOS_CUT_RECORD), not the
+// end of the file.
+int readStatus(const plat::RecordFile& file, int ios);
+
 // Reads the first 4 bytes of the next record into `first4` and steps over the
 // rest of it (by position).  Returns the I/O status: -1 at the end of the file,
-// also when the file ends inside the record; positive for a read error,
-// including a record shorter than 4 bytes.
+// IOS_CUT_RECORD when the file ends inside the record; positive for a read
+// error, including a record shorter than 4 bytes.
 int readFirst4(plat::RecordFile& file, unsigned char* first4);
+
+// The scan that every search and listing of headers shares.  From the
+// file's position on, reads the first 4 bytes of each record and hands the
+// header of each record that begins an array to `visit`, the file then
+// standing just after that header record (a visitor may read on from
+// there).  `visit` returns false to stop.  Returns the status that ended the
+// scan: 0 when the visitor stopped it, -1 at the end of the file, otherwise
+// that of readFirst4.
+int scanArrays(plat::RecordFile& file, const std::function<bool(ChView header)>& visit);
 
 // Writes the header record and the description record of an array (both in
 // the shortest prefix form): four blanks, the data type (2 characters), "FULL",

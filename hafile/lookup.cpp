@@ -2,27 +2,16 @@
 
 #include <array>
 
+#include "hafile/arrayio.h"
 #include "hafile/layout.h"
 #include "platform/iostat.h"
 #include "platform/recfile.h"
 #include "runctl/errtext.h"
 #include "runctl/fileops.h"
 #include "runctl/formatter.h"
+#include "runctl/textutil.h"
 
 namespace zv {
-
-namespace {
-
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameHeader(const unsigned char* rec, ChView header) {
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (lower(static_cast<char>(rec[i])) != lower(header[i])) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 void PS4BFS(int unit, ChView header, bool& found, ChRef err) {
     if (header.size() != ha::HEADER_LENGTH) {
@@ -35,31 +24,22 @@ void PS4BFS(int unit, ChView header, bool& found, ChRef err) {
     }
     found = false;
     // The search runs from the position to the end, then once more from the
-    // start.  Records that are not header records begin with four blanks and
-    // never match.
-    std::array<unsigned char, 4> first{};
+    // start.
     int ios = plat::IOS_OK;
     plat::RecordFile* f = ha::recordFileOf(unit, ios);
-    for (int pass = 1;;) {
-        if (f != nullptr) ios = ha::readFirst4(*f, first.data());
+    const auto sameHeader = [&](ChView h) {
+        found = sameWord(h, header);
+        return !found;
+    };
+    for (int pass = 1; pass <= 2; ++pass) {
+        if (f != nullptr) ios = ha::scanArrays(*f, sameHeader);
+        if (found) return;
         if (ios > 0) {
-            QVTO2("\\n  ** ERROR during read from unit number %i.", "\\n     (IOSTAT value is %i.)", " ", " ", unit,
-                  ios, err);
-            if (passOn(err, "PS4BFS")) return;
-            raise(err, "E--READ ERROR", "PS4BFS");
+            ha::readError("\\n  ** ERROR during read from unit number %i.", unit, ios, "PS4BFS", err);
             return;
         }
-        if (ios < 0) {
-            QVREW(unit, err);
-            if (passOn(err, "PS4BFS")) return;
-            if (pass == 2) return;
-            pass = 2;
-            continue;
-        }
-        if (sameHeader(first.data(), header)) {
-            found = true;
-            return;
-        }
+        QVREW(unit, err);
+        if (passOn(err, "PS4BFS")) return;
     }
 }
 

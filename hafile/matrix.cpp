@@ -184,10 +184,10 @@ int writeRecords(plat::RecordFile& f, ChView code, const Plan& plan, Place<const
         if (values > 0) {
             const T* first = src.base + (s2 - 1) * src.stride + (s1 - 1);
             if (rows == src.stride || cols == 1) {
-                if (ios == plat::IOS_OK) ios = f.put(first, sizeof(T) * static_cast<std::size_t>(values));
+                if (ios == plat::IOS_OK) ios = f.putBorrowed(first, sizeof(T) * static_cast<std::size_t>(values));
             } else {
                 for (int64_t c = 0; c < cols && ios == plat::IOS_OK; ++c)
-                    ios = f.put(first + c * src.stride, sizeof(T) * static_cast<std::size_t>(rows));
+                    ios = f.putBorrowed(first + c * src.stride, sizeof(T) * static_cast<std::size_t>(rows));
             }
         }
         if (ios == plat::IOS_OK) ios = f.endWrite();
@@ -203,7 +203,13 @@ void writeMatrix(int unit, ChView code, const Plan& plan, Place<const T> src, Ch
     int ios = plat::IOS_OK;
     plat::RecordFile* f = ha::recordFileOf(unit, ios);
     int64_t left = plan.records;
-    if (f != nullptr) ios = writeRecords<T>(*f, code, plan, src, left);
+    if (f != nullptr) {
+        // The values go to the file from the caller's array without a copy,
+        // and must be written before it is handed back.
+        ios = writeRecords<T>(*f, code, plan, src, left);
+        const int settled = f->settle();
+        if (ios == plat::IOS_OK) ios = settled;
+    }
     if (ios != plat::IOS_OK) {
         QVWERR(unit, ios, err);
         PERETM(routine, err);
@@ -336,6 +342,95 @@ struct Target {
     int64_t d1 = 0, d2 = 0, sr = 0, sc = 0;  // declared array
 };
 
+// The records after the first, as the writer's plan lays them out, read
+// many at a time straight into the caller's array.  The plan is the one
+// that gives the first record its rows and columns; each later record must
+// then be exactly the one the plan gives, with its countdown one less than
+// the record before.  Such records pass every check of the record reader by
+// construction, and their framing is compared byte for byte; the first that
+// differs is left to the record reader.
+template <class T>
+class ExpectedRecords {
+public:
+    ExpectedRecords(ChView code, int prefixForm, int64_t n1, int64_t n2, int64_t s1, int64_t e1, int64_t s2,
+                    int64_t e2, Place<T> dst)
+        : code_(code), prefixForm_(prefixForm), dst_(dst), plan_(0, 0, 1) {
+        const int64_t rows = e1 - s1 + 1, cols = e2 - s2 + 1;
+        if (n1 <= 0 || n2 <= 0 || s1 != 1 || s2 != 1 || rows <= 0 || cols <= 0) return;
+        plan_ = rows < n1 ? Plan(n1, n2, rows) : Plan(n1, n2, n1 * cols);
+        int64_t a = 0, b = 0, c = 0, d = 0;
+        plan_.record(0, a, b, c, d);
+        usable_ = a == s1 && b == e1 && c == s2 && d == e2 && (rows == n1 || cols == 1);
+    }
+    bool usable() const { return usable_; }
+
+    // Reads the records from record `index` (0-based) on, whose countdowns
+    // follow `prev`; `index`, `prev` and `count` (values read) move on over
+    // the records taken.  False when a record was not as expected.
+    bool read(plat::RecordFile& f, int64_t& index, int64_t& prev, int64_t& count) {
+        constexpr int64_t batch = 512;
+        while (prev > 1 && index < plan_.records) {
+            const int64_t n = std::min({batch, plan_.records - index, prev - 1});
+            build(index, prev, n);
+            std::size_t taken = 0;
+            f.readExpected(expected_, taken);
+            for (std::size_t k = 0; k < taken; ++k) count += values_[k];
+            index += static_cast<int64_t>(taken);
+            prev -= static_cast<int64_t>(taken);
+            if (static_cast<int64_t>(taken) < n) return false;
+        }
+        return true;
+    }
+
+private:
+    void build(int64_t index, int64_t prev, int64_t n) {
+        const std::size_t lh = code_.size() + 4 * HEAD_INTS;
+        heads_.assign(static_cast<std::size_t>(n) * lh, 0);
+        pieces_.clear();
+        values_.clear();
+        std::vector<std::size_t> firstPiece;
+        for (int64_t k = 0; k < n; ++k) {
+            int64_t s1 = 0, e1 = 0, s2 = 0, e2 = 0;
+            plan_.record(index + k, s1, e1, s2, e2);
+            unsigned char* h = heads_.data() + static_cast<std::size_t>(k) * lh;
+            std::memcpy(h, code_.data(), code_.size());
+            const std::int32_t fields[HEAD_INTS] = {
+                static_cast<std::int32_t>(prev - 1 - k), static_cast<std::int32_t>(plan_.n1),
+                static_cast<std::int32_t>(plan_.n2),     static_cast<std::int32_t>(s1),
+                static_cast<std::int32_t>(e1),           static_cast<std::int32_t>(s2),
+                static_cast<std::int32_t>(e2)};
+            for (std::size_t i = 0; i < HEAD_INTS; ++i) ha::storeInt(h + code_.size() + 4 * i, fields[i]);
+            const int64_t rows = e1 - s1 + 1, cols = e2 - s2 + 1;
+            T* at = dst_.base + (s2 - 1) * dst_.stride + (s1 - 1);
+            firstPiece.push_back(pieces_.size());
+            if (rows == dst_.stride || cols == 1) {
+                pieces_.push_back({at, sizeof(T) * static_cast<std::size_t>(rows * cols)});
+            } else {
+                for (int64_t c = 0; c < cols; ++c)
+                    pieces_.push_back({at + c * dst_.stride, sizeof(T) * static_cast<std::size_t>(rows)});
+            }
+            values_.push_back(rows * cols);
+        }
+        expected_.clear();
+        for (int64_t k = 0; k < n; ++k) {
+            const std::size_t from = firstPiece[static_cast<std::size_t>(k)];
+            const std::size_t to = k + 1 < n ? firstPiece[static_cast<std::size_t>(k + 1)] : pieces_.size();
+            expected_.push_back({std::span<const unsigned char>(heads_.data() + static_cast<std::size_t>(k) * lh, lh),
+                                 std::span<const iovec>(pieces_.data() + from, to - from), prefixForm_});
+        }
+    }
+
+    ChView code_;
+    int prefixForm_;
+    Place<T> dst_;
+    Plan plan_;
+    bool usable_ = false;
+    std::vector<unsigned char> heads_;
+    std::vector<iovec> pieces_;
+    std::vector<int64_t> values_;
+    std::vector<plat::RecordFile::Expected> expected_;
+};
+
 // Reads the data records of one array.  Every record's head is read and
 // checked before any of its values is stored, and the records must run on
 // through the matrix column by column, so that a damaged record never stores
@@ -355,6 +450,7 @@ void readRecords(int unit, const Target<T>& t, int& nrows, int& ncols, ChView co
     Place<T> dst;
     int64_t count = 0;  // values read
     int64_t prev = 0;   // countdown of the record before
+    int64_t index = 0;  // records read
     bool first = true;
     for (;;) {
         ios = f->beginRead();
@@ -432,8 +528,16 @@ void readRecords(int unit, const Target<T>& t, int& nrows, int& ncols, ChView co
         }
         count += values;
         prev = nrec;
+        ++index;
+        if (first && !f->escaped()) {
+            // The rest in large transfers while the records are as the
+            // writer lays them out; the record reader takes over at the
+            // first one that is not.
+            ExpectedRecords<T> rest(code, f->prefixForm(), n1r, n2r, s1, e1, s2, e2, dst);
+            if (rest.usable()) rest.read(*f, index, prev, count);
+        }
         first = false;
-        if (nrec <= 1) break;
+        if (prev <= 1) break;
     }
     ha::failEQ(count, int64_t{nrows} * ncols, "E 4 360", routine, err);
 }

@@ -243,8 +243,12 @@ void RDHSE(int unit, std::span<const int, 7> sizes, char mode, bool& dimflag, in
                         if (passOn(err, name)) return;
                     } else {
                         // The table is full: only an empty set still fits.
-                        INCPAR(ha::clampInt(p + std::max(1, sizes[i])), mmel, parname, err);
-                        if (passOn(err, name)) return;
+                        // A set that should hold names is refused before
+                        // its block is read; an empty one takes no room.
+                        if (sizes[i] > 0) {
+                            INCPAR(ha::clampInt(p + sizes[i]), mmel, parname, err);
+                            if (passOn(err, name)) return;
+                        }
                         CharTable none(NAME, 1);
                         XMRCBD(unit, 1, parname, none, 1, static_cast<int>(NAME), total, BLANK_CODE, err);
                         if (passOn(err, name)) return;

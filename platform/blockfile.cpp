@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
+#include "platform/disk.h"
 #include "platform/iostat.h"
 
 namespace zv::plat {
@@ -17,6 +19,20 @@ constexpr std::size_t kMinAhead = 16;              // read-ahead after a seek
 constexpr std::size_t kMaxAhead = std::size_t(1) << 20;
 constexpr std::size_t kDirectRead = std::size_t(16) << 10;  // larger requests skip the buffer
 constexpr std::size_t kWriteBuf = std::size_t(1) << 20;
+constexpr std::size_t kDirectWrite = kWriteBuf;  // larger blocks skip the buffer
+constexpr std::size_t kBorrowLimit = std::size_t(8) << 20;  // borrowed bytes held before they are written
+constexpr std::size_t kMaxPieces = 1024;  // the system's limit of pieces in one scattered read
+constexpr std::size_t kTail = 1024;  // taken after a direct read: the framing between large records
+// After a transfer of k bytes into or from pieces[first...]: steps `first`
+// over the pieces done; a piece done in part keeps its rest.
+void stepOver(std::vector<iovec>& pieces, std::size_t& first, std::size_t k) {
+    while (first < pieces.size() && k >= pieces[first].iov_len) k -= pieces[first++].iov_len;
+    if (first < pieces.size()) {
+        pieces[first].iov_base = static_cast<unsigned char*>(pieces[first].iov_base) + k;
+        pieces[first].iov_len -= k;
+    }
+}
+
 }  // namespace
 
 BlockFile::~BlockFile() { close(false); }
@@ -32,17 +48,17 @@ int BlockFile::open(const std::string& path, Access access) {
     }
     int fd;
     do {
-        fd = ::open(path.c_str(), flags, 0666);
+        fd = disk().open(path.c_str(), flags, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return errno;
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         int e = errno;
-        ::close(fd);
+        disk().close(fd);
         return e;
     }
     if (S_ISDIR(st.st_mode)) {
-        ::close(fd);
+        disk().close(fd);
         return EISDIR;
     }
     fd_ = fd;
@@ -56,13 +72,16 @@ int BlockFile::open(const std::string& path, Access access) {
     lastEnd_ = 0;
     wbuf_.clear();
     wbufPos_ = 0;
+    pieces_.clear();
+    ownedFrom_ = 0;
+    borrowed_ = 0;
     return IOS_OK;
 }
 
 int BlockFile::close(bool remove) {
     if (fd_ < 0) return IOS_OK;
     int status = flush();
-    if (::close(fd_) != 0 && status == IOS_OK) status = errno;
+    if (disk().close(fd_) != 0 && status == IOS_OK) status = errno;
     fd_ = -1;
     if (remove && ::unlink(path_.c_str()) != 0 && status == IOS_OK) status = errno;
     path_.clear();
@@ -75,7 +94,7 @@ int BlockFile::close(bool remove) {
 }
 
 std::uint64_t BlockFile::logicalSize() const {
-    return std::max<std::uint64_t>(diskSize_, wbufPos_ + wbuf_.size());
+    return std::max<std::uint64_t>(diskSize_, wbufPos_ + pending());
 }
 
 int BlockFile::seek(std::uint64_t pos) {
@@ -94,7 +113,7 @@ int BlockFile::size(std::uint64_t& out) {
 // read-ahead.  The read-ahead doubles when this continues where the last read
 // from disk ended and drops back to the minimum otherwise.
 int BlockFile::fillFrom(std::uint64_t pos, std::size_t need) {
-    if (!wbuf_.empty()) {
+    if (pending() > 0) {
         int s = flush();
         if (s != IOS_OK) return s;
     }
@@ -104,7 +123,7 @@ int BlockFile::fillFrom(std::uint64_t pos, std::size_t need) {
     rbufPos_ = pos;
     rbufLen_ = 0;
     while (rbufLen_ < want) {
-        ssize_t r = ::pread(fd_, rbuf_.data() + rbufLen_, want - rbufLen_,
+        ssize_t r = disk().pread(fd_, rbuf_.data() + rbufLen_, want - rbufLen_,
                             static_cast<off_t>(pos + rbufLen_));
         if (r < 0) {
             if (errno == EINTR) continue;
@@ -119,18 +138,56 @@ int BlockFile::fillFrom(std::uint64_t pos, std::size_t need) {
     return rbufLen_ >= need ? IOS_OK : IOS_EOF;
 }
 
+// Reads n bytes straight into dst, and in the same call the bytes that
+// follow them into the read buffer: a record reader then finds the trailer
+// of this record and the head of the next one there, so that a file of
+// large records costs one system call per record, with no extra copy of
+// the data.
 int BlockFile::readDirect(unsigned char* dst, std::size_t n, std::size_t& got) {
     got = 0;
+    if (rbuf_.size() < kTail) rbuf_.resize(kTail);
+    rbufLen_ = 0;
     while (got < n) {
-        ssize_t r = ::pread(fd_, dst + got, n - got, static_cast<off_t>(pos_ + got));
+        iovec iov[2] = {{dst + got, n - got}, {rbuf_.data(), kTail}};
+        ssize_t r = disk().preadv(fd_, iov, 2, static_cast<off_t>(pos_ + got));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (r == 0) break;
+        const auto k = static_cast<std::size_t>(r);
+        if (k > n - got) {
+            rbufPos_ = pos_ + n;
+            rbufLen_ = k - (n - got);
+            got = n;
+            break;
+        }
+        got += k;
+    }
+    return got == n ? IOS_OK : IOS_EOF;
+}
+
+int BlockFile::readScattered(std::uint64_t pos, const iovec* iov, int count, std::size_t& got) {
+    got = 0;
+    if (fd_ < 0) return EBADF;
+    if (pending() > 0) {
+        int s = flush();
+        if (s != IOS_OK) return s;
+    }
+    std::vector<iovec> rest(iov, iov + count);
+    std::size_t first = 0;
+    while (first < rest.size()) {
+        const int n = static_cast<int>(std::min(rest.size() - first, kMaxPieces));
+        ssize_t r = disk().preadv(fd_, rest.data() + first, n, static_cast<off_t>(pos + got));
         if (r < 0) {
             if (errno == EINTR) continue;
             return errno;
         }
         if (r == 0) break;
         got += static_cast<std::size_t>(r);
+        stepOver(rest, first, static_cast<std::size_t>(r));
     }
-    return got == n ? IOS_OK : IOS_EOF;
+    return IOS_OK;
 }
 
 int BlockFile::read(void* dst, std::size_t n) {
@@ -147,14 +204,14 @@ int BlockFile::read(void* dst, std::size_t n) {
         if (n == 0) return IOS_OK;
     }
     if (n >= kDirectRead) {
-        if (!wbuf_.empty()) {
+        if (pending() > 0) {
             int s = flush();
             if (s != IOS_OK) return s;
         }
         std::size_t got = 0;
         int s = readDirect(out, n, got);
         pos_ += got;
-        lastEnd_ = pos_;
+        lastEnd_ = pos_ + rbufLen_;
         // Large blocks go straight to the caller: read ahead only the small
         // fields that come between them.
         readAhead_ = kMinAhead;
@@ -210,7 +267,7 @@ int BlockFile::skip(std::uint64_t n) {
 int BlockFile::writeDirect(std::uint64_t pos, const unsigned char* src, std::size_t n) {
     std::size_t done = 0;
     while (done < n) {
-        ssize_t r = ::pwrite(fd_, src + done, n - done, static_cast<off_t>(pos + done));
+        ssize_t r = disk().pwrite(fd_, src + done, n - done, static_cast<off_t>(pos + done));
         if (r < 0) {
             if (errno == EINTR) continue;
             return errno;
@@ -221,33 +278,38 @@ int BlockFile::writeDirect(std::uint64_t pos, const unsigned char* src, std::siz
     return IOS_OK;
 }
 
+// Starts a pending block at the position unless the write continues the
+// one pending, cutting off whatever the file holds after the position.
+int BlockFile::startBlock() {
+    if (pending() > 0 && pos_ == wbufPos_ + pending()) return IOS_OK;
+    int s = flush();
+    if (s != IOS_OK) return s;
+    if (pos_ < diskSize_) {
+        int r;
+        do {
+            r = disk().ftruncate(fd_, static_cast<off_t>(pos_));
+        } while (r != 0 && errno == EINTR);
+        if (r != 0) return errno;
+        diskSize_ = pos_;
+    }
+    wbufPos_ = pos_;
+    return IOS_OK;
+}
+
 int BlockFile::write(const void* src, std::size_t n) {
     if (fd_ < 0) return EBADF;
     if (!writable()) return IOS_READ_ONLY;
     const auto* in = static_cast<const unsigned char*>(src);
-    if (wbuf_.empty() || pos_ != wbufPos_ + wbuf_.size()) {
-        // Not continuing the pending block: start a new one here, cutting
-        // off whatever the file holds after the position.
-        int s = flush();
-        if (s != IOS_OK) return s;
-        if (pos_ < diskSize_) {
-            int r;
-            do {
-                r = ::ftruncate(fd_, static_cast<off_t>(pos_));
-            } while (r != 0 && errno == EINTR);
-            if (r != 0) return errno;
-            diskSize_ = pos_;
-        }
-        wbufPos_ = pos_;
-    }
+    int s = startBlock();
+    if (s != IOS_OK) return s;
     rbufLen_ = 0;
     if (n == 0) return IOS_OK;
-    if (wbuf_.size() + n > kWriteBuf) {
-        int s = flush();
+    if (wbuf_.size() + n > kWriteBuf || (n >= kDirectWrite && pending() > 0)) {
+        s = flush();
         if (s != IOS_OK) return s;
     }
-    if (n >= kWriteBuf) {
-        int s = writeDirect(pos_, in, n);
+    if (n >= kDirectWrite) {
+        s = writeDirect(pos_, in, n);
         if (s != IOS_OK) return s;
         pos_ += n;
         wbufPos_ = pos_;
@@ -259,12 +321,32 @@ int BlockFile::write(const void* src, std::size_t n) {
     return IOS_OK;
 }
 
+int BlockFile::writeBorrowed(const void* src, std::size_t n) {
+    if (fd_ < 0) return EBADF;
+    if (!writable()) return IOS_READ_ONLY;
+    int s = startBlock();
+    if (s != IOS_OK) return s;
+    rbufLen_ = 0;
+    if (n == 0) return IOS_OK;
+    if (borrowed_ + n > kBorrowLimit || pieces_.size() + 2 > kMaxPieces - 1) {
+        s = flush();
+        if (s != IOS_OK) return s;
+    }
+    // The bytes copied since the last piece become a piece of their own.
+    if (wbuf_.size() > ownedFrom_) pieces_.push_back({wbuf_.data() + ownedFrom_, wbuf_.size() - ownedFrom_});
+    ownedFrom_ = wbuf_.size();
+    pieces_.push_back({const_cast<void*>(src), n});
+    borrowed_ += n;
+    pos_ += n;
+    return IOS_OK;
+}
+
 int BlockFile::writeAt(std::uint64_t pos, const void* src, std::size_t n) {
     if (fd_ < 0) return EBADF;
     if (!writable()) return IOS_READ_ONLY;
     const auto* in = static_cast<const unsigned char*>(src);
     rbufLen_ = 0;
-    if (!wbuf_.empty() && pos >= wbufPos_ && pos + n <= wbufPos_ + wbuf_.size()) {
+    if (pieces_.empty() && !wbuf_.empty() && pos >= wbufPos_ && pos + n <= wbufPos_ + wbuf_.size()) {
         std::memcpy(wbuf_.data() + (pos - wbufPos_), in, n);
         return IOS_OK;
     }
@@ -275,11 +357,39 @@ int BlockFile::writeAt(std::uint64_t pos, const void* src, std::size_t n) {
 
 int BlockFile::flush() {
     if (fd_ < 0) return IOS_OK;
-    if (wbuf_.empty()) return IOS_OK;
-    int s = writeDirect(wbufPos_, wbuf_.data(), wbuf_.size());
-    wbufPos_ += wbuf_.size();
+    if (pending() == 0) return IOS_OK;
+    const std::uint64_t total = pending();
+    int s = IOS_OK;
+    if (pieces_.empty()) {
+        s = writeDirect(wbufPos_, wbuf_.data(), wbuf_.size());
+    } else {
+        if (wbuf_.size() > ownedFrom_) pieces_.push_back({wbuf_.data() + ownedFrom_, wbuf_.size() - ownedFrom_});
+        s = writePieces();
+    }
+    wbufPos_ += total;
     wbuf_.clear();
+    pieces_.clear();
+    ownedFrom_ = 0;
+    borrowed_ = 0;
     return s;
+}
+
+// Writes the pieces of the pending block at its position.
+int BlockFile::writePieces() {
+    std::size_t first = 0;
+    std::uint64_t at = wbufPos_;
+    while (first < pieces_.size()) {
+        const int n = static_cast<int>(std::min(pieces_.size() - first, kMaxPieces));
+        ssize_t r = disk().pwritev(fd_, pieces_.data() + first, n, static_cast<off_t>(at));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        at += static_cast<std::uint64_t>(r);
+        diskSize_ = std::max(diskSize_, at);
+        stepOver(pieces_, first, static_cast<std::size_t>(r));
+    }
+    return IOS_OK;
 }
 
 }  // namespace zv::plat

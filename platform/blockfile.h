@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstddef>
+#include <sys/uio.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,10 +57,20 @@ public:
     // position is then the end).
     int skip(std::uint64_t n);
     int write(const void* src, std::size_t n);
+    // Writes n bytes of src without copying them: the caller keeps src
+    // unchanged until the next flush() (or close), which writes them with
+    // the bytes around them in one call.  For large blocks of a writer that
+    // flushes before it returns.
+    int writeBorrowed(const void* src, std::size_t n);
+    bool holdsBorrowed() const { return borrowed_ > 0; }
     // Overwrites n bytes at `pos` (inside what was written already) without
     // moving the position and without cutting the file.
     int writeAt(std::uint64_t pos, const void* src, std::size_t n);
     int flush();
+    // Reads into the pieces of `iov` (count of them) from `pos` on, past the
+    // buffers, without moving the position; `got` receives the bytes read
+    // (fewer at the end of the file).  Returns an I/O status.
+    int readScattered(std::uint64_t pos, const iovec* iov, int count, std::size_t& got);
 
     // Direct access to the read buffer for scanners: makes at least one byte
     // at the position available and points `p` at it, with `avail` bytes
@@ -72,6 +84,9 @@ private:
     int getcSlow(unsigned char& c);
     int readDirect(unsigned char* dst, std::size_t n, std::size_t& got);
     int writeDirect(std::uint64_t pos, const unsigned char* src, std::size_t n);
+    int startBlock();
+    int writePieces();
+    std::uint64_t pending() const { return wbuf_.size() + borrowed_; }
     std::uint64_t logicalSize() const;
 
     int fd_ = -1;
@@ -85,7 +100,12 @@ private:
     std::size_t readAhead_ = 16;   // bytes read beyond a request
     std::uint64_t lastEnd_ = 0;    // offset where the last read from disk ended
     std::vector<unsigned char> wbuf_;
-    std::uint64_t wbufPos_ = 0;    // file offset of wbuf_[0]
+    std::uint64_t wbufPos_ = 0;    // file offset of the pending block
+    // With borrowed bytes, the pending block is `pieces_` (parts of wbuf_
+    // and borrowed blocks) followed by wbuf_ from ownedFrom_ on.
+    std::vector<iovec> pieces_;
+    std::size_t ownedFrom_ = 0;
+    std::uint64_t borrowed_ = 0;
 };
 
 }  // namespace zv::plat

@@ -33,6 +33,8 @@ std::string ioMessage(int iostat) {
             return "Data written do not match the announced record length";
         case IOS_RECORD_STATE:
             return "Record operation out of order";
+        case IOS_CUT_RECORD:
+            return "The file ends inside a record: it is damaged";
         default:
             break;
     }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/console.h"
+#include "platform/iostat.h"
 #include "platform/units.h"
 
 namespace zv::plat {
@@ -14,7 +15,16 @@ std::string argText;
 }  // namespace
 
 void stopProcess(int exitCode) {
-    closeAllUnits();
+    // A file whose data did not all reach the disk fails the run, whatever
+    // it said before.
+    for (const CloseFailure& f : closeAllUnits()) {
+        console().writeLine("");
+        console().writeLine("  ** ERROR closing file '" + f.name + "' at the end of the run.");
+        console().writeLine("     (IOSTAT value is " + std::to_string(f.status) + ".)");
+        const std::string text = ioMessage(f.status);
+        if (!text.empty()) console().writeLine("     (" + text + ")");
+        exitCode = 1;
+    }
     console().flush();
     if (stopHook) {
         stopHook(exitCode);

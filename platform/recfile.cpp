@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <string>
 #include <vector>
 
 #include "platform/iostat.h"
@@ -42,6 +43,7 @@ void RecordFile::resetState() {
     writing_ = false;
     openLength_ = false;
     recordDone_ = false;
+    cut_ = false;
     prefixBytes_ = 0;
     length_ = 0;
     remaining_ = 0;
@@ -152,6 +154,14 @@ int RecordFile::put(const void* src, std::size_t n) {
     return escaped_ ? putEscaped(in, n) : file_.write(in, n);
 }
 
+int RecordFile::putBorrowed(const void* src, std::size_t n) {
+    // Small pieces are cheaper copied than sent as pieces of their own.
+    constexpr std::size_t kLeast = 4096;
+    if (n < kLeast || escaped_ || !writing_ || openLength_ || n > remaining_) return put(src, n);
+    remaining_ -= n;
+    return file_.writeBorrowed(src, n);
+}
+
 int RecordFile::putEscaped(const unsigned char* src, std::size_t n) {
     const unsigned char* end = src + n;
     while (src < end) {
@@ -228,6 +238,7 @@ int RecordFile::beginRead() {
     length_ = 0;
     remaining_ = 0;
     recordDone_ = false;
+    cut_ = false;
     if (escaped_) {
         const unsigned char* p = nullptr;
         std::size_t avail = 0;
@@ -242,6 +253,7 @@ int RecordFile::beginRead() {
     auto toEndOfFile = [this]() {
         std::uint64_t size = 0;
         if (file_.size(size) == IOS_OK) file_.seek(size);
+        cut_ = true;
         return IOS_EOF;
     };
     std::array<unsigned char, 4> prefix{};
@@ -264,6 +276,7 @@ int RecordFile::beginRead() {
     if (end > size) return toEndOfFile();
     reading_ = true;
     prefixBytes_ = nb;
+    shortPrefix_ = nb == lengthCodeSize(length);
     length_ = length;
     remaining_ = length;
     return IOS_OK;
@@ -277,6 +290,7 @@ int RecordFile::get(void* dst, std::size_t n) {
     int s = file_.read(out, n);
     if (s != IOS_OK) {
         reading_ = false;
+        cut_ = s == IOS_EOF;
         return s;
     }
     remaining_ -= n;
@@ -294,6 +308,7 @@ int RecordFile::getEscaped(unsigned char* dst, std::size_t n) {
         int s = file_.peek(p, avail);
         if (s != IOS_OK) {
             reading_ = false;
+            cut_ = s == IOS_EOF;
             return s;
         }
         for (std::size_t i = 0; i < avail; ++i) {
@@ -324,7 +339,10 @@ int RecordFile::skipEscaped() {
         const unsigned char* p = nullptr;
         std::size_t avail = 0;
         int s = file_.peek(p, avail);
-        if (s != IOS_OK) return s;
+        if (s != IOS_OK) {
+            cut_ = s == IOS_EOF;
+            return s;
+        }
         for (std::size_t i = 0; i < avail; ++i) {
             unsigned char b = p[i];
             if (escapeNext) {
@@ -348,6 +366,7 @@ int RecordFile::endRead() {
     std::uint64_t trailer = static_cast<std::uint64_t>(lengthCodeSize(length_ + prefixBytes_));
     int s = file_.skip(remaining_ + trailer);
     remaining_ = 0;
+    cut_ = s == IOS_EOF;
     return s;
 }
 
@@ -358,6 +377,106 @@ int RecordFile::readRecord(void* dst, std::size_t n) {
     if (g == IOS_EOF) return g;
     int e = endRead();
     return g != IOS_OK ? g : e;
+}
+
+// --- expected records ----------------------------------------------------------
+
+namespace {
+
+// One transfer takes at most this many bytes and pieces.
+constexpr std::uint64_t kBatchBytes = std::uint64_t(4) << 20;
+constexpr std::size_t kBatchPieces = 1000;
+
+}  // namespace
+
+// One transfer of expected records: the framing of each record (prefix and
+// head, then trailer) goes to `got`, laid out as `want` holds it; the data
+// go to their places.
+struct RecordFile::Transfer {
+    std::vector<unsigned char> want, got;
+    std::vector<iovec> pieces;
+    std::vector<std::size_t> framingAt;   // per piece: offset in `want`, or npos for data
+    std::vector<std::size_t> framingEnd;  // per record: end of its framing in `want`
+    std::vector<std::uint64_t> bytesEnd;  // per record: end of its bytes from the start
+
+    void clear() {
+        want.clear();
+        pieces.clear();
+        framingAt.clear();
+        framingEnd.clear();
+        bytesEnd.clear();
+    }
+    // A piece of framing made of the bytes p (n of them) and then q (m).
+    void framing(const unsigned char* p, std::size_t n, const unsigned char* q = nullptr, std::size_t m = 0) {
+        framingAt.push_back(want.size());
+        pieces.push_back({nullptr, n + m});
+        want.insert(want.end(), p, p + n);
+        if (m > 0) want.insert(want.end(), q, q + m);
+    }
+    void data(const iovec& d) {
+        framingAt.push_back(std::string::npos);
+        pieces.push_back(d);
+    }
+    // Points the framing pieces into `got`.
+    void place() {
+        got.assign(want.size(), 0);
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            if (framingAt[i] != std::string::npos) pieces[i].iov_base = got.data() + framingAt[i];
+    }
+    // The records read whole with the framing expected.
+    std::size_t matching(std::size_t read) const {
+        std::size_t ok = 0, from = 0;
+        while (ok < bytesEnd.size() && bytesEnd[ok] <= read &&
+               std::equal(want.begin() + static_cast<std::ptrdiff_t>(from),
+                          want.begin() + static_cast<std::ptrdiff_t>(framingEnd[ok]),
+                          got.begin() + static_cast<std::ptrdiff_t>(from)))
+            from = framingEnd[ok++];
+        return ok;
+    }
+};
+
+void RecordFile::readExpected(std::span<const Expected> records, std::size_t& taken) {
+    taken = 0;
+    if (!isOpen() || escaped_ || reading_ || writing_) return;
+    Transfer t;
+    std::size_t next = 0;
+    while (next < records.size()) {
+        // As many records as one transfer takes.
+        const std::uint64_t start = file_.tell();
+        t.clear();
+        std::uint64_t bytes = 0;
+        std::size_t end = next;
+        for (; end < records.size(); ++end) {
+            const Expected& r = records[end];
+            std::uint64_t length = r.head.size();
+            for (const iovec& d : r.data) length += d.iov_len;
+            const int nb = r.prefixBytes == 0 ? lengthCodeSize(length) : r.prefixBytes;
+            if (nb < lengthCodeSize(length) || nb > 4 || length + static_cast<std::uint64_t>(nb) > REC_MAX_LENGTH)
+                break;
+            const int tb = lengthCodeSize(length + static_cast<std::uint64_t>(nb));
+            const std::uint64_t total = static_cast<std::uint64_t>(nb) + length + static_cast<std::uint64_t>(tb);
+            if (end > next && (bytes + total > kBatchBytes || t.pieces.size() + r.data.size() + 2 > kBatchPieces))
+                break;
+            std::array<unsigned char, 4> code{};
+            codeLsbFirst(length, nb, code.data());
+            t.framing(code.data(), static_cast<std::size_t>(nb), r.head.data(), r.head.size());
+            for (const iovec& d : r.data) t.data(d);
+            const int written = codeTrailer(length + static_cast<std::uint64_t>(nb), code.data());
+            t.framing(code.data(), static_cast<std::size_t>(written));
+            t.framingEnd.push_back(t.want.size());
+            bytes += total;
+            t.bytesEnd.push_back(bytes);
+        }
+        if (end == next) return;
+        t.place();
+        std::size_t read = 0;
+        if (file_.readScattered(start, t.pieces.data(), static_cast<int>(t.pieces.size()), read) != IOS_OK) return;
+        const std::size_t ok = t.matching(read);
+        if (ok > 0) file_.seek(start + t.bytesEnd[ok - 1]);
+        taken += ok;
+        if (ok < end - next) return;
+        next = end;
+    }
 }
 
 // --- positioning -----------------------------------------------------------

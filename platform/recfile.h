@@ -11,7 +11,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+
+#include <sys/uio.h>
 
 #include "blockfile.h"
 
@@ -55,6 +58,11 @@ public:
     // 0 is written and endWrite() fills in the true length.
     int beginWriteOpen();
     int put(const void* src, std::size_t n);
+    // put() without a copy: src must stay unchanged until settle().
+    int putBorrowed(const void* src, std::size_t n);
+    // Writes out what putBorrowed() left pending; a writer that borrows
+    // calls it before it returns.
+    int settle() { return file_.holdsBorrowed() ? file_.flush() : 0; }
     // Writes the trailer.  A record given fewer bytes than announced is
     // completed with zero bytes and IOS_RECORD_OVERRUN returned.
     int endWrite();
@@ -74,9 +82,36 @@ public:
     // beginRead + get(n) + endRead.  After IOS_RECORD_SHORT the file is
     // still left after the record.
     int readRecord(void* dst, std::size_t n);
+    // True when the last read that answered the end of the file (-1) met it
+    // inside a record: the file was cut short there.  A cut at a record
+    // boundary cannot be told from the true end and leaves this false.
+    bool endedInsideRecord() const { return cut_; }
     // Data bytes of the current record not yet read (length form only).
     std::uint64_t remaining() const { return remaining_; }
     std::uint64_t recordLength() const { return length_; }
+    // The prefix form of the last record read: 0 for the shortest form, else
+    // its size in bytes.
+    int prefixForm() const { return shortPrefix_ ? 0 : prefixBytes_; }
+
+    // --- expected records in large transfers -----------------------------
+    // A record a reader expects: the first bytes of its data, which must be
+    // exactly `head`, and the places the rest of its data go to, in order.
+    struct Expected {
+        std::span<const unsigned char> head;
+        std::span<const iovec> data;
+        int prefixBytes = 0;  // 0: the shortest form
+    };
+    // Reads records that the caller expects, many in one transfer, straight
+    // into their places.  Each record must have a prefix of the form given,
+    // the expected length and head, and its trailer; the framing of every record is
+    // compared byte for byte.  `taken` receives the number of records read
+    // so; the file stands after the last of them.  The first record that
+    // differs (or that the file does not hold) and the ones after it are not
+    // taken: the caller reads them one by one as usual, which reports what is
+    // wrong with them.  Their places may already hold bytes of the file, so
+    // a caller only gives places that the records' data may fill.  Length
+    // form only, between records; otherwise nothing is taken.
+    void readExpected(std::span<const Expected> records, std::size_t& taken);
 
     // --- positioning ---------------------------------------------------
     int rewind();                 // to offset 1, just after the mark
@@ -86,6 +121,7 @@ public:
     int toEnd(std::uint64_t& records);  // position after the last record, counting them
 
 private:
+    struct Transfer;
     int finishPending();
     int putEscaped(const unsigned char* src, std::size_t n);
     int getEscaped(unsigned char* dst, std::size_t n);
@@ -100,6 +136,8 @@ private:
     bool writing_ = false;
     bool openLength_ = false;   // written with beginWriteOpen
     bool recordDone_ = false;   // escaped form: the end byte was read already
+    bool cut_ = false;          // the last end of file was met inside a record
+    bool shortPrefix_ = false;  // the last record read had its prefix in the shortest form
     int prefixBytes_ = 0;
     std::uint64_t length_ = 0;
     std::uint64_t remaining_ = 0;

@@ -197,10 +197,27 @@ int createExclusive(const std::string& name, bool& created) {
     return IOS_OK;
 }
 
-void closeAllUnits() {
+int flushUnit(int unit) {
+    Connection* c = find(unit);
+    if (!c) return IOS_NOT_CONNECTED;
+    return c->rec ? c->rec->flush() : c->text->flush();
+}
+
+std::vector<int> connectedUnits() {
+    std::vector<int> units;
+    for (const auto& entry : table()) units.push_back(entry.first);
+    return units;
+}
+
+std::vector<CloseFailure> closeAllUnits() {
+    std::vector<CloseFailure> failed;
     auto& units = table();
-    for (auto& [unit, c] : units) c.close(false);
+    for (auto& [unit, c] : units) {
+        const int s = c.close(false);
+        if (s > 0) failed.push_back({c.name, s});
+    }
     units.clear();
+    return failed;
 }
 
 }  // namespace zv::plat

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "blockfile.h"
 
@@ -45,7 +46,18 @@ int deleteFile(const std::string& name);
 // false when it already existed.
 int createExclusive(const std::string& name, bool& created);
 
-// Closes every connected unit with status keep (the process stop).
-void closeAllUnits();
+// Writes out the data still held for the unit's file.  Returns an I/O status.
+int flushUnit(int unit);
+// The units connected now, in increasing order.
+std::vector<int> connectedUnits();
+
+// A close that failed: the file's name and the I/O status.
+struct CloseFailure {
+    std::string name;
+    int status = 0;
+};
+// Closes every connected unit with status keep (the process stop) and
+// returns the closes that failed.
+std::vector<CloseFailure> closeAllUnits();
 
 }  // namespace zv::plat

@@ -140,11 +140,30 @@ void OPSEQ(int unit, ChView name, ChView status, ChView form, int reclAsked, int
     passOn(err, "OPSEQ");
 }
 
+bool writeOutUnit(int unit, ChRef err) {
+    if (!plat::isConnected(unit)) return true;
+    const int ios = plat::flushUnit(unit);
+    if (ios <= 0) return true;
+    ErrText local;
+    QVWERR(unit, ios, local);
+    std::string name;
+    plat::inquireName(unit, name);
+    termLine("  (Not all data could be written to file '" + name + "'.)");
+    if (!isErr(err)) err = local;
+    return false;
+}
+
 void CLSEQ(int unit, ChView status, ChRef err) {
     bool ended = false;
     QVEND(ended);
     const bool quietEnd = ended || isErr(err);
 
+    // The data still held must reach the file before anything else: a
+    // failure is a failed write, not a failed rewind.
+    if (!writeOutUnit(unit, err) && !quietEnd) {
+        PERET("CLSEQ");
+        return;
+    }
     QVREW(unit, err);
     if (isErr(err) && !quietEnd) {
         PERET("CLSEQ");

@@ -23,4 +23,12 @@ void ENDSEQ(int unit, ChView type, bool& done, ChRef err);
 void QVWERR(int unit, int iostat, ChRef err);
 void QVIOSM(int iostat);
 
+// Writes out the data still held for the unit's file, so that a close
+// cannot lose it unseen.  A failure is reported like a failed write
+// (QVWERR) followed by the name of the file; the error text becomes
+// "E-WRITE ERROR" unless an error is already pending, which stays.  No trace
+// line is written.  Returns false after a failure.  A unit without a file
+// has nothing to write.
+bool writeOutUnit(int unit, ChRef err);
+
 }  // namespace zv

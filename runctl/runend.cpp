@@ -5,6 +5,7 @@
 
 #include "platform/numedit.h"
 #include "platform/process.h"
+#include "platform/units.h"
 #include "runctl/datetime.h"
 #include "runctl/errtext.h"
 #include "runctl/fileops.h"
@@ -44,6 +45,10 @@ void QVENDR(ChView finalErr) {
         QVIEFN(0, sifUnit, "Inputs are stored on file", err);
         CLSEQ(sifUnit, "keep", err);
     }
+
+    // Every file still open must have its data on disk before the final
+    // status is decided: a file that could not be written fails the run.
+    for (const int unit : plat::connectedUnits()) writeOutUnit(unit, err);
 
     // Log: the final lines reach the screen too.
     Chars<1> logState;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "runctl/errtext.h"
+#include "runctl/formatter.h"
+#include "runctl/numinput.h"
 #include "textdata/valueread.h"
 #include "viewer/textcmp.h"
 #include "viewer/workstore.h"
@@ -56,7 +58,13 @@ void R2IATX(int unit, int d1, int d2, std::span<int> matrix, int sr, int sc, int
         return;
     }
     int done = 0;
-    R2IVTX(unit, int(n), part, 1, unit == 0 ? 2 : fileNdim, nrows, ncols, order, done, err);
+    if (unit == 0 && (nrows < 2 || ncols < 2)) {
+        // One run at the terminal: the row, or the column.
+        QVTO1("\\n Please input the %i integers.", " ", int(n), err);
+        if (!isErr(err)) QVINI2(0, "qv", int(n), part, 1, int(n), 1, done, err);
+    } else {
+        R2IVTX(unit, int(n), part, 1, unit == 0 ? 2 : fileNdim, nrows, ncols, order, done, err);
+    }
     if (passOn(err, NAME)) return;
     if (done == 0) {
         success = 0;

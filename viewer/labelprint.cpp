@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runctl/errtext.h"
+#include "runctl/errtrace.h"
 #include "runctl/formatter.h"
 #include "runctl/numtext.h"
 #include "textdata/table7d.h"
@@ -33,6 +34,16 @@ struct PrintJob {
     std::string rule;
     std::string emphasis;
     char ff = '\f';
+    bool traced = false;  // a failed write of OUTHAR's own, already in the trace
+
+    // One record of OUTHAR's own; false after an error.
+    bool put(const std::string& text, ChRef err) {
+        if (isErr(err)) return false;
+        if (printRecord(unit, ChView(text), err)) return true;
+        if (!traced) PERETM(NAME, err);
+        traced = true;
+        return false;
+    }
 };
 
 bool sizeText(const std::array<int, 7>& sizes, std::string& text, ChRef err) {
@@ -49,20 +60,19 @@ bool sizeText(const std::array<int, 7>& sizes, std::string& text, ChRef err) {
 void zeroNotice(PrintJob& job, const std::string& heading, const std::string& longNameLine, int& pageNumber,
                 int& linesUsed, ChRef err) {
     if (!job.fnp) {
-        writePageBreak(job.unit, job.ff, err);
+        job.put(std::string(1, job.ff), err);
     } else if (job.length < linesUsed + 8) {
         QBLNPG(ChView(&job.ff, 1), job.unit, pageNumber, linesUsed, ChView(job.rule), err);
     }
     if (job.fnp) {
-        if (!isErr(err)) writeLine(job.unit, "  ", err);
-        if (!isErr(err)) writeLine(job.unit, ChView(job.emphasis), err);
+        job.put("  ", err);
+        job.put(job.emphasis, err);
     }
-    if (!isErr(err)) writeLine(job.unit, ChView(heading), err);
-    if (!isErr(err)) writeLine(job.unit, ChView(longNameLine), err);
-    if (!job.fnp && !isErr(err)) writeLine(job.unit, ChView("  " + job.rule), err);
-    if (!isErr(err))
-        QVTOG("u", job.unit, "\\n       This array has a zero dimension and hence\\n", "        contains no data.\\n",
-              "\\x", " ", " ", " ", 0, 0, 0.0f, 0.0f, err);
+    job.put(heading, err);
+    job.put(longNameLine, err);
+    if (!job.fnp) job.put("  " + job.rule, err);
+    for (const char* line : {"", "       This array has a zero dimension and hence", "        contains no data.", ""})
+        job.put(line, err);
     if (job.fnp) linesUsed += 8;
 }
 
@@ -193,7 +203,7 @@ void OUTHAR(int unit, ChView header, ChView longName, ChView dataType, std::span
         printTable(job, letter, dims, decimals, reals, ints, terminalFlag, pageAnswer, oneDimAsRows, pageNumber,
                    linesUsed, err);
     }
-    passOn(err, NAME);
+    if (!job.traced) passOn(err, NAME);
 }
 
 }  // namespace zv

@@ -20,6 +20,7 @@ constexpr ChView NAME = "KVDSP";
 constexpr std::size_t HEADING_LINES = 5;
 constexpr std::size_t FOOTER_LINES = 4;
 constexpr std::size_t FIRST_LINES = 8;
+constexpr int MAX_TITLES = 2;
 
 using Seven = std::span<const int, 7>;
 
@@ -28,7 +29,9 @@ using Seven = std::span<const int, 7>;
 SetTable setTable(int maxdim, ChListView setnames, ChListView kinds, std::span<const int> elad, int elemCapacity,
                   ChListView stel) {
     SetTable t;
-    t.nsets = maxdim;
+    // No set beyond the shortest of the caller's lists is reached.
+    t.nsets = static_cast<int>(std::min<std::size_t>(
+        {static_cast<std::size_t>(std::max(maxdim, 0)), setnames.count(), kinds.count(), elad.size()}));
     t.setNames = setnames;
     t.kinds = kinds;
     t.offsets = elad;
@@ -135,9 +138,8 @@ struct LineGroups {
 bool lineGroups(ChView caller, bool fresh, const Titles& t, int pageWidth, ChListView titles, int ntitles,
                 LineGroups& g, ChRef err) {
     const std::string rule = ruleLine('-', pageWidth);
-    const int nt = std::clamp(ntitles, 0, static_cast<int>(titles.count()));
     auto addTitles = [&](TemplateGroup& group) {
-        for (int i = 0; i < nt; ++i)
+        for (int i = 0; i < ntitles; ++i)
             if (!titles[static_cast<std::size_t>(i)].blank())
                 group.add(std::string(titles[static_cast<std::size_t>(i)].sv()));
     };
@@ -223,6 +225,11 @@ void KVDSP(ChView caller, int unit, ChView typeLetter, std::span<const float> re
            std::span<float> realWork, int intWorkCapacity, ChView intWorkName, std::span<int> intWork, ChRef err) {
     if (pageWidth < 70 || pageWidth > 200 || pageLength < 20) {
         raiseInternal(err, "E-DSPWID or DSPLPG not as expected", NAME);
+        return;
+    }
+    // The heading and first-line groups have room for two title lines.
+    if (ntitles < 0 || ntitles > MAX_TITLES || static_cast<std::size_t>(ntitles) > titles.count()) {
+        raiseInternal(err, "E-Unexpected NTITLE", NAME);
         return;
     }
     decimals = std::clamp(decimals, 0, 10);

@@ -21,13 +21,20 @@ void writePageBreak(int unit, char ff, ChRef err);
 // One line to the unit (the terminal for 0), without its trailing blanks.
 void writeLine(int unit, ChView text, ChRef err);
 
+// One record of the print file as it stands, without its trailing blanks
+// (a blank record as one blank).  A failed write is reported by QVWERR
+// ("E-WRITE ERROR") and left to the caller to name itself in the trace.
+// The terminal (unit 0) and a line wider than the file's width go through
+// the formatter (writeLine) instead.  False after any error.
+bool printRecord(int unit, ChView text, ChRef err);
+
 // `c` repeated page width - 4 times, at most 196: "-" gives the rule, "+"
 // the emphasis line.
 std::string ruleLine(char c, int pageWidth);
 
-// Starts a new page: the page-break record, the page number raised by one,
-// " Page number N of this QUIBEL output file." and the rule; lines used
-// becomes 2 (the page-break record does not count).
+// Starts a new page: the page-break record (printRecord), the page number
+// raised by one, " Page number N of this QUIBEL output file." and the rule;
+// lines used becomes 2 (the page-break record does not count).
 void QBLNPG(ChView ff, int unit, int& pageNumber, int& linesUsed, ChView rule, ChRef err);
 
 // The page options of a labelled table: on the page state (continues) with

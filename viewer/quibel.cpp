@@ -67,6 +67,26 @@ int longestRow(const HeaderTables& t) {
     return c;
 }
 
+// The longest line among the arrays not yet output that the text forms must
+// write whole (0 when there is none): each string of a character array is a
+// line of its own, and so is the coefficient line of a real array with set
+// information (" coefficient " and its text), which is read back as one
+// line.  A line longer than the record length is broken, and the file no
+// longer reads back.
+int longestWholeLine(const HeaderTables& t) {
+    constexpr int COEFFICIENT_LEAD = 13;  // " coefficient "
+    int n = 0;
+    for (int k = 1; k <= t.nhead; ++k) {
+        if (t.output(k)) continue;
+        const auto i = std::size_t(k - 1);
+        if (sameText(t.dataTypes[i], "1C")) n = std::max(n, t.stringLengths[i]);
+        const ChView coefficient = t.coefficients[i];
+        if (sameText(t.dataTypes[i], "RE") && !coefficient.blank())
+            n = std::max(n, COEFFICIENT_LEAD + int(coefficient.trimmed().size()));
+    }
+    return n;
+}
+
 bool outputKind(const ViewerRun& run, OutputFileKind& kind) {
     const ViewerOptions& o = run.options;
     const ChView f = o.dftopt;
@@ -76,14 +96,18 @@ bool outputKind(const ViewerRun& run, OutputFileKind& kind) {
     kind.recordLength = o.pageWidth;
     if (sameText(f, "lbl")) {
         kind.suffix = ".qbp";
-    } else if (sameText(f, "row") || sameText(f, "col") || sameText(f, "gms")) {
+    } else if (sameText(f, "gms")) {
+        kind.suffix = ".gms";
+    } else if (sameText(f, "row") || sameText(f, "col")) {
         kind.suffix = ChView("." + std::string(f.sv()));
+        kind.recordLength = std::max(kind.recordLength, longestWholeLine(run.tables));
     } else if (sameText(f, "sso") || sameText(f, "sse")) {
         kind.suffix = comma ? ChView(".csv") : ChView(".ss");
         kind.fileType = "formatted";
         // Capped where the open caps it, so that the product cannot overflow.
         const long extra = sameText(f, "sso") ? 1 : 14;
-        kind.recordLength = int(std::max(75L, std::min(16L * c + extra, 32000L)));
+        const long whole = longestWholeLine(run.tables);
+        kind.recordLength = int(std::max({75L, std::min(16L * c + extra, 32000L), std::min(whole, 32000L)}));
     } else {
         return false;
     }

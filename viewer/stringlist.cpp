@@ -4,6 +4,7 @@
 
 #include "platform/numedit.h"
 #include "runctl/errtext.h"
+#include "runctl/errtrace.h"
 #include "runctl/formatter.h"
 #include "viewer/printpage.h"
 
@@ -57,10 +58,10 @@ public:
             if (isErr(err)) return false;
             left_ = length_ - linesUsed_ + 1;
         }
-        const std::string plus = " " + ruleLine('+', width_);
-        QVTOG("u", unit_, "\\n%t", "\\x", "\\x", ChView(plus), " ", " ", 0, 0, 0.0f, 0.0f, err);
-        if (!isErr(err)) line(" " + std::string(heading_.sv()), err);
-        if (!isErr(err)) line(" " + std::string(longName_.sv()), err);
+        line("", err);
+        line(" " + ruleLine('+', width_), err);
+        line(" " + std::string(heading_.sv()), err);
+        line(" " + std::string(longName_.sv()), err);
         left_ -= 4;
         return !isErr(err);
     }
@@ -88,6 +89,9 @@ public:
         if (fnp_) linesUsed_ = length_ - left_ + 1;
     }
 
+    // A failed write of the list's own lines, already in the trace.
+    bool traced() const { return traced_; }
+
 private:
     bool pageHead(ChRef err) {
         if (!fnp_) {
@@ -110,7 +114,11 @@ private:
         return !isErr(err);
     }
 
-    void line(const std::string& text, ChRef err) { writeLine(unit_, ChView(text), err); }
+    void line(const std::string& text, ChRef err) {
+        if (isErr(err) || printRecord(unit_, ChView(text), err)) return;
+        PERETM(NAME, err);
+        traced_ = true;
+    }
 
     int unit_, width_, length_;
     bool fnp_;
@@ -121,6 +129,7 @@ private:
     char ff_ = '\f';
     int left_ = 0;
     int localPage_ = 1;
+    bool traced_ = false;
 };
 
 }  // namespace
@@ -136,13 +145,13 @@ void WCVECT(ChListView strings, int nrow, int length, int first, int count, ChVi
     if (!checkCounts(strings, nrow, length, first, count, err)) return;
     StringList list(unit, pageWidth, pageLength, newPageWhenNeeded != 0, heading, longNameLine, pageNumber, linesUsed);
     if (!list.start(err)) {
-        passOn(err, NAME);
+        if (!list.traced()) passOn(err, NAME);
         return;
     }
     for (int i = first; i < first + count; ++i) {
         const ChView s = strings[static_cast<std::size_t>(i - 1)].sub(0, static_cast<std::size_t>(length));
         if (!list.put(s, i, perLine, err)) {
-            passOn(err, NAME);
+            if (!list.traced()) passOn(err, NAME);
             return;
         }
     }

@@ -311,6 +311,51 @@ TEST_F(Array7Test, DamagedDataRecordsAreRefusedAndNothingLandsOutsideTheRoom) {
     }
 }
 
+// Blocks must not cover a value twice: two blocks that overlap but add up
+// to the whole array would leave a value unread.  Blocks in another order
+// than the writer's are still read when they do not overlap.
+TEST_F(Array7Test, BlocksThatCoverAValueTwiceAreRefused) {
+    // Values record of n values first, first + 1, ...
+    const auto values = [](int nrec, int first, int n) {
+        std::string s = "    " + int4(nrec);
+        for (int i = 0; i < n; ++i) s += real4(float(first + i));
+        return rec4(s);
+    };
+    // An array of 4 x 2 values in two blocks of 4.
+    const auto twoBlocks = [&](std::vector<std::int32_t> a, std::vector<std::int32_t> b) {
+        return sizesRec({5, 7, 4, 2, 1, 1, 1, 1, 1}) + boundsRec(4, a) + values(3, 10 * a[0] + a[2], 4) +
+               boundsRec(2, b) + values(1, 10 * b[0] + b[2], 4);
+    };
+    struct Case {
+        const char* name;
+        std::string records;
+        const char* err;
+        std::vector<float> read;
+    };
+    const Case cases[] = {
+        {"writer's order", twoBlocks({1, 4, 1, 1}, {1, 4, 2, 2}), "", {11, 12, 13, 14, 12, 13, 14, 15}},
+        {"columns the other way round", twoBlocks({1, 4, 2, 2}, {1, 4, 1, 1}), "", {11, 12, 13, 14, 12, 13, 14, 15}},
+        {"rows in two halves", twoBlocks({1, 2, 1, 2}, {3, 4, 1, 2}), "", {11, 12, 31, 32, 13, 14, 33, 34}},
+        {"overlap in order", twoBlocks({1, 4, 1, 1}, {2, 3, 1, 2}), "E--TYPE: 2  POSITION: 160", {}},
+        {"overlap out of order", twoBlocks({1, 4, 2, 2}, {1, 2, 1, 2}), "E--TYPE: 2  POSITION: 160", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.con.clear();
+        err = "";
+        ASSERT_TRUE(openBytes("o.har", MARK + rec("ABCD") + rec(desc("RL", 7, {4, 2, 1, 1, 1, 1, 1})) + c.records));
+        toDataOf("ABCD");
+        std::vector<float> v(8, -7.0f);
+        Sizes got{};
+        RD7RB1(unit, "    ", 8, v, 1, got, err);
+        EXPECT_EQ(errText(), c.err);
+        if (!*c.err) {
+            EXPECT_EQ(v, c.read);
+        }
+        close();
+    }
+}
+
 TEST_F(Array7Test, RefusedWritesLeaveNothingOnTheFile) {
     const std::vector<float> v(24, 1.0f);
     const Sizes d = sizes7({4, 6}), one = sizes7({});

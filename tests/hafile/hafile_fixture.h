@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -12,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "hafile/layout.h"
+#include "hafile/lookup.h"
 #include "platform/recfile.h"
 #include "platform/units.h"
 #include "runctl/errtext.h"
@@ -117,6 +120,18 @@ public:
                            [&](const std::string& l) { return l.find(s) != std::string::npos; });
     }
     std::string errText() const { return zvtest::trim(err); }
+    // Finds `header` and reads its description record: the unit then stands
+    // at the array's first record after it.
+    void toDataOf(zv::ChView header) {
+        bool found = false;
+        zv::PS4BFS(unit, header, found, err);
+        zv::Chars<2> type;
+        zv::Chars<4> storage;
+        zv::Chars<70> longName;
+        int ndim = 0;
+        std::array<int, 7> sizes{};
+        zv::RDR2HA(unit, type, storage, 7, ndim, sizes, longName, err);
+    }
 
     // A writer call that must be refused: the error text and the routine
     // that found the error (named in a trace line).

@@ -65,7 +65,7 @@ TEST_F(LayoutTest, HahmaCountsHeaderRecordsAndEndsAtTheEnd) {
         const char* name;
         std::string bytes;
         int count;
-        bool cut = false;  // a cut record: the position stays inside it
+        bool cut = false;  // a cut record: the file is damaged, never complete
     };
     const std::string two = array2("ABCD", "2R") + array2("XXCR", "1C", 2, 70);
     const std::string cut = two + rec("EFGH") + rec(desc("2I", 2, {1, 1})).substr(0, 40);
@@ -84,9 +84,13 @@ TEST_F(LayoutTest, HahmaCountsHeaderRecordsAndEndsAtTheEnd) {
         next4();  // not at the start: HAHMA rewinds
         int count = -1;
         HAHMA(unit, count, err);
-        EXPECT_TRUE(err.blank()) << errText();
         EXPECT_EQ(count, c.count);
-        if (!c.cut) {
+        if (c.cut) {
+            EXPECT_EQ(errText(), "E--READ ERROR");
+            EXPECT_TRUE(screenHas(" The file 'f.har' ends inside a record: it is damaged."));
+            err = "";
+        } else {
+            EXPECT_TRUE(err.blank()) << errText();
             EXPECT_EQ(next4(), "EOF");
         }
         close();

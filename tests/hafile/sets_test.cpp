@@ -328,3 +328,37 @@ TEST_F(SetsTest, RefusedSetInformationWritesNothing) {
 }
 
 }  // namespace
+
+// An element table that ends with an empty set of kind k: the set needs no
+// room, so a table of exactly TPSTEL names takes the whole array back.
+TEST_F(SetsTest, EmptySetAtTheEndFitsAFullElementTable) {
+    const SetGiven s{{2, 0, 1, 1, 1, 1, 1}, true, {"REG", "NONE"}, "kk", {0, 0}, {1, 3}, {"r1", "r2"}};
+    ASSERT_TRUE(open("e.har", "new"));
+    putRE(unit, "EMPT", s, err);
+    ASSERT_TRUE(err.blank()) << errText();
+    close();
+    const auto recs = splitRecords(env.readFile("e.har"));
+    ASSERT_GE(recs.size(), 5u);
+    EXPECT_EQ(rec4(recs[3].data), block({"r1", "r2"}));
+    EXPECT_EQ(rec4(recs[4].data), block({}));
+
+    ASSERT_TRUE(open("e.har"));
+    SetRead r;
+    r.sizes = s.sizes;
+    toDataOf("EMPT");
+    CharTable stel(12, 2);
+    RDHASE(unit, r.sizes, true, r.dimflag, r.acdim, r.coef, r.elflag, 7, r.setnames, r.setno, r.kinds, r.elnum,
+           r.elad, r.nsets, r.setsizes, 2, "MMEL", stel, r.tpstel, err);
+    ASSERT_TRUE(err.blank()) << errText();
+    EXPECT_EQ(r.tpstel, 2);
+    EXPECT_EQ(r.nsets, 2);
+    EXPECT_EQ(r.setsizes[0], 2);
+    EXPECT_EQ(r.setsizes[1], 0);
+    EXPECT_EQ(stel[1].sv(), name12("r2"));
+    std::vector<float> v(1, -1.0f);
+    Sizes got{};
+    RD7RB1(unit, "    ", 1, v, 1, got, err);
+    ASSERT_TRUE(err.blank()) << errText();
+    EXPECT_EQ(got, r.sizes);
+    close();
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -206,6 +207,48 @@ TEST_F(RecFileTest, FileEndingInsideARecordReadsAsEnd) {
         ASSERT_EQ(f.writeRecord("xyz", 3), 0);
         ASSERT_EQ(f.close(false), 0);
         EXPECT_EQ(env.readFile("cut.bin"), whole.substr(0, 7) + hex({0x0C, 'x', 'y', 'z', 0x10}));
+    }
+}
+
+// The end of the file met inside a record answers -1 like the true end, and
+// the file tells which it was: at every cut, in both forms (the escaped
+// records hold bytes that are escaped).
+TEST_F(RecFileTest, EndOfFileInsideARecordIsTold) {
+    const std::vector<std::string> data{pattern(4, 1), std::string(6, char(0xFC)) + "ab" + char(0xFE), pattern(80, 3)};
+    std::string length = hex({0xFD}), escaped = hex({0xFC});
+    std::vector<std::size_t> lengthEnds{1}, escapedEnds{1};
+    for (const std::string& d : data) {
+        const int nb = lengthCodeSize(d.size());
+        const std::uint64_t c = d.size() * 4 + std::uint64_t(nb - 1);
+        for (int i = 0; i < nb; ++i) length += char(c >> (8 * i));
+        length += d;
+        const std::uint64_t t = d.size() + std::uint64_t(nb);
+        const int tb = lengthCodeSize(t);
+        const std::uint64_t tc = t * 4 + std::uint64_t(tb - 1);
+        for (int i = tb - 1; i >= 0; --i) length += char(tc >> (8 * i));
+        lengthEnds.push_back(length.size());
+        for (char ch : d) {
+            if (ch == char(0xFC) || ch == char(0xFE)) escaped += char(0xFC);
+            escaped += ch;
+        }
+        escaped += char(0xFE);
+        escapedEnds.push_back(escaped.size());
+    }
+    for (const auto& [whole, ends] : {std::pair{length, lengthEnds}, std::pair{escaped, escapedEnds}}) {
+        for (std::size_t cut = 1; cut <= whole.size(); ++cut) {
+            SCOPED_TRACE(std::string(whole[0] == char(0xFC) ? "escaped" : "length") + " form, cut at " +
+                         std::to_string(cut));
+            env.writeFile("cut.bin", whole.substr(0, cut));
+            RecordFile f;
+            ASSERT_EQ(f.open("cut.bin", Access::Read), 0);
+            std::string buf(4, '\0');
+            int s = 0, records = 0;
+            while ((s = f.readRecord(buf.data(), 4)) == 0) ++records;
+            EXPECT_EQ(s, IOS_EOF);
+            const bool boundary = std::find(ends.begin(), ends.end(), cut) != ends.end();
+            EXPECT_EQ(f.endedInsideRecord(), !boundary);
+            EXPECT_EQ(std::size_t(records), std::size_t(std::upper_bound(ends.begin(), ends.end(), cut) - ends.begin()) - 1);
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "runctl/runend.h"
 #include "runctl/runstate.h"
 #include "runctl/unitpool.h"
+#include "support/faildisk.h"
 #include "support/testenv.h"
 
 using namespace zv;
@@ -162,6 +163,34 @@ TEST_F(RunEndTest, ReportFileStatus) {
     QVSRPT(true, rpt2);
     EXPECT_EQ(endRun("E-Something failed"), 1);
     EXPECT_EQ(env.readFile("run2.rpt"), "Status = error\r\nError = E-Something failed\r\n");
+}
+
+// The data of every file still open must reach the disk: a file the end of
+// the run cannot write out fails the run before its final status is shown,
+// and a file whose close at the process stop fails turns the exit code to 1.
+TEST_F(RunEndTest, DataThatCannotBeWrittenFailTheRun) {
+    zvtest::FullDisk full("data.txt", 0);
+    const int data = openFile("data.txt");
+    ASSERT_EQ(plat::writeLine(data, "a line that stays in the buffer"), 0);
+    const int rpt = openFile("run.rpt");
+    QVSRPT(true, rpt);
+    EXPECT_EQ(endRun(""), 1);
+    const std::string screen = env.con.text();
+    EXPECT_NE(screen.find("   ** ERROR during write to unit number"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("   (Not all data could be written to file 'data.txt'.)"), std::string::npos) << screen;
+    EXPECT_LT(screen.find("data.txt"), screen.find("(The program terminated with an error.)")) << screen;
+    EXPECT_EQ(env.readFile("run.rpt"), "Status = error\r\nError = E-WRITE ERROR\r\n");
+}
+
+TEST_F(RunEndTest, ReportFileThatCannotBeClosedFailsTheExit) {
+    zvtest::FullDisk full("run.rpt", 0);
+    const int rpt = openFile("run.rpt");
+    QVSRPT(true, rpt);
+    EXPECT_EQ(endRun(""), 1);
+    const std::string screen = env.con.text();
+    EXPECT_NE(screen.find("(The program has completed without error.)"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("  ** ERROR closing file 'run.rpt' at the end of the run."), std::string::npos) << screen;
+    EXPECT_GT(full.failures, 0);
 }
 
 class FileNameEchoTest : public RunEndTest {};

@@ -155,4 +155,32 @@ TEST_F(IntText, ReadProblemsAreNoErrors) {
     }
 }
 
+// At the terminal a single row or column is asked for as one run of
+// integers, a larger matrix one row (or column) at a time.
+TEST_F(IntText, TerminalReadAsksForTheRunOrEachRow) {
+    const struct {
+        int rows, cols;
+        const char* asked;
+        std::vector<std::string> typed;
+        std::vector<int> want;
+    } cases[] = {
+        {1, 3, "Please input the 3 integers.", {"row", "4 5 6"}, {4, 5, 6}},
+        {3, 1, "Please input the 3 integers.", {"row", "4 5 6"}, {4, 5, 6}},
+        {2, 2, "Please input the 2 entries in row 2 of this matrix.", {"row", "1 2", "3 4"}, {1, 3, 2, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.cols));
+        env.con.clear();
+        env.con.input.assign(c.typed.begin(), c.typed.end());
+        std::vector<int> m(c.want.size(), -1);
+        const int saved = unit;
+        unit = 0;
+        EXPECT_EQ(call("r", "row", m, c.rows, c.cols), 1) << env.con.text();
+        unit = saved;
+        EXPECT_TRUE(err.blank()) << trim(err);
+        EXPECT_TRUE(shows(c.asked)) << env.con.text();
+        EXPECT_EQ(m, c.want);
+    }
+}
+
 }  // namespace

@@ -9,7 +9,10 @@
 #include <string>
 
 #include "runctl/errtext.h"
+#include "runctl/fileops.h"
+#include "runctl/unitpool.h"
 #include "support/testenv.h"
+#include "viewer/printpage.h"
 #include "viewer/stringlist.h"
 
 using namespace zv;
@@ -103,6 +106,54 @@ TEST_F(LabelPrint, RefusalsAndTypesWithoutAPrint) {
     OUTHAR(0, "ABCD", "x", "2R", sizes, 8, 6, 80, 58, {}, 1, {}, 1, strings.view(), 1, 0, answer, 1, 0, pageNumber,
            linesUsed, err);
     EXPECT_EQ(zvtest::trim(err), "E-Local maximum dim too small");
+}
+
+// A print file that takes no writes: each writer reports the failed write
+// as its own error, with the write report, and writes nothing after it.
+TEST_F(LabelPrint, AFailedWriteIsTheWritersOwnError) {
+    env.writeFile("ro.qbp", "");
+    int unit = 0;
+    bool opened = false;
+    int used = 0;
+    QVUNIT("new", unit, err);
+    OPSEQ(unit, "ro.qbp", "old", "formatted", 0, used, opened, err);  // read only
+    ASSERT_TRUE(opened);
+    CharTable strings(800, 2);
+    strings[0] = "one";
+    Chars<1> answer("c");
+    const std::array<int, 7> noStrings{0, 8, 1, 1, 1, 1, 1}, twoStrings{2, 8, 1, 1, 1, 1, 1};
+    struct Case {
+        const char* routine;
+        int fnp;
+        const std::array<int, 7>* sizes;
+    } cases[] = {
+        {"QBLNPG", 0, nullptr},      // the page-break record
+        {"OUTHAR", 0, &noStrings},   // the zero notice
+        {"WCVECT", 0, &twoStrings},  // the page head of the list
+        {"WCVECT", 1, &twoStrings},  // the first lines on the current page
+    };
+    for (const Case& c : cases) {
+        env.con.clear();
+        err = " ";
+        pageNumber = 1;
+        linesUsed = 3;
+        if (c.sizes == nullptr)
+            QBLNPG("\f", unit, pageNumber, linesUsed, "----", err);
+        else
+            OUTHAR(unit, "CHRS", "strings", "1C", *c.sizes, 7, 6, 80, 58, {}, 1, {}, 1, strings.view(), 2, 0, answer,
+                   1, c.fnp, pageNumber, linesUsed, err);
+        const std::string where = std::string(c.routine) + " fnp " + std::to_string(c.fnp);
+        EXPECT_EQ(zvtest::trim(err), "E-WRITE ERROR") << where;
+        EXPECT_TRUE(shows("** ERROR during write to unit number")) << where;
+        EXPECT_TRUE(shows(" Is the disk full?")) << where;
+        EXPECT_TRUE(shows("(ERROR RETURN FROM ROUTINE: " + std::string(c.routine))) << where;
+        EXPECT_FALSE(shows("QVTOW")) << where;
+        // The routine that failed names itself once; its callers only trace.
+        const std::string text = env.con.text();
+        EXPECT_EQ(text.find("ROUTINE: " + std::string(c.routine)),
+                  text.rfind("ROUTINE: " + std::string(c.routine))) << where;
+    }
+    CLFILE(unit, "keep", err);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ using Seven = std::array<int, 7>;
 struct Display : ::testing::Test {
     zvtest::TestEnv env;
     ErrText err;
-    CharTable setnames{12, 7}, kinds{1, 7}, stel{12, 8}, titles{80, 2};
+    CharTable setnames{12, 7}, kinds{1, 7}, stel{12, 8}, titles{80, 3};
     std::array<int, 7> elad{1, 4, 6, 0, 0, 0, 0};
     std::vector<float> values = std::vector<float>(18);
     std::vector<float> work = std::vector<float>(6);
@@ -42,9 +42,9 @@ struct Display : ::testing::Test {
         titles[0] = "(A title line.)";
     }
     void show(ChView caller, const Seven& first, const Seven& counts, int newPage, int width = 80, int length = 58,
-              bool useWork = false) {
+              bool useWork = false, int ntitles = 1) {
         KVDSP(caller, 0, "r", values, {}, "FLOWS", 3, sizes, first, counts, sizes, setno, setno, elnum, 7,
-              setnames.view(), kinds.view(), elad, 8, stel.view(), 1, titles.view(), newPage, 1, 1, pageNumber,
+              setnames.view(), kinds.view(), elad, 8, stel.view(), ntitles, titles.view(), newPage, 1, 1, pageNumber,
               linesUsed, width, length, decimals, useWork ? 1 : 0, 6, "MAXWRK", work, 1, "MAXIWK", intWork, err);
     }
     bool shows(const std::string& what) const {
@@ -78,21 +78,37 @@ TEST_F(Display, APartIsShownFromWorkStorage) {
     EXPECT_EQ(linesUsed, 12);
 }
 
+// A part whose tables need more work storage than the caller gives is
+// refused before its first line.
+TEST_F(Display, WorkStorageTooSmallIsRefusedFirst) {
+    elnum = {0, 2, 0, 0, 0, 0, 0};
+    work.resize(5);  // a table of 2 x 3 needs 6
+    show("kv", {2, 2, 1, 1, 1, 1, 1}, {2, 1, 3, 1, 1, 1, 1}, 1, 80, 58, true);
+    EXPECT_EQ(zvtest::trim(err), "E-Parameter value problem");
+    EXPECT_TRUE(shows("(Parameter problem with 'MAXWRK'.)"));
+    EXPECT_FALSE(shows("Display of"));
+    EXPECT_FALSE(shows("COLUMN"));
+}
+
 TEST_F(Display, RefusesBeforeWritingAnything) {
+    // The title list holds three lines, more than the heading groups take.
     struct Case {
-        int width, length;
+        int width, length, ntitles;
         const char* error;
     } cases[] = {
-        {69, 58, "E-DSPWID or DSPLPG not as expected"},
-        {201, 58, "E-DSPWID or DSPLPG not as expected"},
-        {80, 19, "E-DSPWID or DSPLPG not as expected"},
+        {69, 58, 1, "E-DSPWID or DSPLPG not as expected"},
+        {201, 58, 1, "E-DSPWID or DSPLPG not as expected"},
+        {80, 19, 1, "E-DSPWID or DSPLPG not as expected"},
+        {80, 58, 3, "E-Unexpected NTITLE"},
+        {80, 58, -1, "E-Unexpected NTITLE"},
     };
     for (const Case& c : cases) {
+        for (std::size_t i = 0; i < titles.count(); ++i) titles[i] = "(A title line.)";
         env.con.clear();
         err = " ";
-        show("ql", ones, sizes, 1, c.width, c.length);
-        EXPECT_EQ(zvtest::trim(err), c.error) << c.width << "x" << c.length;
-        EXPECT_FALSE(shows("Display")) << c.width << "x" << c.length;
+        show("ql", ones, sizes, 1, c.width, c.length, false, c.ntitles);
+        EXPECT_EQ(zvtest::trim(err), c.error) << c.width << "x" << c.length << " " << c.ntitles;
+        EXPECT_FALSE(shows("Display")) << c.width << "x" << c.length << " " << c.ntitles;
     }
 }
 

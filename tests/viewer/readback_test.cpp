@@ -100,19 +100,25 @@ void readBack(const fs::path& text, const std::map<std::string, zvtool::HaArray>
 TEST(ReadBack, RowAndColumnFilesOfTheScenarios) {
     zvtest::TestEnv env;
     env.startState();
-    ErrText err;
-    const auto want = original(CASES / "row" / "in.v.har", err);
-    ASSERT_TRUE(err.blank()) << zvtest::trim(err);
     int files = 0;
     for (const auto& entry : fs::directory_iterator(CASES)) {
+        // Each case's files against the header array file it examined.
+        fs::path input;
+        std::vector<fs::path> texts;
         for (const auto& f : fs::directory_iterator(entry.path())) {
             const std::string name = f.path().filename().string();
-            if (name.rfind("out.", 0) != 0) continue;
             const std::string ext = f.path().extension().string();
-            if (ext != ".row" && ext != ".col") continue;
-            SCOPED_TRACE(f.path().string());
+            if (name.rfind("in.", 0) == 0 && ext == ".har") input = f.path();
+            if (name.rfind("out.", 0) == 0 && (ext == ".row" || ext == ".col")) texts.push_back(f.path());
+        }
+        if (texts.empty()) continue;
+        ErrText err;
+        const auto want = original(input, err);
+        ASSERT_TRUE(err.blank()) << input << ": " << zvtest::trim(err);
+        for (const fs::path& f : texts) {
+            SCOPED_TRACE(f.string());
             int arrays = 0;
-            readBack(f.path(), want, arrays);
+            readBack(f, want, arrays);
             EXPECT_GT(arrays, 0);
             ++files;
         }

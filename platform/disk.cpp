@@ -1,0 +1,24 @@
+#include "platform/disk.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace zv::plat {
+
+namespace {
+RealDisk realDisk;
+Disk* current = &realDisk;
+}  // namespace
+
+int RealDisk::open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+int RealDisk::close(int fd) { return ::close(fd); }
+ssize_t RealDisk::pread(int fd, void* dst, std::size_t n, off_t pos) { return ::pread(fd, dst, n, pos); }
+ssize_t RealDisk::preadv(int fd, const iovec* iov, int count, off_t pos) { return ::preadv(fd, iov, count, pos); }
+ssize_t RealDisk::pwrite(int fd, const void* src, std::size_t n, off_t pos) { return ::pwrite(fd, src, n, pos); }
+ssize_t RealDisk::pwritev(int fd, const iovec* iov, int count, off_t pos) { return ::pwritev(fd, iov, count, pos); }
+int RealDisk::ftruncate(int fd, off_t length) { return ::ftruncate(fd, length); }
+
+Disk& disk() { return *current; }
+void setDisk(Disk* d) { current = d ? d : &realDisk; }
+
+}  // namespace zv::plat

@@ -1,0 +1,63 @@
+// A disk that runs full: writes to the files whose names end with a given
+// text fail once the file would grow past a limit, as on a full file
+// system.  Every other call goes to the real disk.  Installed for its
+// lifetime; install it before opening the files it is to see.
+#pragma once
+
+#include <cerrno>
+#include <set>
+#include <string>
+
+#include "platform/disk.h"
+
+namespace zvtest {
+
+class FullDisk : public zv::plat::RealDisk {
+public:
+    FullDisk(std::string nameEnd, off_t limit, int error = ENOSPC)
+        : nameEnd_(std::move(nameEnd)), limit_(limit), error_(error) {
+        zv::plat::setDisk(this);
+    }
+    ~FullDisk() override { zv::plat::setDisk(nullptr); }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+    int failures = 0;  // writes refused so far
+
+    int open(const char* path, int flags, mode_t mode) override {
+        const int fd = RealDisk::open(path, flags, mode);
+        const std::string p(path);
+        if (fd >= 0 && p.size() >= nameEnd_.size() && p.compare(p.size() - nameEnd_.size(), nameEnd_.size(), nameEnd_) == 0)
+            watched_.insert(fd);
+        return fd;
+    }
+    int close(int fd) override {
+        watched_.erase(fd);
+        return RealDisk::close(fd);
+    }
+    ssize_t pwrite(int fd, const void* src, std::size_t n, off_t pos) override {
+        if (refuse(fd, pos, n)) return -1;
+        return RealDisk::pwrite(fd, src, n, pos);
+    }
+    ssize_t pwritev(int fd, const iovec* iov, int count, off_t pos) override {
+        std::size_t n = 0;
+        for (int i = 0; i < count; ++i) n += iov[i].iov_len;
+        if (refuse(fd, pos, n)) return -1;
+        return RealDisk::pwritev(fd, iov, count, pos);
+    }
+
+private:
+    bool refuse(int fd, off_t pos, std::size_t n) {
+        if (watched_.count(fd) == 0 || pos + static_cast<off_t>(n) <= limit_) return false;
+        ++failures;
+        errno = error_;
+        return true;
+    }
+
+    std::string nameEnd_;
+    off_t limit_;
+    int error_;
+    std::set<int> watched_;
+};
+
+}  // namespace zvtest
