@@ -505,9 +505,11 @@ private:
     std::vector<plat::RecordFile::Expected> expected_;
 };
 
-// Reads the data records of one array (sequential form).  Each record's head
-// is checked before any of its values is stored; each block must lie inside
-// the sizes, so no value lands outside the array's place, and the values
+// Reads the data records of one array (sequential form).  The record reader
+// checks each record's head before it stores any of its values (blocks taken
+// in large transfers may fill places inside the array before one of them is
+// found to differ); each block must lie inside the sizes, so no value lands
+// outside the array's place, must not cover a value again, and the values
 // stored must add up to the whole array.
 void readRecords(int unit, ChView code, const Target& t, std::span<int, 7> sizesOut, ChView routine, ChRef err) {
     if (code.size() > MAX_CODE) {

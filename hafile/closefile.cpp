@@ -38,7 +38,10 @@ void CLNWHF(int unit, ChView status, ChRef err) {
     // reason for deleting a good file.
     std::vector<char> headers;
     int count = 0;
-    ha::listCheckHeaders(unit, headers, count, err);
+    // The data still held must reach the file before the check reads it
+    // back: a failure there is a failed write (not a failed rewind), and
+    // the incomplete file goes as after any error of the check.
+    if (writeOutUnit(unit, err)) ha::listCheckHeaders(unit, headers, count, err);
     if (isErr(err)) {
         QVTOL("t", 0, "x", "New Header Array file deleted because of the above errors.");
         CLSEQ(unit, "delete", err);

@@ -431,11 +431,13 @@ private:
     std::vector<plat::RecordFile::Expected> expected_;
 };
 
-// Reads the data records of one array.  Every record's head is read and
-// checked before any of its values is stored, and the records must run on
-// through the matrix column by column, so that a damaged record never stores
-// a value outside the matrix's place in the caller's array and a success
-// means that every value was read.
+// Reads the data records of one array.  The record reader checks every
+// record's head before it stores any of its values, and the records must run
+// on through the matrix column by column, so that a damaged record never
+// stores a value outside the matrix's place in the caller's array and a
+// success means that every value was read.  (Records taken in large
+// transfers may fill places inside the matrix before one of them is found to
+// differ; the record reader then reads that one again.)
 template <class T>
 void readRecords(int unit, const Target<T>& t, int& nrows, int& ncols, ChView code, ChRef codeBuffer,
                  ChView routine, ChRef err) {

@@ -66,6 +66,8 @@ public:
     // Overwrites n bytes at `pos` (inside what was written already) without
     // moving the position and without cutting the file.
     int writeAt(std::uint64_t pos, const void* src, std::size_t n);
+    // Writes out the pending block.  The block is given up whatever the
+    // result: after a failure its data are lost, and reported once.
     int flush();
     // Reads into the pieces of `iov` (count of them) from `pos` on, past the
     // buffers, without moving the position; `got` receives the bytes read

@@ -46,7 +46,8 @@ int deleteFile(const std::string& name);
 // false when it already existed.
 int createExclusive(const std::string& name, bool& created);
 
-// Writes out the data still held for the unit's file.  Returns an I/O status.
+// Writes out the data still held for the unit's file.  Returns an I/O status;
+// after a failure the data held are given up (BlockFile::flush).
 int flushUnit(int unit);
 // The units connected now, in increasing order.
 std::vector<int> connectedUnits();

@@ -159,8 +159,12 @@ void CLSEQ(int unit, ChView status, ChRef err) {
     const bool quietEnd = ended || isErr(err);
 
     // The data still held must reach the file before anything else: a
-    // failure is a failed write, not a failed rewind.
-    if (!writeOutUnit(unit, err) && !quietEnd) {
+    // failure is a failed write, not a failed rewind.  A file that is to be
+    // deleted loses nothing when they cannot be written (a full disk), and
+    // must still go: what could not be written is dropped without a report.
+    if (status.sameAs("delete")) {
+        (void)plat::flushUnit(unit);
+    } else if (!writeOutUnit(unit, err) && !quietEnd) {
         PERET("CLSEQ");
         return;
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -344,5 +345,64 @@ TEST_F(BlockReadTest, CharacterBlocksInLargeTransfers) {
         }
         err = "";
         close();
+    }
+}
+
+// The readers of arrays of up to 7 dimensions and of character arrays take
+// their records in large transfers too: a file cut at any byte of the data
+// records is never read as complete.  The reader meets the end of the file,
+// and names the file as damaged unless the cut is at a record boundary.
+TEST_F(BlockReadTest, SevenDimensionalAndCharacterArraysCutAnywhereFail) {
+    const std::array<int, 7> n{5, 4, 3, 1, 1, 1, 1};
+    const std::array<int, 7> one{1, 1, 1, 1, 1, 1, 1};
+    const std::vector<float> v = values(60);
+    CharTable strings(6, 40);
+    for (int i = 0; i < 40; ++i) strings[std::size_t(i)] = ChView("s" + std::to_string(i));
+    struct Case {
+        const char* name;
+        std::size_t head;  // records before the data records
+        std::function<void()> write, read;
+    };
+    const Case cases[] = {
+        {"7 dimensions, a column a block", 2,
+         [&] { PUT7R(unit, "SEVN", v, n, one, n, "seven", 9, false, err); },
+         [&] {
+             toDataOf("SEVN");
+             std::vector<float> got(60);
+             std::array<int, 7> sizes{};
+             RD7RB1(unit, "    ", 60, got, 1, sizes, err);
+         }},
+        {"character array, 3 strings a record", 0,
+         [&] { XMPWCB(unit, 40, strings.view(), 1, 40, 6, 12 + 3 * 6, "    ", err); },
+         [&] {
+             CharTable got(6, 40);
+             int total = 0;
+             XMRCBD(unit, 40, "MMCHAR", got.list(), 1, 6, total, "    ", err);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(open("w.har", "new"));
+        c.write();
+        ASSERT_EQ(errText(), "");
+        close();
+        const std::string whole = env.readFile("w.har");
+        std::vector<std::size_t> ends{1};
+        for (const Record& r : splitRecords(whole))
+            ends.push_back(ends.back() + std::size_t(r.prefixBytes) + r.data.size() +
+                           std::size_t(plat::lengthCodeSize(r.data.size() + std::size_t(r.prefixBytes))));
+        ASSERT_EQ(ends.back(), whole.size());
+        ASSERT_GT(ends.size(), 8u);
+        for (std::size_t cut = ends[c.head] + 1; cut < whole.size(); ++cut) {
+            SCOPED_TRACE("cut at " + std::to_string(cut));
+            const bool boundary = std::find(ends.begin(), ends.end(), cut) != ends.end();
+            ASSERT_TRUE(openBytes("c.har", whole.substr(0, cut)));
+            env.con.clear();
+            c.read();
+            EXPECT_EQ(errText(), "E--END OF FILE DURING READ");
+            EXPECT_EQ(screenHas(" The file 'c.har' ends inside a record: it is damaged."), !boundary);
+            err = "";
+            close();
+        }
     }
 }

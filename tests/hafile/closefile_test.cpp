@@ -5,6 +5,7 @@
 #include "hafile/closefile.h"
 #include "hafile_fixture.h"
 #include "platform/units.h"
+#include "support/faildisk.h"
 
 using namespace zv;
 using namespace hatest;
@@ -72,6 +73,23 @@ TEST_F(CloseFileTest, AFileOfManyArraysIsKept) {
     EXPECT_TRUE(err.blank()) << errText();
     EXPECT_TRUE(env.exists("new.har"));
     EXPECT_TRUE(env.con.lines.empty());
+}
+
+// The close of a new file whose last data cannot be written (a full disk)
+// is a failed write, not a failed rewind of the header check; the
+// incomplete file is deleted, as after any error of the check.
+TEST_F(CloseFileTest, LastDataThatCannotBeWrittenIsAWriteErrorAndTheFileGoes) {
+    zvtest::FullDisk full("new.har", 1);  // room for the file mark only
+    writeNew({"XXCR", "ABCD"});
+    CLNWHF(unit, "keep", err);
+    EXPECT_EQ(errText(), "E-WRITE ERROR");
+    EXPECT_TRUE(screenHas("  ** ERROR during write to unit number")) << env.con.text();
+    EXPECT_TRUE(screenHas("(Not all data could be written to file 'new.har'.)"));
+    EXPECT_FALSE(screenHas("REWINDING")) << env.con.text();
+    EXPECT_TRUE(screenHas(" New Header Array file deleted because of the above errors."));
+    EXPECT_EQ(env.con.lines.back(), "   (ERROR RETURN FROM ROUTINE: CLNWHF)");
+    EXPECT_FALSE(env.exists("new.har"));
+    EXPECT_FALSE(plat::isConnected(unit));
 }
 
 }  // namespace

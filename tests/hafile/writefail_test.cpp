@@ -89,3 +89,25 @@ TEST_F(HaFileTest, FileSizeLimitFailsTheRunWithOrWithoutAClose) {
         EXPECT_EQ(screen.find("REWINDING"), std::string::npos) << screen;
     }
 }
+
+// A file that is to be deleted loses nothing when its last data cannot be
+// written: the close deletes it without a write error, whether an error is
+// pending or not.  Before, the failed write kept the close from deleting it
+// and a half-written file stayed behind.
+TEST_F(HaFileTest, DeleteOnCloseOfAFileWhoseLastDataCannotBeWrittenStillDeletesIt) {
+    for (const std::string pending : {"", "E-Earlier error"}) {
+        SCOPED_TRACE(pending.empty() ? "no error pending" : "an error pending");
+        zvtest::FullDisk full("d.har", 1);  // room for the file mark only
+        ASSERT_TRUE(open("d.har", "new"));
+        writeSmallArray(unit, "AAAA", err);
+        ASSERT_EQ(errText(), "");
+        err = zv::ChView(pending);
+        env.con.clear();
+        CLSEQ(unit, "delete", err);
+        EXPECT_EQ(errText(), pending);
+        EXPECT_FALSE(std::filesystem::exists("d.har"));
+        EXPECT_FALSE(plat::isConnected(unit));
+        EXPECT_FALSE(screenHas("ERROR")) << env.con.text();
+        err = " ";
+    }
+}
