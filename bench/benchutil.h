@@ -12,12 +12,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "runctl/errtext.h"
+#include "runctl/runstate.h"
+#include "runctl/unitpool.h"
 
 namespace bench {
 
@@ -214,6 +217,29 @@ inline double checksum(const std::vector<float>& v) {
     double s = 0;
     for (std::size_t i = 0; i < v.size(); i += 4099) s += v[i] * double(i % 97 + 1);
     return s;
+}
+
+// A fresh folder of this run under the temporary folder, for files too large
+// for the working directory; the caller removes it at the end.
+inline std::filesystem::path scratchFolder(const std::string& tag) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zv-" + tag + "-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// The run state the library's writers and readers consult (program `name`,
+// recovery mode, no log, no stored input) and a free unit for the files.
+inline int startRunState(zv::ChView name) {
+    zv::ErrText err;
+    zv::QVSPRN(name, err);
+    zv::QVSREC(true);
+    zv::QVSLOG(false, 0, " ", err);
+    zv::QVSSTI("n", 0, err);
+    int unit = 0;
+    zv::QVUNIT(zv::ChView("new"), unit, err);
+    check(err, "run state");
+    return unit;
 }
 
 }  // namespace bench

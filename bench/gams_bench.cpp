@@ -78,20 +78,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the first dimension must lie from 1 to 10000\n");
         return 2;
     }
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("zv-gams-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = bench::scratchFolder("gams");
     const std::string ours = (dir / "values.gms").string();
     const std::string base = (dir / "baseline.gms").string();
 
+    const int unit = bench::startRunState("GMSBENCH");
     ErrText err;
-    QVSPRN("GMSBENCH", err);
-    QVSREC(true);
-    QVSLOG(false, 0, " ", err);
-    QVSSTI("n", 0, err);
-    int unit = 0;
-    QVUNIT(ChView("new"), unit, err);
-    bench::check(err, "run state");
 
     const Sets s = makeSets(first);
     std::vector<float> v(std::size_t(first) * 100 * 10 * 10);

@@ -103,20 +103,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "count must be a positive multiple of 5 up to 200000000\n");
         return 2;
     }
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("zv-values-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = bench::scratchFolder("values");
     const std::string ours = (dir / "values.txt").string();
     const std::string base = (dir / "baseline.txt").string();
 
-    // The run state the writers and readers consult: recovery mode, no log.
+    const int unit = bench::startRunState("VALBENCH");
     ErrText err;
-    QVSPRN("VALBENCH", err);
-    QVSREC(true);
-    QVSLOG(false, 0, " ", err);
-    QVSSTI("n", 0, err);
-    int unit = 0;
-    QVUNIT(ChView("new"), unit, err);
 
     const std::vector<float> values = bench::mixedReals(n);
     const int count = static_cast<int>(n);

@@ -80,9 +80,7 @@ int main(int argc, char** argv) {
     const std::string prog = std::filesystem::absolute(argv[1]).string();
     const std::size_t n = argc > 2 ? std::stoul(argv[2]) : 10000000;
     const int rows = int(n / 4);
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("zv-viewer-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = bench::scratchFolder("viewer");
 
     ErrText err;
     setStartValues("VWBENCH", err);

@@ -9,6 +9,7 @@
 #include "hafile/history.h"
 #include "hafile/layout.h"
 #include "hafile/lookup.h"
+#include "platform/iostat.h"
 #include "platform/recfile.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
@@ -113,6 +114,12 @@ void scanCandidates(const SetTables& sets, int unit, std::vector<Candidate>& fou
     if (!sound) return;
     if (ios > 0) {
         RDERRM(unit, ios, err);
+        // A file cut short is named as damaged, as every scan of the library
+        // does; the read error stays the one reported.
+        if (ios == plat::IOS_CUT_RECORD) {
+            ErrText line;
+            ha::damagedFileLine(unit, NAME, line);
+        }
         PERET(NAME);
     }
 }

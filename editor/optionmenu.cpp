@@ -41,7 +41,7 @@ bool inBatch(const MenuState& m) {
 }
 
 void nonRecovery(ChRef err) {
-    raise(err, "E-Unexpected input in non-recovery mode", "TVCOP");
+    raise(err, NONRECOVERY_INPUT_ERROR, "TVCOP");
 }
 
 // Selection or deselection of CSO or DEB; `message` receives the

@@ -16,6 +16,9 @@ using ErrText = Chars<70>;
 // The error of an answer refused when the run cannot ask again (a batch or
 // stored-input run without recovery).
 inline constexpr ChView NONRECOVERY_ERROR = "E-INVALID INPUT IN NON-RECOVERY MODE";
+// The error of an answer that does not fit a prompt when the run cannot ask
+// again (the dialogue routines' own refusal).
+inline constexpr ChView NONRECOVERY_INPUT_ERROR = "E-Unexpected input in non-recovery mode";
 
 inline bool isErr(ChView err) noexcept { return err.size() > 0 && err[0] == 'E'; }
 inline bool isWarn(ChView err) noexcept { return err.size() > 0 && err[0] == 'W'; }

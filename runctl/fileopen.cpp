@@ -178,7 +178,7 @@ void QVDFNM(bool& again, ChRef err) {
     QVREC(recovery, err);
     if (passOn(err, "QVDFNM")) return;
     if (!recovery) {
-        raise(err, "E-Unexpected input in non-recovery mode", "QVDFNM");
+        raise(err, NONRECOVERY_INPUT_ERROR, "QVDFNM");
         return;
     }
     QVTO("\\n Do you wish to enter a different file name?    [Y/n]", err);
@@ -325,7 +325,7 @@ void OPSFL(int unit, bool nameGiven, ChView givenName, ChView status, ChView typ
         QVREC(recovery, err);
         if (passOn(err, "OPSFL")) return;
         if (!recovery) {
-            raise(err, "E-Unexpected input in non-recovery mode", "OPSFL");
+            raise(err, NONRECOVERY_INPUT_ERROR, "OPSFL");
             return;
         }
         if (nameGiven) return;

@@ -202,7 +202,7 @@ void QVINC2(int unit, ChRef line, int& done, ChRef err) {
                 QVTO("\\n Error reading from file.", err);
                 if (passOn(err, "QVINC2")) return;
                 if (recovery) return;
-                raise(err, "E-Unexpected input in non-recovery mode", "QVINC2");
+                raise(err, NONRECOVERY_INPUT_ERROR, "QVINC2");
                 return;
             }
             length = takeLine(s, buf, readLength);
@@ -215,7 +215,7 @@ void QVINC2(int unit, ChRef line, int& done, ChRef err) {
                 QVTO("\\n Error reading your input.", err);
                 if (passOn(err, "QVINC2")) return;
                 if (!recovery) {
-                    raise(err, "E-Unexpected input in non-recovery mode", "QVINC2");
+                    raise(err, NONRECOVERY_INPUT_ERROR, "QVINC2");
                     return;
                 }
                 if (++failedReads >= MAX_FAILED_READS) {

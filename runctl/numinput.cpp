@@ -351,7 +351,7 @@ void readQv(int unit, const Target<typename Kind::Value>& to, bool recovery, int
             if (passOn(err, name)) return;
         }
         if (!recovery) {
-            raise(err, "E-Unexpected input in non-recovery mode", name);
+            raise(err, NONRECOVERY_INPUT_ERROR, name);
             return;
         }
         if (unit != 0) return;

@@ -138,7 +138,7 @@ public:
 
 private:
     bool failed() { return passOn(err_, "QVPBOP"); }
-    void refuse() { raise(err_, "E-Unexpected input in non-recovery mode", "QVPBOP"); }
+    void refuse() { raise(err_, NONRECOVERY_INPUT_ERROR, "QVPBOP"); }
 
     // Writes a message line; false after an error.
     bool say(ChView text) {

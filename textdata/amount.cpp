@@ -403,7 +403,7 @@ void AmountReader::refuse() {
     bool recovery = true;
     QVREC(recovery, err);
     if (failed(err)) return;
-    if (!recovery) raise(err, "E-Unexpected input in non-recovery mode", NAME);
+    if (!recovery) raise(err, NONRECOVERY_INPUT_ERROR, NAME);
 }
 
 }  // namespace

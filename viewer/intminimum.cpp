@@ -25,7 +25,7 @@ void QVINIM(int& value, int minimum, ChRef err) {
         QVREC(recovery, err);
         if (passOn(err, name)) return;
         if (!recovery) {
-            raise(err, "E-Unexpected input in non-recovery mode", name);
+            raise(err, NONRECOVERY_INPUT_ERROR, name);
             return;
         }
         QVTO(" Please enter your response again.", err);

@@ -278,7 +278,7 @@ void QBLCOP(ViewerOptions& opt, ChView programLine, ChRef err) {
             QVTO("\\n Invalid option code", err);
             if (passOn(err, NAME)) return;
             if (!sameText(d.s.sti.view(), "n") || d.s.batch) {
-                raise(err, "E-Unexpected input in non-recovery mode", NAME);
+                raise(err, NONRECOVERY_INPUT_ERROR, NAME);
                 return;
             }
             continue;

@@ -183,9 +183,9 @@ void openOutput(ViewerRun& run, ChRef err) {
 // --- the menu ----------------------------------------------------------------
 
 [[noreturn]] void errorExit(ViewerRun& run, ChRef err) {
-    ErrText local;
-    if (run.inOpened) CLSEQ(run.inUnit, "keep", local);
+    if (run.inOpened) closeKeepingError(run.inUnit, NAME, err);
     if (run.outOpened) {
+        ErrText local;
         CLSEQ(run.outUnit, "delete", local);
         QVTOL("t", 0, "x", " QUIBEL Print file has been deleted due to program error.");
     }
@@ -194,8 +194,8 @@ void openOutput(ViewerRun& run, ChRef err) {
 
 void exitRun(ViewerRun& run, ChRef err) {
     if (run.inOpened) {
-        CLSEQ(run.inUnit, "keep", err);
-        if (passOn(err, NAME)) return;
+        closeKeepingError(run.inUnit, NAME, err);
+        if (isErr(err)) return;
         run.inOpened = false;
     }
     QVIEFN(0, run.outUnit, "QUIBEL Print file is", err);
@@ -220,8 +220,8 @@ bool quitRun(ViewerRun& run, ChRef err) {
         if (answer[0] == 'n') return false;
     }
     if (run.inOpened) {
-        CLSEQ(run.inUnit, "keep", err);
-        if (passOn(err, NAME)) return true;
+        closeKeepingError(run.inUnit, NAME, err);
+        if (isErr(err)) return true;
         run.inOpened = false;
     }
     QVTO(" Unsuccessful completion\\n\\n", err);
@@ -267,7 +267,7 @@ void writeChosen(ViewerRun& run, ChRef err) {
         QVTO2(" Your input of '%t' does not correspond", " to any header array on this Header Array file.\\n", answer,
               " ", 0, 0, err);
     if (passOn(err, NAME)) return;
-    if (!run.recovery) raise(err, "E-Unexpected input in non-recovery mode", NAME);
+    if (!run.recovery) raise(err, NONRECOVERY_INPUT_ERROR, NAME);
 }
 
 void menuLoop(ViewerRun& run, ChRef err) {

@@ -52,10 +52,7 @@ void readSetRecord(int unit, std::span<int, 7> sizes, int detail, SetData& s, Re
 void GRVDET(int unit, ChView header, std::span<int, 7> sizes, ChRef longName, int detail, SetData& sets, int maxdim,
             RealArrayDetails& det, ChRef err) {
     const ChView name = "GRVDET";
-    if (maxdim != MAXDIM) {
-        raiseInternal(err, "E-Mismatch in MAXDIM and LMDIM parameter values", name);
-        return;
-    }
+    if (!lmdimIsMaxdim(maxdim, err, name)) return;
     ha::ArrayDescription desc;
     desc.sizes.fill(1);
     if (!ha::findArrayDescription(unit, header, desc, longName, name, err)) return;
@@ -94,10 +91,7 @@ void GRVDEB(int unit, ChView header, std::span<float> values, int capacity, ChVi
             std::span<const int, 7> sizes, int ndimUsed, int detail, SetData& sets, int maxdim, int elemCapacity,
             ChView elemCapName, ChList stel, int report, RealArrayDetails& det, ChRef err) {
     const ChView name = "GRVDEB";
-    if (maxdim != MAXDIM) {
-        raiseInternal(err, "E-Mismatch in MAXDIM and LMDIM parameter values", name);
-        return;
-    }
+    if (!lmdimIsMaxdim(maxdim, err, name)) return;
     if (capacity < 0 || std::size_t(capacity) > values.size() || start < 1 || elemCapacity < 0 ||
         std::size_t(elemCapacity) > stel.count()) {
         raiseInternal(err, "E-Unexpected work storage", name);

@@ -83,10 +83,7 @@ void WSUMHA(int unit, const HeaderTables& t, int maxdim, int recordLength, ChRef
         raise(err, "E--Input variable NHEAD > MMHEAD", NAME);
         return;
     }
-    if (maxdim != MAXDIM) {
-        raiseInternal(err, "E-Mismatch in MAXDIM and LMDIM parameter values", NAME);
-        return;
-    }
+    if (!lmdimIsMaxdim(maxdim, err, NAME)) return;
     const std::size_t width = std::size_t(std::clamp(unit == 0 ? 78 : recordLength - 2, 1, 199));
     heading(unit, err);
     if (passOn(err, NAME)) return;

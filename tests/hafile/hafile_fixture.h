@@ -21,6 +21,7 @@
 #include "runctl/fileops.h"
 #include "runctl/unitpool.h"
 #include "support/testenv.h"
+#include "support/unitfixture.h"
 
 namespace hatest {
 
@@ -81,17 +82,8 @@ inline std::string array2(std::string_view header, std::string_view type, std::i
 inline const std::string MARK(1, char(0xFD));
 
 // Members are public so that test helpers outside the fixture can use them.
-class HaFileTest : public ::testing::Test {
+class HaFileTest : public zvtest::UnitTest {
 public:
-    zvtest::TestEnv env;
-    zv::ErrText err;
-    int unit = 0;
-
-    void SetUp() override {
-        env.startState();
-        zv::QVUNIT("new", unit, err);
-    }
-
     // Opens an existing file (status "old") or a new one on the unit.
     bool open(const std::string& name, zv::ChView status = "old", zv::ChView form = "unformatted") {
         bool opened = false;

@@ -12,23 +12,15 @@
 #include "runctl/runstate.h"
 #include "runctl/unitpool.h"
 #include "support/testenv.h"
+#include "support/unitfixture.h"
 
 using namespace zv;
 using zvtest::trim;
 
 namespace {
 
-class FileOpsTest : public ::testing::Test {
+class FileOpsTest : public zvtest::UnitTest {
 protected:
-    zvtest::TestEnv env;
-    ErrText err;
-    int unit = 0;
-
-    void SetUp() override {
-        env.startState();
-        QVUNIT("new", unit, err);
-    }
-
     bool open(ChView name, ChView status, ChView form = "formatted", int recl = 0, int* used = nullptr) {
         bool opened = false;
         int u = -1;

@@ -10,6 +10,7 @@
 #include "runctl/runstate.h"
 #include "runctl/unitpool.h"
 #include "support/testenv.h"
+#include "support/unitfixture.h"
 #include "textdata/amount.h"
 #include "textdata/amountwrite.h"
 
@@ -28,16 +29,8 @@ struct Result {
     ErrText err;
 };
 
-class AmountWriteTest : public ::testing::Test {
+class AmountWriteTest : public zvtest::UnitTest {
 protected:
-    zvtest::TestEnv env;
-    ErrText err;
-    int unit = 0;
-
-    void SetUp() override {
-        env.startState();
-        QVUNIT("new", unit, err);
-    }
     void open(const char* name, const char* status) {
         if (plat::isConnected(unit)) CLSEQ(unit, "keep", err);
         bool opened = false;

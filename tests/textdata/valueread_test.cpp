@@ -11,6 +11,7 @@
 #include "runctl/runstate.h"
 #include "runctl/unitpool.h"
 #include "support/testenv.h"
+#include "support/unitfixture.h"
 #include "textdata/runread.h"
 #include "textdata/valueread.h"
 #include "textdata/valuewrite.h"
@@ -30,16 +31,8 @@ bool sameValues(const std::vector<float>& a, const std::vector<float>& b) {
     return true;
 }
 
-class ValueRead : public ::testing::Test {
+class ValueRead : public zvtest::UnitTest {
 protected:
-    zvtest::TestEnv env;
-    ErrText err;
-    int unit = 0;
-
-    void SetUp() override {
-        env.startState();
-        QVUNIT(ChView("new"), unit, err);
-    }
     // Puts `text` into a file and opens it on the unit for reading.
     void file(const std::string& text) {
         plat::closeUnit(unit, false);

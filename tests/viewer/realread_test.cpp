@@ -10,6 +10,7 @@
 #include "runctl/fileops.h"
 #include "runctl/unitpool.h"
 #include "support/testenv.h"
+#include "support/unitfixture.h"
 #include "viewer/realread.h"
 
 using namespace zv;
@@ -26,17 +27,12 @@ CharTable table(std::size_t width, const std::vector<std::string>& v) {
     return t;
 }
 
-class RealRead : public ::testing::Test {
+class RealRead : public zvtest::UnitTest {
 protected:
-    zvtest::TestEnv env;
-    ErrText err;
-    int unit = 0;
-
     // A file with a 2I, a 3 x 4 2R, an RE over COM x REG x COM x one
     // element of TIME, an RL with a size of 0 and a real array "xxab".
     void SetUp() override {
-        env.startState();
-        QVUNIT(ChView("new"), unit, err);
+        UnitTest::SetUp();
         bool opened = false;
         int used = 0;
         OPSEQ(unit, "r.har", "new", "unformatted", 0, used, opened, err);
