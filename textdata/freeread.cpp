@@ -9,6 +9,7 @@
 #include "runctl/errtext.h"
 #include "runctl/lineinput.h"
 #include "runctl/numword.h"
+#include "runctl/textutil.h"
 
 namespace zv::textdata {
 
@@ -17,26 +18,17 @@ namespace {
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isSeparator(char c) { return c == ',' || c == ';'; }
 
-bool sameNoCase(std::string_view w, std::string_view lower) {
-    if (w.size() != lower.size()) return false;
-    for (std::size_t i = 0; i < w.size(); ++i) {
-        char c = w[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lower[i]) return false;
-    }
-    return true;
-}
-
 // Beyond numbers, the free form of spreadsheet rows reads the words that
 // the tables write for values that are not finite ("NaN", "Inf", "-Inf", in
 // any case), so that a spreadsheet file of the viewer's reads back whole.
 // The runs of row and column order take numbers only.
-bool nonFinite(std::string_view w, float& v) {
-    if (sameNoCase(w, "nan"))
+bool nonFinite(std::string_view word, float& v) {
+    const ChView w(word);
+    if (sameWord(w, "nan"))
         v = std::numeric_limits<float>::quiet_NaN();
-    else if (sameNoCase(w, "inf"))
+    else if (sameWord(w, "inf"))
         v = std::numeric_limits<float>::infinity();
-    else if (sameNoCase(w, "-inf"))
+    else if (sameWord(w, "-inf"))
         v = -std::numeric_limits<float>::infinity();
     else
         return false;
