@@ -18,10 +18,10 @@ namespace {
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isSeparator(char c) { return c == ',' || c == ';'; }
 
-// Beyond numbers, the free form of spreadsheet rows reads the words that
-// the tables write for values that are not finite ("NaN", "Inf", "-Inf", in
-// any case), so that a spreadsheet file of the viewer's reads back whole.
-// The runs of row and column order take numbers only.
+// Beyond numbers, the free form of spreadsheet rows reads the words for
+// values that are not finite ("NaN", "Inf", "-Inf", in any case), as the
+// free form of list reads does.  The runs of row and column order take
+// numbers only.
 bool nonFinite(std::string_view word, float& v) {
     const ChView w(word);
     if (sameWord(w, "nan"))
