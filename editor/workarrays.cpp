@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <new>
-#include <stdexcept>
 
 #include "hafile/chararray.h"
 #include "hafile/matrix.h"
@@ -84,17 +83,15 @@ std::int64_t mainBytes(ArrayMod& am) {
 // Gives the array `entries` entries (contents undefined); false when memory
 // could not be had, the array then being empty with capacity 0.
 template <class T>
-bool allocate(std::vector<T>& v, std::int64_t& capacity, std::int64_t entries, std::int64_t perEntry,
+bool allocate(WorkBuffer<T>& v, std::int64_t& capacity, std::int64_t entries, std::int64_t perEntry,
               std::int64_t othersBytes, std::int64_t budget) {
-    std::vector<T>().swap(v);
+    v = {};
     capacity = 0;
     if (entries < 0) return false;
     if (budget > 0 && othersBytes + entries * perEntry > budget) return false;
     try {
-        v.resize(static_cast<std::size_t>(entries * perEntry / static_cast<std::int64_t>(sizeof(T))));
+        v = WorkBuffer<T>(static_cast<std::size_t>(entries * perEntry / static_cast<std::int64_t>(sizeof(T))));
     } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
         return false;
     }
     capacity = entries;

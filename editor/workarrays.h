@@ -7,13 +7,16 @@
 // The modifying-data arrays WKIMOD, WKRMOD and WKCMOD live for one
 // modification; DWORK for one display of a real array.  Each capacity always
 // equals the number of entries allocated.  The four main arrays grow only
-// through RLINC, INTINC, CHRINC and INCST.
+// through RLINC, INTINC, CHRINC and INCST; their entries are undefined until
+// written (a file's amount-of-data line may ask for far more room than its
+// values fill), and an array that was not read whole is never used.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "editor/workbuffer.h"
 #include "runctl/fixtext.h"
 
 namespace zv {
@@ -22,13 +25,13 @@ constexpr int WKCHAR_LENGTH = 200;  // characters of each string in WKCHAR and W
 constexpr int STEL_LENGTH = 12;     // characters of an element name
 
 struct ArrayMod {
-    std::vector<int> intar;
+    WorkBuffer<int> intar;
     std::int64_t MMINT = 0;
-    std::vector<float> WKREAL;
+    WorkBuffer<float> WKREAL;
     std::int64_t MMREAL = 0;
-    std::vector<char> WKCHAR;  // MMCHAR strings of WKCHAR_LENGTH characters
+    WorkBuffer<char> WKCHAR;  // MMCHAR strings of WKCHAR_LENGTH characters
     std::int64_t MMCHAR = 0;
-    std::vector<char> STEL;  // MMELE names of STEL_LENGTH characters
+    WorkBuffer<char> STEL;  // MMELE names of STEL_LENGTH characters
     std::int64_t MMELE = 0;
 
     std::vector<int> WKIMOD;

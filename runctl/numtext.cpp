@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <limits>
-#include <system_error>
 
 #include "platform/numedit.h"
 #include "runctl/constants.h"
 #include "runctl/errtext.h"
 #include "runctl/formatter.h"
 #include "runctl/maxdim.h"
+#include "runctl/numword.h"
 #include "runctl/textutil.h"
 
 namespace zv {
@@ -32,37 +31,6 @@ std::int64_t digitValue(ChView digits) {
     return v;
 }
 
-// The decimal exponent of the leading non-zero digit of a text that has
-// the form of a number (0 and below for a value below 1).
-std::int64_t leadingExponent(ChView t) {
-    std::int64_t intDigits = 0, fracZeros = 0, ex = 0;
-    bool nonZero = false, afterPoint = false, inExponent = false, expNegative = false;
-    for (const char c : t.sv()) {
-        if (inExponent) {
-            if (c == '-') expNegative = true;
-            if (isDigit(c)) ex = std::min<std::int64_t>(ex * 10 + (c - '0'), 1000000);
-        } else if (c == 'E' || c == 'e') {
-            inExponent = true;
-        } else if (c == '.') {
-            afterPoint = true;
-        } else if (!isDigit(c)) {
-            // the sign
-        } else if (!afterPoint) {
-            if (nonZero || c != '0') {
-                nonZero = true;
-                ++intDigits;
-            }
-        } else if (!nonZero) {
-            if (c == '0')
-                ++fracZeros;
-            else
-                nonZero = true;
-        }
-    }
-    const std::int64_t lead = intDigits > 0 ? intDigits - 1 : -(fracZeros + 1);
-    return lead + (expNegative ? -ex : ex);
-}
-
 // Appends `s` to text at `len`, as far as it fits.  False when it was cut.
 bool append(ChRef text, int& len, ChView s) {
     const std::size_t room = text.size() - static_cast<std::size_t>(len);
@@ -70,6 +38,19 @@ bool append(ChRef text, int& len, ChView s) {
     text.sub(static_cast<std::size_t>(len), k) = s.sub(0, k);
     len += static_cast<int>(k);
     return k == s.size();
+}
+
+// The digits of a magnitude left-aligned in the text, filled up with
+// blanks; a text too short keeps the leading digits, and the count still
+// counts all of them.
+void putDigits(std::int64_t magnitude, ChRef text, int& count) {
+    char field[20];
+    plat::editInt(magnitude, 20, field);
+    std::size_t first = 20;
+    while (first > 0 && field[first - 1] != ' ') --first;
+    const ChView digits(field + first, 20 - first);
+    text = digits;
+    count = static_cast<int>(digits.size());
 }
 
 }  // namespace
@@ -105,57 +86,20 @@ void QVCHTR(ChView text, bool& isReal, float& value, ChRef err) {
     isReal = false;
     const std::size_t L = static_cast<std::size_t>(lennb(text));
     if (L == 0) return;
-    const ChView t = text.sub(0, L);
-
-    // The form of a number: optional sign, digits with at most one point,
-    // optionally an exponent letter with an optional sign and digits.
-    std::size_t point = 0, expo = 0;  // 1-based positions, 0 when absent
-    int points = 0, expos = 0;
-    int mantDigits = 0, expDigits = 0;
-    for (std::size_t i = 0; i < L; ++i) {
-        const char c = t[i];
-        if ((c == '+' || c == '-') && i == 0) {
-            if (L == 1) return;
-        } else if (c == '.') {
-            ++points;
-            point = i + 1;
-        } else if (c == 'E' || c == 'e') {
-            ++expos;
-            expo = i + 1;
-        } else if ((c == '+' || c == '-') && expo != 0 && i == expo) {
-            // the exponent's sign
-        } else if (isDigit(c)) {
-            ++(expo != 0 ? expDigits : mantDigits);
-        } else {
-            return;
-        }
-    }
-    if (points > 1 || expos > 1 || (points == 1 && expos == 1 && point > expo) || expo == L) return;
-    // A text of that form without digits in its number, or with an exponent
-    // without digits, is not a number either.
-    if (mantDigits == 0 || (expo != 0 && expDigits == 0)) return;
-
-    // The conversion itself; from_chars takes no plus sign.
-    const char* b = t.data();
-    const char* e = t.data() + L;
-    if (*b == '+') ++b;
     float v = 0.0f;
-    const auto [ptr, ec] = std::from_chars(b, e, v, std::chars_format::general);
-    if (ec == std::errc::result_out_of_range) {
-        // Out of range one way or the other: the decimal exponent of the
-        // leading digit tells which.
+    switch (realWord(text.sub(0, L).sv(), v)) {
+        case WordValue::Ok:
+        case WordValue::TooSmall:  // zero or a subnormal, with the text's sign
+            break;
+        case WordValue::Bad:
         // Beyond the largest real the text is bad input, like any other
-        // text that gives no number: the callers refuse it and ask again
-        // or complain about the file, instead of ending the run.
-        if (leadingExponent(t) >= 0) return;
-        // Below the smallest real: zero with the text's sign.
-        double d = 0.0;
-        const auto rd = std::from_chars(b, e, d, std::chars_format::general);
-        v = rd.ec == std::errc() ? static_cast<float>(d) : 0.0f;
-        if (t[0] == '-' && v == 0.0f) v = -0.0f;
-    } else if (ec != std::errc() || ptr != e) {
-        raiseInternal(err, "E-Conversion error", "QVCHTR");
-        return;
+        // text that gives no number: the callers refuse it and ask again or
+        // complain about the file, instead of ending the run.
+        case WordValue::TooLarge:
+            return;
+        case WordValue::Unconverted:
+            raiseInternal(err, "E-Conversion error", "QVCHTR");
+            return;
     }
     value = v;
     isReal = true;
@@ -168,21 +112,17 @@ void QVPITC(int value, ChRef text, int& count, ChRef err) {
         raiseInternal(err, "E-Negative integer not allowed here", "QVPITC");
         return;
     }
-    char field[20];
-    plat::editInt(value, 20, field);
-    std::size_t first = 20;
-    while (first > 0 && field[first - 1] != ' ') --first;
-    const ChView digits(field + first, 20 - first);
-    text = digits;
-    count = static_cast<int>(digits.size());
+    putDigits(value, text, count);
 }
 
 void QVAITC(int value, ChRef text, int& count, ChRef err) {
-    if (value < 0 && value != std::numeric_limits<int>::min()) {
+    if (value < 0) {
+        // The magnitude is taken in 64 bits: the most negative integer has
+        // none among the 4-byte integers, yet it is a value like any other
+        // that a message may have to show.
         if (text.size() > 0) text[0] = '-';
         int n = 0;
-        QVPITC(-value, text.sub(1), n, err);
-        if (passOn(err, "QVAITC")) return;
+        putDigits(-std::int64_t{value}, text.sub(1), n);
         count = n + 1;
         return;
     }

@@ -12,7 +12,7 @@
 #include "runctl/errtext.h"
 #include "runctl/lineinput.h"
 #include "runctl/numinput.h"
-#include "textdata/numword.h"
+#include "runctl/numword.h"
 
 namespace zv::textdata {
 

@@ -3,8 +3,9 @@
 // numbers converted exactly, and only a line that needs more than that (a
 // bad word, too many values, too long a line, the end of the file) is left
 // to QVINRA, which reads it again and says what is wrong in its own words.
-// Beyond QVINRA's number form the words "NaN", "Inf" and "-Inf" (any case)
-// are read as the non-finite values that value lines show as asterisks.
+// A word is a number here exactly when it is one to QVINRA: both take the
+// library's one number test (realWord), so the scan never keeps a value
+// that QVINRA would refuse.
 #pragma once
 
 #include <span>

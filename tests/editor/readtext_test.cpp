@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -252,6 +256,43 @@ TEST_F(ReadText, MainWorkArrayGrows) {
     EXPECT_EQ(c.dattp.sv(), "RL");
     EXPECT_EQ(c.numdim, 1);
     EXPECT_EQ(am.WKREAL[99], 1.5f);
+}
+
+// The bytes of memory the process holds resident; 0 where that is not known.
+std::int64_t residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::int64_t size = 0, resident = 0;
+    if (!(statm >> size >> resident)) return 0;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// A short file may declare a huge array: the room for it is made, yet only
+// the values the file holds take memory before the read stops.
+TEST_F(ReadText, HugeDeclarationOfAShortFileTakesLittleMemory) {
+    if (residentBytes() == 0) GTEST_SKIP() << "resident memory not known here";
+    const struct {
+        const char* text;
+        std::int64_t room;
+        const std::int64_t& capacity;
+    } cases[] = {
+        {"2000000000 real row_order ;\n1 2 3\n", 2000000000, am.MMREAL},
+        {"44000 45000 integer ;\n1 2 3\n", 44000LL * 45000, am.MMINT},
+        {"10000000 strings length 1 ;\na\nb\n", 10000000, am.MMCHAR},
+    };
+    for (const auto& k : cases) {
+        const std::int64_t before = residentBytes();
+        openFile(k.text);
+        Call c = fromFile();
+        c.fileOpen = true;
+        read1(c);
+        EXPECT_FALSE(read) << k.text;
+        EXPECT_LT(residentBytes() - before, std::int64_t{64} << 20) << k.text;
+        // A machine that cannot give the room at all refuses it before the
+        // values: then this case shows nothing.
+        if (k.capacity <= k.room) std::cout << "(no room for " << k.room << " entries here)\n";
+        ErrText closing;
+        CLSEQ(unit, "keep", closing);
+    }
 }
 
 // A file the reader opened is closed after a successful read; the amount-of-

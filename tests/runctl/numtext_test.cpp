@@ -110,6 +110,12 @@ TEST_F(NumText, TextToReal) {
         {"   ", false, 0},
         {"1-2", false, 0},
         {"abc", false, 0},
+        // Words a C library reads as numbers are not numbers here.
+        {"nan", false, 0},
+        {"Inf", false, 0},
+        {"-inf", false, 0},
+        {"infinity", false, 0},
+        {"0x1p3", false, 0},
         // Of the form of a number without being one.
         {".", false, 0},
         {"-.", false, 0},
@@ -149,6 +155,8 @@ TEST_F(NumText, IntegerToDigits) {
         {-42, 5, true, "-42  ", 3},
         {42, 5, true, "42   ", 2},
         {-2147483647, 12, true, "-2147483647 ", 11},
+        {std::numeric_limits<int>::min(), 12, true, "-2147483648 ", 11},
+        {std::numeric_limits<int>::min(), 5, true, "-2147", 11},
     };
     for (const Case& c : cases) {
         std::string s(c.len, '#');
@@ -169,13 +177,6 @@ TEST_F(NumText, IntegerToDigits) {
     QVPITC(-1, t, count, err);
     EXPECT_EQ(trim(err), "E-Negative integer not allowed here");
     EXPECT_TRUE(bannerWritten());
-
-    // The most negative integer has no magnitude of its own.
-    env.con.clear();
-    ErrText err2;
-    QVAITC(std::numeric_limits<int>::min(), t, count, err2);
-    EXPECT_EQ(trim(err2), "E-Negative integer not allowed here");
-    EXPECT_EQ(lastLine(), "   (ERROR RETURN FROM ROUTINE: QVAITC)");
 }
 
 TEST_F(NumText, NextWord) {

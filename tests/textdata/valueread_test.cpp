@@ -118,8 +118,13 @@ TEST_F(ValueRead, RealArrayFromFile) {
         {"row", {2, 3, 2, 1, 1, 1, 1}, 3, "1 2 3\n4 5 6\n7 8 9\n10 11 12\n", array, 1},
         {"col", {2, 3, 2, 1, 1, 1, 1}, 3, "1 4\n2 5\n3 6\n7 10\n8 11\n9 12\n", array, 1},
         {"sso", {2, 3, 2, 1, 1, 1, 1}, 3, "1,2,3,\n4,5,6,99\n! between\n7,8,9,\n10,11,12,\n", array, 1},
-        {"row", {5, 1, 1, 1, 1, 1, 1}, 1, "1 2*3 ! comment\n! only a comment\nNaN, -inf\n", {1, 3, 3, NaN, -Inf}, 1},
-        {"sso", {5, 1, 1, 1, 1, 1, 1}, 1, "1;2;INF;\n4 5\n", {1, 2, Inf, 4, 5}, 1},
+        {"row", {5, 1, 1, 1, 1, 1, 1}, 1, "1 2*3 ! comment\n! only a comment\n4, -5\n", {1, 3, 3, 4, -5}, 1},
+        // Runs take numbers only; spreadsheet rows also take the words for
+        // values that are not finite.
+        {"row", {3, 1, 1, 1, 1, 1, 1}, 1, "1 NaN 2\n", {1, 0, 0}, 0},
+        {"row", {2, 2, 1, 1, 1, 1, 1}, 2, "1 2\ninf 3\n", {1, 0, 2, 0}, 0},
+        {"col", {2, 1, 1, 1, 1, 1, 1}, 1, "-inf 2\n", {0, 0}, 0},
+        {"sso", {5, 1, 1, 1, 1, 1, 1}, 1, "1;2;INF;\nnan -Inf\n", {1, 2, Inf, NaN, -Inf}, 1},
         {"row", {2, 3, 1, 1, 1, 1, 1}, 2, "1 2 3\n4 5\n", {1, 4, 2, 5, 3, 0}, 0},  // ends within a row
         {"row", {2, 0, 4, 1, 1, 1, 1}, 3, "", {0, 0, 0, 0}, 1},                  // nothing to read
         // A value beyond the largest real is bad data, not a fault.

@@ -1,26 +1,15 @@
-#include "textdata/numword.h"
+#include "runctl/numword.h"
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <limits>
 #include <system_error>
 
-namespace zv::textdata {
+namespace zv {
 
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool sameNoCase(std::string_view w, std::string_view lower) {
-    if (w.size() != lower.size()) return false;
-    for (std::size_t i = 0; i < w.size(); ++i) {
-        char c = w[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lower[i]) return false;
-    }
-    return true;
-}
 
 // The number form: [sign] digits/point [E|e [sign] digits].
 bool realForm(std::string_view w) {
@@ -78,27 +67,13 @@ long leadingExponent(std::string_view w) {
 }  // namespace
 
 WordValue realWord(std::string_view w, float& v) {
-    if (w.size() <= 4 && w.size() >= 3) {
-        if (sameNoCase(w, "nan")) {
-            v = std::numeric_limits<float>::quiet_NaN();
-            return WordValue::Ok;
-        }
-        if (sameNoCase(w, "inf")) {
-            v = std::numeric_limits<float>::infinity();
-            return WordValue::Ok;
-        }
-        if (sameNoCase(w, "-inf")) {
-            v = -std::numeric_limits<float>::infinity();
-            return WordValue::Ok;
-        }
-    }
     if (!realForm(w)) return WordValue::Bad;
     const char* b = w.data();
     const char* e = w.data() + w.size();
     if (*b == '+') ++b;
     const auto [ptr, ec] = std::from_chars(b, e, v, std::chars_format::general);
     if (ec == std::errc() && ptr == e) return WordValue::Ok;
-    if (ec != std::errc::result_out_of_range) return WordValue::Bad;
+    if (ec != std::errc::result_out_of_range) return WordValue::Unconverted;
     if (leadingExponent(w) >= 0) return WordValue::TooLarge;
     double d = 0.0;
     const auto rd = std::from_chars(b, e, d, std::chars_format::general);
@@ -125,4 +100,4 @@ WordValue intWord(std::string_view w, int& v) {
     return WordValue::Ok;
 }
 
-}  // namespace zv::textdata
+}  // namespace zv
