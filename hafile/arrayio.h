@@ -63,8 +63,9 @@ bool sizesSound(ChView header, ChView dataType, std::span<const int> sizes, ChVi
 // searched for with PS4BFS ("There is no header ..." and "E-HEADER NOT FOUND"
 // when it is missing) and the description record that follows it is read
 // with RDR2HA (7 dimensions at most), the long name into `longName` (70
-// characters), and its sizes are checked by sizesSound.  Errors are reported under `routine`; returns true when the
-// description was read, the file then standing after it.
+// characters), and its sizes are checked by sizesSound.  Errors are reported
+// under `routine`; returns true when the description was read and its sizes
+// are sound, the file then standing after it.
 bool findArrayDescription(int unit, ChView header, ArrayDescription& desc, ChRef longName, ChView routine,
                           ChRef err);
 

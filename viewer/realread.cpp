@@ -136,8 +136,8 @@ void GRVDEB(int unit, ChView header, std::span<float> values, int capacity, ChVi
         if (ha::failEQ(n2, sizes[1], "E 3 520", name, err)) return;
         ndim = 2;
     } else if (sameText(det.dataType, "RL") || sameText(det.dataType, "RE")) {
-        // Data records whose sizes differ from the description's are refused
-        // before they are read, so that they never overrun the room given.
+        // Data records whose sizes differ from the description's mark a
+        // damaged file: the reader refuses them before any value is read.
         std::array<int, 7> found{};
         RD7RB1(unit, RECORD_CODE, capacity, room, start, sizes, found, err);
         if (passOn(err, name)) return;
