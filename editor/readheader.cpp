@@ -7,6 +7,7 @@
 #include "editor/arrayshape.h"
 #include "editor/headtable.h"
 #include "hafile/array7.h"
+#include "hafile/arrayio.h"
 #include "hafile/chararray.h"
 #include "hafile/layout.h"
 #include "hafile/lookup.h"
@@ -156,9 +157,12 @@ void readData(ArrayMod& am, int unit, ChView header, ChView tp, std::span<const 
         if (main) GETRVN(unit, header, am.WKREAL, capacityArg(am.MMREAL), 1, rows, cols, longName, err);
         else GETRVN(unit, header, am.WKRMOD, capacityArg(am.MMRMOD), 1, rows, cols, longName, err);
     } else if (t == "RL" || t == "RE") {
+        // The room was made for the sizes of the description record: data
+        // records of other sizes are refused before they are read.
+        const std::span<const int, MAXDIM> described = sizes.first<MAXDIM>();
         std::array<int, MAXDIM> read{};
-        if (main) RD7RB1(unit, "    ", capacityArg(am.MMREAL), am.WKREAL, 1, read, err);
-        else RD7RB1(unit, "    ", capacityArg(am.MMRMOD), am.WKRMOD, 1, read, err);
+        if (main) RD7RB1(unit, "    ", capacityArg(am.MMREAL), am.WKREAL, 1, described, read, err);
+        else RD7RB1(unit, "    ", capacityArg(am.MMRMOD), am.WKRMOD, 1, described, read, err);
     } else {
         internalWithValue(err, "E - Unexpected data type ", tp);
         return;
@@ -298,6 +302,7 @@ void TVRDH(ArrayMod& am, int unit, ChView header, char chtype, int sizeCheck, Ch
     int nstored = 0;
     RDR2HA(unit, tp, storage, MAXDIM, nstored, file, longName, err);
     if (passOn(err, NAME)) return;
+    if (!ha::sizesSound(header, tp, file, NAME, err)) return;
     nstored = std::min(std::max(nstored, 0), MAXDIM);
 
     if (!goOn(checkType(chtype, dtype, tp, err))) return;

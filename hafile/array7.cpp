@@ -510,8 +510,12 @@ private:
 // in large transfers may fill places inside the array before one of them is
 // found to differ); each block must lie inside the sizes, so no value lands
 // outside the array's place, must not cover a value again, and the values
-// stored must add up to the whole array.
-void readRecords(int unit, ChView code, const Target& t, std::span<int, 7> sizesOut, ChView routine, ChRef err) {
+// stored must add up to the whole array.  When the caller gives the sizes
+// that the array's description record stated (`described`, else empty), the
+// sizes record must repeat them: a file whose two records disagree is
+// damaged, and it is refused before any value is stored.
+void readRecords(int unit, ChView code, const Target& t, std::span<const int> described, std::span<int, 7> sizesOut,
+                 ChView routine, ChRef err) {
     if (code.size() > MAX_CODE) {
         raiseInternal(err, "E-Blanks too long", routine);
         return;
@@ -557,6 +561,8 @@ void readRecords(int unit, ChView code, const Target& t, std::span<int, 7> sizes
     for (std::size_t k = 0; k < MAXDIM; ++k) sizesOut[k] = static_cast<int>(sz[k] = ha::loadInt(ints + 8 + 4 * k));
     for (std::size_t k = 0; k < MAXDIM; ++k)
         if (ha::failLE(0, sz[k], "E 2 120", routine, err)) return;
+    for (std::size_t k = 0; k < described.size(); ++k)
+        if (ha::failEQ(sz[k], described[k], "E 3 510", routine, err)) return;
 
     Layout l;
     int64_t total = 0;
@@ -754,19 +760,22 @@ void WR7RM(int unit, ChView access, ChView code, int /*recno*/, std::span<const 
 
 // --- readers --------------------------------------------------------------------------
 
-void RD7RB1(int unit, ChView code, int dim, std::span<float> vector, int start, std::span<int, 7> sizes,
-            ChRef err) {
+namespace {
+
+void readVector(int unit, ChView code, int dim, std::span<float> vector, int start, std::span<const int> described,
+                std::span<int, 7> sizes, ChRef err) {
     const ChView name = "RD7RB1";
     if (ha::failLE(1, start, "E 1 110", name, err)) return;
     if (dim > 0 && static_cast<std::size_t>(dim) > vector.size()) {
         raiseInternal(err, SHORT_ARRAY, name);
         return;
     }
-    readRecords(unit, code, Target(vector.data(), dim, start), sizes, name, err);
+    readRecords(unit, code, Target(vector.data(), dim, start), described, sizes, name, err);
 }
 
-void RD7RM(int unit, ChView access, ChView code, int /*recno*/, std::span<const int, 7> d, std::span<float> array,
-           std::span<const int, 7> s, std::span<int, 7> sizes, ChRef err) {
+void readDeclared(int unit, ChView access, ChView code, int /*recno*/, std::span<const int, 7> d,
+                  std::span<float> array, std::span<const int, 7> s, std::span<const int> described,
+                  std::span<int, 7> sizes, ChRef err) {
     const ChView name = "RD7RM";
     if (access.sameAs("dir")) {
         raiseInternal(err, NO_DIRECT, name);
@@ -789,7 +798,29 @@ void RD7RM(int unit, ChView access, ChView code, int /*recno*/, std::span<const 
         raiseInternal(err, SHORT_ARRAY, name);
         return;
     }
-    readRecords(unit, code, Target(array.data(), d, s), sizes, name, err);
+    readRecords(unit, code, Target(array.data(), d, s), described, sizes, name, err);
+}
+
+}  // namespace
+
+void RD7RB1(int unit, ChView code, int dim, std::span<float> vector, int start, std::span<int, 7> sizes,
+            ChRef err) {
+    readVector(unit, code, dim, vector, start, {}, sizes, err);
+}
+
+void RD7RB1(int unit, ChView code, int dim, std::span<float> vector, int start, std::span<const int, 7> described,
+            std::span<int, 7> sizes, ChRef err) {
+    readVector(unit, code, dim, vector, start, described, sizes, err);
+}
+
+void RD7RM(int unit, ChView access, ChView code, int recno, std::span<const int, 7> d, std::span<float> array,
+           std::span<const int, 7> s, std::span<int, 7> sizes, ChRef err) {
+    readDeclared(unit, access, code, recno, d, array, s, {}, sizes, err);
+}
+
+void RD7RM(int unit, ChView access, ChView code, int recno, std::span<const int, 7> d, std::span<float> array,
+           std::span<const int, 7> s, std::span<const int, 7> described, std::span<int, 7> sizes, ChRef err) {
+    readDeclared(unit, access, code, recno, d, array, s, described, sizes, err);
 }
 
 void FGR7CE(int unit, ChView header, std::span<float> array, std::span<const int, 7> d, std::span<const int, 7> s,
@@ -901,9 +932,9 @@ void FGR7CE(int unit, ChView header, std::span<float> array, std::span<const int
         else
             XR2R1B(unit, dwsize, dwork, dwstart, got[0], got[1], BLANK_CODE, codeBuffer, err);
     } else if (direct) {
-        RD7RM(unit, "seq", BLANK_CODE, 0, d, array, s, got, err);
+        RD7RM(unit, "seq", BLANK_CODE, 0, d, array, s, fs, got, err);
     } else {
-        RD7RB1(unit, BLANK_CODE, dwsize, dwork, dwstart, got, err);
+        RD7RB1(unit, BLANK_CODE, dwsize, dwork, dwstart, fs, got, err);
     }
     if (passOn(err, name)) return;
     if (got != fs) {

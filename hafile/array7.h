@@ -68,9 +68,20 @@ void WR7RM(int unit, ChView access, ChView code, int recno, std::span<const int,
 void RD7RB1(int unit, ChView code, int dim, std::span<float> vector, int start, std::span<int, 7> sizes,
             ChRef err);
 
+// RD7RB1 for an array whose description record gave the sizes `described`:
+// a sizes record that gives others marks a damaged file, refused by the
+// consistency check "E 3 510" before any value is read.  The readers of an
+// array found by its header read its data this way.
+void RD7RB1(int unit, ChView code, int dim, std::span<float> vector, int start, std::span<const int, 7> described,
+            std::span<int, 7> sizes, ChRef err);
+
 // Reads the data records of one array into the declared array from `s` on.
 void RD7RM(int unit, ChView access, ChView code, int recno, std::span<const int, 7> d, std::span<float> array,
            std::span<const int, 7> s, std::span<int, 7> sizes, ChRef err);
+
+// RD7RM with the sizes of the description record, checked as RD7RB1 does.
+void RD7RM(int unit, ChView access, ChView code, int recno, std::span<const int, 7> d, std::span<float> array,
+           std::span<const int, 7> s, std::span<const int, 7> described, std::span<int, 7> sizes, ChRef err);
 
 // Finds the real array `header` ("RL", "RE" or "2R"), checks that its sizes
 // are `expect` up to dimensions of size 1, and reads it into the declared

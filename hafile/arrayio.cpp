@@ -1,5 +1,6 @@
 #include "hafile/arrayio.h"
 
+#include <algorithm>
 #include <string>
 
 #include "hafile/layout.h"
@@ -48,6 +49,22 @@ void recordReadFailure(int unit, int ios, ChView routine, ChRef err) {
     readError("\\n  **STOP since error during read from unit number %i.", unit, ios, routine, err);
 }
 
+bool sizesSound(ChView header, ChView dataType, std::span<const int> sizes, ChView routine, ChRef err) {
+    const bool sevenD = dataType.sv() == "RL" || dataType.sv() == "RE";
+    const std::size_t checked = sevenD ? sizes.size() : std::min<std::size_t>(2, sizes.size());
+    for (std::size_t c = 0; c < checked; ++c) {
+        const int least = (dataType.sv() == "1C" && c == 1) ? 1 : 0;
+        if (sizes[c] >= least) continue;
+        QVTO1("\\n  ** Error reading array with header '%s'.", header, 0, err);
+        if (!isErr(err)) QVTO("\\n  ** Unexpected size of data.", err);
+        if (!isErr(err)) QVTO2("   NELS(%i) = %i", "\\x", " ", " ", static_cast<int>(c + 1), sizes[c], err);
+        if (passOn(err, routine)) return false;
+        raise(err, "E-UNEXPECTED SIZE OF DATA", routine);
+        return false;
+    }
+    return true;
+}
+
 bool findArrayDescription(int unit, ChView header, ArrayDescription& desc, ChRef longName, ChView routine,
                           ChRef err) {
     if (header.size() != HEADER_LENGTH) {
@@ -65,7 +82,8 @@ bool findArrayDescription(int unit, ChView header, ArrayDescription& desc, ChRef
     }
     RDR2HA(unit, desc.dataType, desc.storage, static_cast<int>(desc.sizes.size()), desc.ndim, desc.sizes, longName,
            err);
-    return !passOn(err, routine);
+    if (passOn(err, routine)) return false;
+    return sizesSound(header, desc.dataType, desc.sizes, routine, err);
 }
 
 bool failLE(std::int64_t a, std::int64_t b, ChView code, ChView routine, ChRef err) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <span>
 
 #include "runctl/fixtext.h"
 
@@ -48,13 +49,23 @@ struct ArrayDescription {
     std::array<int, 7> sizes{1, 1, 1, 1, 1, 1, 1};  // sizes beyond n stay 1
 };
 
+// The sizes of a description record, checked before anything is taken from
+// them: for "RL" and "RE" every one of `sizes` at least 0, for the other
+// types the first two (the string length of "1C" at least 1).  A failure
+// writes "\n  ** Error reading array with header '<header>'.", "\n  **
+// Unexpected size of data." and "   NELS(<k>) = <size>", and gives
+// "E-UNEXPECTED SIZE OF DATA" with the trace under `routine`: such a file is
+// damaged.  Returns true when the sizes are sound.
+bool sizesSound(ChView header, ChView dataType, std::span<const int> sizes, ChView routine, ChRef err);
+
 // The first steps of the readers of an array by header: a header of other
 // than 4 characters is refused ("E-UNEXPECTED HEADER LENGTH"), the header is
 // searched for with PS4BFS ("There is no header ..." and "E-HEADER NOT FOUND"
 // when it is missing) and the description record that follows it is read
 // with RDR2HA (7 dimensions at most), the long name into `longName` (70
-// characters).  Errors are reported under `routine`; returns true when the
-// description was read, the file then standing after it.
+// characters), and its sizes are checked by sizesSound.  Errors are reported
+// under `routine`; returns true when the description was read and its sizes
+// are sound, the file then standing after it.
 bool findArrayDescription(int unit, ChView header, ArrayDescription& desc, ChRef longName, ChView routine,
                           ChRef err);
 

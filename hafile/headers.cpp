@@ -469,17 +469,7 @@ void LSTHDS(int unit, int capacity, ChView parameterName, ChList headers, int fi
         const bool sevenD = type == "RL" || type == "RE";
 
         // The sizes are checked before anything else is taken from them.
-        const std::size_t checked = sevenD ? d : std::min<std::size_t>(2, d);
-        for (std::size_t c = 0; c < checked; ++c) {
-            const int least = (type == "1C" && c == 1) ? 1 : 0;
-            if (dims[c] >= least) continue;
-            QVTO1("\\n  ** Error reading array with header '%s'.", header, 0, err);
-            if (!isErr(err)) QVTO("\\n  ** Unexpected size of data.", err);
-            if (!isErr(err)) QVTO2("   NELS(%i) = %i", "\\x", " ", " ", static_cast<int>(c + 1), dims[c], err);
-            if (passOn(err, name)) return false;
-            raise(err, "E-UNEXPECTED SIZE OF DATA", name);
-            return false;
-        }
+        if (!ha::sizesSound(header, dataTypes[row], std::span<const int>(dims.data(), d), name, err)) return false;
         std::span<int> rowSizes = sizes.subspan(row * d, d);
         std::fill(rowSizes.begin(), rowSizes.end(), 1);
         std::copy_n(dims.begin(), sevenD ? d : std::min<std::size_t>(2, d), rowSizes.begin());

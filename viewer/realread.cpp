@@ -136,11 +136,11 @@ void GRVDEB(int unit, ChView header, std::span<float> values, int capacity, ChVi
         if (ha::failEQ(n2, sizes[1], "E 3 520", name, err)) return;
         ndim = 2;
     } else if (sameText(det.dataType, "RL") || sameText(det.dataType, "RE")) {
+        // Data records whose sizes differ from the description's mark a
+        // damaged file: the reader refuses them before any value is read.
         std::array<int, 7> found{};
-        RD7RB1(unit, RECORD_CODE, capacity, room, start, found, err);
+        RD7RB1(unit, RECORD_CODE, capacity, room, start, sizes, found, err);
         if (passOn(err, name)) return;
-        for (int d = 0; d < used; ++d)
-            if (ha::failEQ(found[std::size_t(d)], sizes[std::size_t(d)], "E 3 510", name, err)) return;
     } else {
         raiseInternal(err, "E-Unexpected DTYPE", name);
         return;

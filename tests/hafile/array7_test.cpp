@@ -311,6 +311,50 @@ TEST_F(Array7Test, DamagedDataRecordsAreRefusedAndNothingLandsOutsideTheRoom) {
     }
 }
 
+// A description record whose sizes are not those of the array's data
+// records marks a damaged file.  The whole-array reader refuses it before a
+// single value reaches the caller's array, whether the values would go
+// straight in (the expected sizes are the description's) or through the work
+// vector; a negative size is refused as soon as the description is read.
+TEST_F(Array7Test, DescriptionThatDisagreesWithTheDataRecordsIsRefused) {
+    const std::string data = sizesRec({3, 7, 2, 2, 1, 1, 1, 1, 1}) + boundsRec(2, {1, 2, 1, 2}) + valuesRec(1, 4);
+    struct Case {
+        const char* name;
+        Sizes described, expect;
+        const char* err;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"sound", sizes7({2, 2}), sizes7({2, 2}), "", ""},
+        {"more values described", sizes7({2, 2, 3}), sizes7({2, 2, 3}), "E--TYPE: 3  POSITION: 510",
+         " Their values are 1 and 3."},
+        {"fewer values described", sizes7({2, 1}), sizes7({2, 1}), "E--TYPE: 3  POSITION: 510",
+         " Their values are 2 and 1."},
+        {"fewer, through the work vector", sizes7({2, 1}), sizes7({1, 2}), "E--TYPE: 3  POSITION: 510",
+         "(ERROR RETURN FROM ROUTINE: RD7RB1)"},
+        {"size 0 described", sizes7({2, 0}), sizes7({2, 0}), "E--TYPE: 3  POSITION: 510",
+         " Their values are 2 and 0."},
+        {"negative size described", sizes7({2, -2}), sizes7({2, 2}), "E-UNEXPECTED SIZE OF DATA", "    NELS(2) = -2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.con.clear();
+        err = "";
+        ASSERT_TRUE(openBytes("d.har", MARK + rec("ABCD") + rec(desc("RL", 7, {c.described.begin(), c.described.end()})) + data));
+        const Sizes d = sizes7({2, 2, 3});
+        std::vector<float> a(count(d), -1.0f), work(13, -1.0f);
+        Chars<70> ln;
+        FGTR7C(unit, "ABCD", a, d, sizes7({}), c.expect, false, ln, 12, work, 1, err);
+        EXPECT_EQ(errText(), c.err);
+        if (*c.err) {
+            EXPECT_TRUE(screenHas(c.message)) << env.con.text();
+            EXPECT_EQ(a, std::vector<float>(count(d), -1.0f));
+            EXPECT_EQ(work, std::vector<float>(13, -1.0f));
+        }
+        close();
+    }
+}
+
 // Blocks must not cover a value twice: two blocks that overlap but add up
 // to the whole array would leave a value unread.  Blocks in another order
 // than the writer's are still read when they do not overlap.

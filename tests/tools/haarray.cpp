@@ -220,7 +220,14 @@ void writeArray(int unit, const HaArray& a, ChRef err) {
         QVBNF1("mmrlr", mmrecl, err);
         if (passOn(err, "HATOOL")) return;
         const std::array<int, MAXDIM> one{1, 1, 1, 1, 1, 1, 1};
-        if (t == "RL")
+        if (t == "RL" && a.described) {
+            // A damaged array: a description record whose sizes differ from
+            // those of its data records, written record by record.
+            Chars<70> fitted;
+            CKHLN(a.header, a.longName, fitted, err);
+            if (!isErr(err)) ha::writeArrayHead(unit, a.header, "RL", fitted, *a.described, "HATOOL", err);
+            if (!isErr(err)) WR7RM(unit, "seq", BLANK_CODE, 0, a.sizes, a.reals, one, a.sizes, mmrecl, err);
+        } else if (t == "RL")
             PUT7R(unit, a.header, a.reals, a.sizes, one, a.sizes, a.longName, mmrecl, true, err);
         else
             PUT7RE(unit, a.header, a.reals, a.sizes, one, a.sizes, true, a.dimflag, a.acdim, a.coef, a.elflag, MAXDIM,

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ struct HaArray {
     std::vector<int> ints;
     // "2R", "RL", "RE": the values, dimension 1 fastest.
     std::vector<float> reals;
+    // "RL" only, for damaged test files: sizes that the description record
+    // gives instead of `sizes`, which the data records keep.
+    std::optional<std::array<int, MAXDIM>> described;
     // "RE": the set and element information as the readers return it.
     bool dimflag = false;
     bool elflag = false;

@@ -6,10 +6,14 @@
 // Every array of the text is written in its order through the library's
 // typed writers (zvtool::writeArray), the reserved ones included, so that
 // zv_hadump OUT prints TEXT again.  Values may be given in any order by
-// their indices; those not given are 0.  Unlike a program of the family the
-// tool closes the file without the duplicate check, so files with two equal
-// headers can be made.  Exit code 0, or 1 after an error (QVENDR); a line it
-// cannot read is named on standard error (exit code 2).
+// their indices; those not given are 0.  An "RL" array may add the line
+// "described sizes N1 ... N7": its description record then gives those sizes
+// while its data records keep those of "sizes", a damaged array that the
+// readers must refuse (zv_hadump cannot print such a file back).  Unlike a
+// program of the family the tool closes the file without the duplicate check,
+// so files with two equal headers can be made.  Exit code 0, or 1 after an
+// error (QVENDR); a line it cannot read is named on standard error (exit
+// code 2).
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -129,6 +133,13 @@ bool arrayLine(zvtool::HaArray& a, const std::string& line) {
         } else {
             a.reals.assign(std::size_t(count(a)), 0.0f);
         }
+    } else if (word == "described" && t == "RL") {
+        // "described sizes ...": a damaged description record.
+        std::array<int, zvtool::MAXDIM> d{1, 1, 1, 1, 1, 1, 1};
+        in >> word;
+        for (std::size_t k = 0; k < d.size() && in >> d[k]; ++k) {
+        }
+        a.described = d;
     } else if (word == "string") {
         int k = 0;
         in >> k;
