@@ -145,7 +145,12 @@ TEST_F(CharArrayTest, DamagedBlocksAreRefused) {
         SCOPED_TRACE(c.name);
         env.con.clear();
         err = "";
-        ASSERT_TRUE(openBytes("d.har", MARK + rec("CHAR") + rec(desc("1C", 2, {3, 2})) + c.records));
+        // An array follows, so that records shorter than the description
+        // meet their own checks rather than the measure of the file; the
+        // cut file ends with them.
+        const bool cut = std::string_view(c.err) == "E--END OF FILE DURING READ";
+        const std::string after = cut ? "" : rec("NEXT") + rec(desc("1C", 2, {1, 40})) + blk("    ", 1, 1, 1, std::string(40, 'n'));
+        ASSERT_TRUE(openBytes("d.har", MARK + rec("CHAR") + rec(desc("1C", 2, {3, 2})) + c.records + after));
         // Strings 2 to 4 of a list of 4; cell 1 is never touched.
         CharTable list(2, 4);
         for (std::size_t i = 0; i < 4; ++i) list[i] = "##";
