@@ -135,9 +135,9 @@ TEST_F(ReadHeader, ModifyingDataArrayIsNeverGrown) {
 }
 
 // A damaged description whose sizes multiply beyond 64 bits: the count must
-// not wrap round into something that seems to fit; the array is refused for
-// want of room, without asking for the memory.
-TEST_F(ReadHeader, CountBeyondAnyWorkArrayIsRefusedForWantOfRoom) {
+// not wrap round into something that seems to fit; no file holds it, so the
+// file is refused as damaged, without asking for the memory.
+TEST_F(ReadHeader, CountBeyondAnyFileIsRefusedAsDamaged) {
     std::string bytes = env.readFile("in.har");
     const std::size_t at = bytes.find("    RLFULL");  // the description of ONES
     ASSERT_NE(at, std::string::npos);
@@ -150,12 +150,11 @@ TEST_F(ReadHeader, CountBeyondAnyWorkArrayIsRefusedForWantOfRoom) {
     env.con.clear();
     am.budgetBytes = std::int64_t(1) << 30;
     readArray("ONES", 'e', 0, "RL");
-    EXPECT_TRUE(err.blank()) << err.str();
+    EXPECT_EQ(err.view().trimmed().sv(), "E--END OF FILE DURING READ");
     EXPECT_TRUE(found);
     EXPECT_FALSE(read);
     const std::string text = env.con.text();
-    EXPECT_NE(text.find("The matrix on the file has size 2000000000x2000000000x2000000000."), std::string::npos);
-    EXPECT_NE(text.find("(Data not read.)"), std::string::npos);
+    EXPECT_NE(text.find("The file 'big.har' is too short to hold the array 'ONES': it is damaged."), std::string::npos);
     EXPECT_EQ(text.find("Unable to allocate"), std::string::npos);
 }
 
