@@ -149,7 +149,8 @@ TEST_F(CharArrayTest, DamagedBlocksAreRefused) {
         // meet their own checks rather than the measure of the file; the
         // cut file ends with them.
         const bool cut = std::string_view(c.err) == "E--END OF FILE DURING READ";
-        const std::string after = cut ? "" : rec("NEXT") + rec(desc("1C", 2, {1, 40})) + blk("    ", 1, 1, 1, std::string(40, 'n'));
+        const std::string after =
+            cut ? "" : rec("NEXT") + rec(desc("1C", 2, {1, 40})) + blk("    ", 1, 1, 1, std::string(40, 'n'));
         ASSERT_TRUE(openBytes("d.har", MARK + rec("CHAR") + rec(desc("1C", 2, {3, 2})) + c.records + after));
         // Strings 2 to 4 of a list of 4; cell 1 is never touched.
         CharTable list(2, 4);
