@@ -435,8 +435,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: zv_hamake FILE | zv_hamake --corpus DIR | zv_hamake --strings FILE | zv_hamake --viewer "
                      "FILE | zv_hamake --viewer-sets FILE | zv_hamake --long-strings FILE | zv_hamake --print-files "
-                     "DIR | "
-                     "zv_hamake --set-size FILE HEADER K VALUE\n");
+                     "DIR | zv_hamake --set-size FILE HEADER K VALUE\n");
         return 2;
     }
     QVENDR(err);
