@@ -102,12 +102,17 @@ struct SetArgs {
     std::span<int> elad;
 };
 
-Step readSetInfo(ArrayMod& am, int unit, std::span<const int, 7> file, bool setInfo, SetArgs& a, ChRef err) {
+Step readSetInfo(ArrayMod& am, int unit, ChView header, std::span<const int, 7> file, bool setInfo, SetArgs& a,
+                 ChRef err) {
     int nblk = 0, neltrd = 0, tpstel = 0;
     CharTable enames(STEL_LENGTH, MAXDIM);
     RDHSET(unit, file, setInfo, a.dimflag, a.acdim, a.coef, nblk, neltrd, enames.list(), a.elflag, a.ddset,
            a.setnames, a.setno, a.stelst, a.elnum, tpstel, err);
     if (passOn(err, NAME)) return Step::Error;
+    // STEL grows to the names the set record counts, which the element
+    // blocks still to come must hold.
+    if (setInfo && !ha::fileHoldsArray(unit, header, "RE", file, std::int64_t(tpstel) - neltrd, NAME, err))
+        return Step::Error;
     if (setInfo && am.MMELE <= tpstel) {
         bool ok = false;
         INCST(am, 1, std::int64_t(tpstel) + 1, ok, err);
@@ -307,10 +312,13 @@ void TVRDH(ArrayMod& am, int unit, ChView header, char chtype, int sizeCheck, Ch
 
     if (!goOn(checkType(chtype, dtype, tp, err))) return;
     if (!goOn(checkSizes(sizeCheck, dtype, sizes, file, nstored, err))) return;
+    // The work arrays grow to what the description declares: only when the
+    // file can hold it.
+    if (!ha::fileHoldsArray(unit, header, tp, file, 0, NAME, err)) return;
     if (!goOn(checkRoom(am, dtype, file, nstored, ndim, intst, realst, charst, err))) return;
     if (tp.sv() == "RE") {
         SetArgs a{dimflag, acdim, coef, elflag, ddset, setnames, setno, stelst, elnum, elad};
-        if (!goOn(readSetInfo(am, unit, file, setInfo, a, err))) return;
+        if (!goOn(readSetInfo(am, unit, header, file, setInfo, a, err))) return;
     }
 
     readData(am, unit, header, tp, file, intst, realst, charst, longName, err);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "hafile/layout.h"
 #include "hafile/lookup.h"
@@ -10,6 +11,7 @@
 #include "platform/units.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
+#include "runctl/fileops.h"
 #include "runctl/formatter.h"
 #include "runctl/runstate.h"
 
@@ -65,6 +67,63 @@ bool sizesSound(ChView header, ChView dataType, std::span<const int> sizes, ChVi
     return true;
 }
 
+namespace {
+
+// Products that may exceed every file stay at this bound.
+constexpr std::int64_t BYTES_BOUND = std::int64_t{1} << 62;
+
+std::int64_t boundedProduct(std::int64_t a, std::int64_t b) {
+    if (a <= 0 || b <= 0) return 0;
+    return a > BYTES_BOUND / b ? BYTES_BOUND : a * b;
+}
+
+// The least data bytes of the records after a description: the fields of
+// the first record that every reader takes (code and counts), then the
+// declared strings or values.  Negative sizes count as 0.
+std::int64_t leastDataBytes(ChView dataType, std::span<const int, 7> sizes) {
+    const std::string_view t = dataType.sv();
+    const auto size = [&](std::size_t k) { return std::max<std::int64_t>(0, sizes[k]); };
+    if (t == "1C") return 16 + boundedProduct(size(0), size(1));               // block record head
+    if (t == "2I" || t == "2R") return 32 + boundedProduct(4, boundedProduct(size(0), size(1)));
+    if (t == "RL" || t == "RE") {
+        std::int64_t values = 4;
+        for (std::size_t k = 0; k < sizes.size(); ++k) values = boundedProduct(values, size(k));
+        return 12 + values;  // sizes record: code, countdown, dimensions
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool fileHoldsArray(int unit, ChView header, ChView dataType, std::span<const int, 7> sizes,
+                    std::int64_t elementNames, ChView routine, ChRef err) {
+    int ios = plat::IOS_OK;
+    plat::RecordFile* f = recordFileOf(unit, ios);
+    std::uint64_t left = 0;
+    // A file that cannot be asked is left to the reader, which reports it.
+    if (f == nullptr || f->bytesAfterPosition(left) != plat::IOS_OK) return true;
+    const std::int64_t least =
+        std::min(BYTES_BOUND, leastDataBytes(dataType, sizes) + boundedProduct(12, elementNames));
+    if (static_cast<std::uint64_t>(least) <= left) return true;
+    std::string name;
+    plat::inquireName(unit, name);
+    QVTO2("\\n The file '%t' is too short to hold the array '%s':", " it is damaged.",
+          ChView(std::string_view(name)), header, 0, 0, err);
+    if (passOn(err, routine)) return false;
+    raise(err, "E--END OF FILE DURING READ", routine);
+    return false;
+}
+
+bool checkArrayOnFile(int unit, ChView header, std::int64_t elementNames, ChView routine, ChRef err) {
+    ArrayDescription desc;
+    Chars<70> longName;
+    if (!findArrayDescription(unit, header, desc, longName, routine, err)) return false;
+    if (elementNames > 0 && !fileHoldsArray(unit, header, desc.dataType, desc.sizes, elementNames, routine, err))
+        return false;
+    QVBSP(unit, 2, err);
+    return !passOn(err, routine);
+}
+
 bool findArrayDescription(int unit, ChView header, ArrayDescription& desc, ChRef longName, ChView routine,
                           ChRef err) {
     if (header.size() != HEADER_LENGTH) {
@@ -83,7 +142,8 @@ bool findArrayDescription(int unit, ChView header, ArrayDescription& desc, ChRef
     RDR2HA(unit, desc.dataType, desc.storage, static_cast<int>(desc.sizes.size()), desc.ndim, desc.sizes, longName,
            err);
     if (passOn(err, routine)) return false;
-    return sizesSound(header, desc.dataType, desc.sizes, routine, err);
+    if (!sizesSound(header, desc.dataType, desc.sizes, routine, err)) return false;
+    return fileHoldsArray(unit, header, desc.dataType, desc.sizes, 0, routine, err);
 }
 
 bool failLE(std::int64_t a, std::int64_t b, ChView code, ChView routine, ChRef err) {

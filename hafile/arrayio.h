@@ -58,14 +58,35 @@ struct ArrayDescription {
 // damaged.  Returns true when the sizes are sound.
 bool sizesSound(ChView header, ChView dataType, std::span<const int> sizes, ChView routine, ChRef err);
 
+// The check made before storage is sized from a file's word: the records
+// that follow an array's description (the file standing just after it) must
+// have room on the file for what the description declares, with
+// `elementNames` further element names of 12 characters still to come in
+// element blocks.  The least they can take is counted: each string of a
+// "1C" array at its length, each value 4 bytes, and the first record's
+// fields that are certain; framing bytes are not counted, so files of any
+// prefix form or the escaped form pass.  A file that is shorter is damaged:
+// "\n The file '<name>' is too short to hold the array '<header>': it is
+// damaged." and "E--END OF FILE DURING READ" under `routine`, before
+// anything is read or allocated.  Returns true when the file can hold it.
+bool fileHoldsArray(int unit, ChView header, ChView dataType, std::span<const int, 7> sizes,
+                    std::int64_t elementNames, ChView routine, ChRef err);
+
+// For a caller that sizes its storage before its reader looks for the
+// array: finds the array of `header` as findArrayDescription does (errors
+// and all), makes the check of fileHoldsArray and leaves the file at the
+// array's header record, where the reader's search finds it at once.
+bool checkArrayOnFile(int unit, ChView header, std::int64_t elementNames, ChView routine, ChRef err);
+
 // The first steps of the readers of an array by header: a header of other
 // than 4 characters is refused ("E-UNEXPECTED HEADER LENGTH"), the header is
 // searched for with PS4BFS ("There is no header ..." and "E-HEADER NOT FOUND"
 // when it is missing) and the description record that follows it is read
 // with RDR2HA (7 dimensions at most), the long name into `longName` (70
-// characters), and its sizes are checked by sizesSound.  Errors are reported
-// under `routine`; returns true when the description was read and its sizes
-// are sound, the file then standing after it.
+// characters), its sizes are checked by sizesSound, and the file is
+// checked to hold what the description declares (fileHoldsArray).  Errors
+// are reported under `routine`; returns true when the description was read
+// and is sound, the file then standing after it.
 bool findArrayDescription(int unit, ChView header, ArrayDescription& desc, ChRef longName, ChView routine,
                           ChRef err);
 

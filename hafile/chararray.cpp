@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "hafile/arrayio.h"
@@ -11,6 +13,7 @@
 #include "hafile/lookup.h"
 #include "platform/iostat.h"
 #include "platform/recfile.h"
+#include "platform/units.h"
 #include "runctl/constants.h"
 #include "runctl/errtrace.h"
 #include "runctl/fileops.h"
@@ -60,6 +63,21 @@ int readHead(plat::RecordFile& f, std::vector<unsigned char>& head) {
     if (ios == plat::IOS_OK) ios = f.get(head.data(), head.size());
     if (ios == plat::IOS_OK) ios = f.endRead();
     return ios;
+}
+
+// A record holds its strings and nothing after them, so one with bytes past
+// its count of strings of the array's length has strings of another length
+// than the description gives (or a wrong count): the array is damaged and
+// is refused rather than read shifted.
+void longerRecord(int unit, int64_t count, int length, ChView routine, ChRef err) {
+    std::string name;
+    plat::inquireName(unit, name);
+    QVTO1("\\n A record of character data on the file '%t'", ChView(std::string_view(name)), 0, err);
+    if (!isErr(err))
+        QVTO2("  holds more than %i strings of length %i: it is damaged.", "\\x", " ", " ", ha::clampInt(count),
+              length, err);
+    if (passOn(err, routine)) return;
+    raise(err, "E--READ ERROR", routine);
 }
 
 // The messages of a list too short for the array on the file.
@@ -265,6 +283,10 @@ void XMRCBD(int unit, int capacity, ChView parameterName, ChList strings, int fi
         if (ios == plat::IOS_OK) ios = f->endRead();
         if (ios != plat::IOS_OK) {
             ha::recordReadFailure(unit, ios, name, err);
+            return;
+        }
+        if (k == static_cast<std::size_t>(count) && f->skippedData()) {
+            longerRecord(unit, count, length, name, err);
             return;
         }
         next += count;

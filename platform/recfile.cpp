@@ -44,6 +44,7 @@ void RecordFile::resetState() {
     openLength_ = false;
     recordDone_ = false;
     cut_ = false;
+    skippedData_ = false;
     prefixBytes_ = 0;
     length_ = 0;
     remaining_ = 0;
@@ -335,6 +336,7 @@ int RecordFile::getEscaped(unsigned char* dst, std::size_t n) {
 
 int RecordFile::skipEscaped() {
     bool escapeNext = false;
+    skippedData_ = false;
     for (;;) {
         const unsigned char* p = nullptr;
         std::size_t avail = 0;
@@ -352,21 +354,32 @@ int RecordFile::skipEscaped() {
             } else if (b == kRecordEnd) {
                 file_.advance(i + 1);
                 recordDone_ = true;
+                skippedData_ = skippedData_ || i > 0;
                 return IOS_OK;
             }
         }
+        skippedData_ = skippedData_ || avail > 0;
         file_.advance(avail);
     }
 }
 
 int RecordFile::endRead() {
+    skippedData_ = false;
     if (!reading_) return IOS_OK;
     reading_ = false;
     if (escaped_) return recordDone_ ? IOS_OK : skipEscaped();
+    skippedData_ = remaining_ > 0;
     std::uint64_t trailer = static_cast<std::uint64_t>(lengthCodeSize(length_ + prefixBytes_));
     int s = file_.skip(remaining_ + trailer);
     remaining_ = 0;
     cut_ = s == IOS_EOF;
+    return s;
+}
+
+int RecordFile::bytesAfterPosition(std::uint64_t& out) {
+    std::uint64_t size = 0;
+    const int s = file_.size(size);
+    out = s == IOS_OK && size > file_.tell() ? size - file_.tell() : 0;
     return s;
 }
 

@@ -46,6 +46,10 @@ public:
     bool escaped() const { return escaped_; }
     const std::string& path() const { return file_.path(); }
     std::uint64_t tell() const { return file_.tell(); }
+    // Bytes of the file after the position, pending writes included, into
+    // `out`; returns an I/O status.  The size is kept in memory: no system
+    // call.
+    int bytesAfterPosition(std::uint64_t& out);
     int flush() { return file_.flush(); }
 
     // --- writing -------------------------------------------------------
@@ -79,6 +83,9 @@ public:
     int get(void* dst, std::size_t n);
     // Skips the rest of the record's data and its trailer.
     int endRead();
+    // True when the last endRead() stepped over data bytes that the reads
+    // of the record had not taken.
+    bool skippedData() const { return skippedData_; }
     // beginRead + get(n) + endRead.  After IOS_RECORD_SHORT the file is
     // still left after the record.
     int readRecord(void* dst, std::size_t n);
@@ -137,6 +144,7 @@ private:
     bool openLength_ = false;   // written with beginWriteOpen
     bool recordDone_ = false;   // escaped form: the end byte was read already
     bool cut_ = false;          // the last end of file was met inside a record
+    bool skippedData_ = false;  // the last endRead stepped over unread data
     bool shortPrefix_ = false;  // the last record read had its prefix in the shortest form
     int prefixBytes_ = 0;
     std::uint64_t length_ = 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "hafile/arrayio.h"
 #include "hafile/chararray.h"
 #include "hafile/matrix.h"
 #include "runctl/errtext.h"
@@ -114,6 +115,11 @@ void singleElementsAsSets(ArrayInHand& a, ChRef err) {
 void readReal(ViewerRun& run, ArrayInHand& a, std::vector<int>& elementCounts, ChRef err) {
     int& count = elementCounts[std::size_t(a.k - 1)];
     if (count == 0) count = 1;
+    // The element table is sized from the names an "RE" array's set record
+    // counts (a count of 1 stands for none, within the set record's own
+    // bytes); other arrays have no names on the file.
+    const int names = sameText(a.dataType, "RE") ? count : 0;
+    if (!ha::checkArrayOnFile(run.inUnit, a.header, names, NAME, err)) return;
     const std::int64_t n = storageCount(a.listed);
     if (allocationFailed(n < 0 ? work::ALLOC_FAILED : work::allocate(a.reals, n), err)) return;
     if (allocationFailed(work::allocate(a.stel, 12, std::int64_t{count} + 1), err)) return;
@@ -134,6 +140,7 @@ void readReal(ViewerRun& run, ArrayInHand& a, std::vector<int>& elementCounts, C
 
 void readInts(ViewerRun& run, ArrayInHand& a, std::vector<int>& elementCounts, ChRef err) {
     elementCounts[std::size_t(a.k - 1)] = 1;
+    if (!ha::checkArrayOnFile(run.inUnit, a.header, 0, NAME, err)) return;
     const std::int64_t n = std::int64_t{a.listed[0] < 1 ? 1 : a.listed[0]} * (a.listed[1] < 1 ? 1 : a.listed[1]);
     if (allocationFailed(n > INT_MAX ? work::ALLOC_FAILED : work::allocate(a.ints, n), err)) return;
     int rows = 0, cols = 0;
@@ -151,6 +158,7 @@ void readStrings(ViewerRun& run, ArrayInHand& a, std::vector<int>& elementCounts
     elementCounts[std::size_t(a.k - 1)] = 1;
     INCPAR(a.listed[1], MLENCH, MLENCH_NAME, err);
     if (passOn(err, NAME)) return;
+    if (!ha::checkArrayOnFile(run.inUnit, a.header, 0, NAME, err)) return;
     const std::int64_t n = a.listed[0] < 1 ? 1 : a.listed[0];
     if (allocationFailed(work::allocate(a.strings, MLENCH, n), err)) return;
     GETCVC(run.inUnit, a.header, a.strings, int(a.strings.count()), 1, a.listed[0], a.listed[1], a.longName, err);

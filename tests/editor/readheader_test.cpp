@@ -135,9 +135,9 @@ TEST_F(ReadHeader, ModifyingDataArrayIsNeverGrown) {
 }
 
 // A damaged description whose sizes multiply beyond 64 bits: the count must
-// not wrap round into something that seems to fit; the array is refused for
-// want of room, without asking for the memory.
-TEST_F(ReadHeader, CountBeyondAnyWorkArrayIsRefusedForWantOfRoom) {
+// not wrap round into something that seems to fit; no file holds it, so the
+// file is refused as damaged, without asking for the memory.
+TEST_F(ReadHeader, CountBeyondAnyFileIsRefusedAsDamaged) {
     std::string bytes = env.readFile("in.har");
     const std::size_t at = bytes.find("    RLFULL");  // the description of ONES
     ASSERT_NE(at, std::string::npos);
@@ -150,13 +150,59 @@ TEST_F(ReadHeader, CountBeyondAnyWorkArrayIsRefusedForWantOfRoom) {
     env.con.clear();
     am.budgetBytes = std::int64_t(1) << 30;
     readArray("ONES", 'e', 0, "RL");
-    EXPECT_TRUE(err.blank()) << err.str();
+    EXPECT_EQ(err.view().trimmed().sv(), "E--END OF FILE DURING READ");
     EXPECT_TRUE(found);
     EXPECT_FALSE(read);
     const std::string text = env.con.text();
-    EXPECT_NE(text.find("The matrix on the file has size 2000000000x2000000000x2000000000."), std::string::npos);
-    EXPECT_NE(text.find("(Data not read.)"), std::string::npos);
+    EXPECT_NE(text.find("The file 'big.har' is too short to hold the array 'ONES': it is damaged."), std::string::npos);
     EXPECT_EQ(text.find("Unable to allocate"), std::string::npos);
+}
+
+// Descriptions that declare more than the file holds: the values of a
+// matrix, or (an RE array of no values) the element names its set record
+// counts.  The file is refused as damaged before a work array grows: with a
+// budget far below what they declare, no allocation is even tried.
+TEST_F(ReadHeader, DeclaredBeyondTheFileIsRefusedBeforeAnyGrowth) {
+    struct Case {
+        const char* header;
+        const char* type;
+        Sizes big;  // the first sizes of the description become these
+        int stored;
+    };
+    const Case cases[] = {
+        {"TENS", "2R", {20000, 20000}, 2},
+        {"INTS", "2I", {20000, 20000}, 2},
+        {"SALE", "RE", {0, 100000000}, 2},  // REG of 10**8 names, no values
+    };
+    const std::string whole = env.readFile("in.har");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        std::string bytes = whole;
+        const std::size_t at = bytes.find(std::string("    ") + c.type + "FULL", bytes.find(c.header));
+        ASSERT_NE(at, std::string::npos);
+        for (int k = 0; k < c.stored; ++k)
+            for (int b = 0; b < 4; ++b)
+                bytes[at + 84 + 4 * std::size_t(k) + std::size_t(b)] =
+                    char((unsigned(c.big[std::size_t(k)]) >> (8 * b)) & 0xFF);
+        CLFILE(unit, "keep", err);
+        err = "";
+        env.writeFile("big.har", bytes);
+        openFile("big.har", "old");
+        env.con.clear();
+        const std::int64_t before[] = {am.MMINT, am.MMREAL, am.MMCHAR, am.MMELE};
+        am.budgetBytes = std::int64_t(1) << 20;
+        readArray(ChView(c.header, 4), 'e', 0, ChView(c.type, 2));
+        EXPECT_EQ(err.view().trimmed().sv(), "E--END OF FILE DURING READ");
+        EXPECT_FALSE(read);
+        const std::string text = env.con.text();
+        EXPECT_NE(text.find("The file 'big.har' is too short to hold the array '" + std::string(c.header) +
+                            "': it is damaged."),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(text.find("Unable to"), std::string::npos);
+        const std::int64_t after[] = {am.MMINT, am.MMREAL, am.MMCHAR, am.MMELE};
+        EXPECT_TRUE(std::equal(std::begin(before), std::end(before), std::begin(after)));
+    }
 }
 
 TEST_F(ReadHeader, IncompatibleKindsAndMissingHeadersAreRefused) {

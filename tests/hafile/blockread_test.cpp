@@ -165,7 +165,12 @@ TEST_F(BlockReadTest, FileCutInsideARecordIsDamagedEverywhere) {
         Chars<70> longName;
         GETRVN(unit, "BIG ", got, int(got.size()), 1, r, c, longName, err);
         EXPECT_EQ(errText(), expected);
-        EXPECT_EQ(screenHas(" The file 'c.har' ends inside a record: it is damaged."), !boundary);
+        // Past the description the file is measured first: too short for
+        // the matrix's values and first head, it is damaged wherever the
+        // cut lies.
+        const bool measured = cut >= ends[5] && cut - ends[5] < 32 + 4 * v.size();
+        EXPECT_EQ(screenHas(" The file 'c.har' ends inside a record: it is damaged."), !boundary && !measured);
+        EXPECT_EQ(screenHas(" The file 'c.har' is too short to hold the array 'BIG ': it is damaged."), measured);
         err = "";
         close();
     }

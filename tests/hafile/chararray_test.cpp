@@ -145,7 +145,13 @@ TEST_F(CharArrayTest, DamagedBlocksAreRefused) {
         SCOPED_TRACE(c.name);
         env.con.clear();
         err = "";
-        ASSERT_TRUE(openBytes("d.har", MARK + rec("CHAR") + rec(desc("1C", 2, {3, 2})) + c.records));
+        // An array follows, so that records shorter than the description
+        // meet their own checks rather than the measure of the file; the
+        // cut file ends with them.
+        const bool cut = std::string_view(c.err) == "E--END OF FILE DURING READ";
+        const std::string after =
+            cut ? "" : rec("NEXT") + rec(desc("1C", 2, {1, 40})) + blk("    ", 1, 1, 1, std::string(40, 'n'));
+        ASSERT_TRUE(openBytes("d.har", MARK + rec("CHAR") + rec(desc("1C", 2, {3, 2})) + c.records + after));
         // Strings 2 to 4 of a list of 4; cell 1 is never touched.
         CharTable list(2, 4);
         for (std::size_t i = 0; i < 4; ++i) list[i] = "##";
@@ -163,6 +169,45 @@ TEST_F(CharArrayTest, DamagedBlocksAreRefused) {
             EXPECT_TRUE(screenHas("(ERROR RETURN FROM ROUTINE: GETCVC)"));
         }
         close();
+    }
+}
+
+// A record holds its strings and nothing after them: strings longer than
+// the description's length (or more strings than the record's count) leave
+// bytes after the count, and the array is refused as damaged instead of
+// being read shifted, in the length form and in the escaped form alike.
+TEST_F(CharArrayTest, RecordsWithBytesBeyondTheirStringsAreRefused) {
+    const auto blk = [](int left, int count, std::string_view text) {
+        return "    " + ints({left, 3, count}) + std::string(text);
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> records;  // after the description: 3 strings of length 2
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"sound", {blk(2, 2, "aabb"), blk(1, 1, "cc")}, false},
+        {"strings of 3 in the records", {blk(1, 3, "aa bb cc ")}, true},
+        {"a second record longer than its count", {blk(2, 2, "aabb"), blk(1, 1, "ccdd")}, true},
+        {"an empty record with bytes", {blk(2, 0, "x"), blk(1, 3, "aabbcc")}, true},
+    };
+    for (const bool esc : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (esc ? ", escaped form" : ""));
+            env.con.clear();
+            err = "";
+            std::string bytes = esc ? std::string(1, char(0xFC)) + escRec("CHAR") + escRec(desc("1C", 2, {3, 2}))
+                                    : MARK + rec("CHAR") + rec(desc("1C", 2, {3, 2}));
+            for (const std::string& r : c.records) bytes += esc ? escRec(r) : rec4(r);
+            ASSERT_TRUE(openBytes("d.har", bytes));
+            CharTable list(2, 3);
+            Chars<70> ln;
+            GETCVC(unit, "CHAR", list, 3, 1, 3, 2, ln, err);
+            EXPECT_EQ(errText(), c.damaged ? "E--READ ERROR" : "");
+            EXPECT_EQ(screenHas(" A record of character data on the file 'd.har'"), c.damaged);
+            if (!c.damaged) EXPECT_EQ(list[2].sv(), "cc");
+            close();
+        }
     }
 }
 

@@ -249,7 +249,13 @@ TEST_F(MatrixTest, DamagedDataRecordsAreRefused) {
         SCOPED_TRACE(c.name);
         env.con.clear();
         err = "";
-        ASSERT_TRUE(openBytes("d.har", MARK + rec("ABCD") + rec(desc("2R", 2, {2, 2}, c.storage)) + c.records));
+        // An array follows, so that records shorter than the description
+        // meet their own checks rather than the measure of the file; the
+        // files that end early end with the matrix.
+        const bool early = std::string_view(c.err) == "E--END OF FILE DURING READ";
+        const std::string after = early ? "" : rec("NEXT") + rec(desc("2R", 2, {2, 2})) + whole;
+        ASSERT_TRUE(
+            openBytes("d.har", MARK + rec("ABCD") + rec(desc("2R", 2, {2, 2}, c.storage)) + c.records + after));
         // Room for the matrix from position 2 of 5, in a vector of 7.
         std::vector<float> v(7, -7.0f);
         int r = 0, k = 0;

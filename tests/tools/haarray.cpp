@@ -37,6 +37,7 @@ void readStrings(int unit, const ListedArray& row, HaArray& a, ChRef err) {
     // The listing's sizes give the room; the readers check the file against it.
     const int number = std::max(0, row.sizes[0]);
     const int length = std::max(1, row.sizes[1]);
+    if (!ha::checkArrayOnFile(unit, row.header, 0, "HATOOL", err)) return;
     CharTable cells(static_cast<std::size_t>(length), static_cast<std::size_t>(std::max(1, number)));
     int gotNumber = number;
     int gotLength = length;
@@ -61,6 +62,7 @@ void readMatrix(int unit, const ListedArray& row, HaArray& a, std::vector<T>& va
     a.sizes[1] = row.sizes[1];
     std::int64_t count = 0;
     if (!holdable(a, count, err)) return;
+    if (!ha::checkArrayOnFile(unit, a.header, 0, "HATOOL", err)) return;
     values.assign(static_cast<std::size_t>(std::max<std::int64_t>(1, count)), T{});
     int nrows = 0;
     int ncols = 0;
@@ -89,6 +91,7 @@ void readReal7(int unit, HaArray& a, ChRef err) {
         raise(err, "E-Data type differs from the listing", "HATOOL");
         return;
     }
+    if (!ha::fileHoldsArray(unit, a.header, type, a.sizes, 0, "HATOOL", err)) return;
     if (a.type.sv() == "RE") {
         int nblk = 0;
         int neltrd = 0;
@@ -97,6 +100,8 @@ void readReal7(int unit, HaArray& a, ChRef err) {
         RDHSET(unit, a.sizes, true, a.dimflag, a.acdim, a.coef, nblk, neltrd, enames, a.elflag, MAXDIM, a.setnames,
                setno, a.kinds, a.elnum, a.tpstel, err);
         if (passOn(err, "HATOOL")) return;
+        if (!ha::fileHoldsArray(unit, a.header, type, a.sizes, std::int64_t{a.tpstel} - neltrd, "HATOOL", err))
+            return;
         if (a.tpstel < 0 || a.tpstel > 10'000'000) {
             raise(err, "E-Element table too large for the test tools", "HATOOL");
             return;
