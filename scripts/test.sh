@@ -3,14 +3,24 @@
 # with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/); then
 # fuzzes the header array file readers for a minute and the text data readers
 # for half a minute (build-fuzz/, clang).
+#
+#   scripts/test.sh           the whole run
+#   scripts/test.sh --quick   the normal build and its tests only, for daily work
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+quick=""
+case "${1:-}" in
+  "") ;;
+  --quick) quick=1 ;;
+  *) echo "usage: scripts/test.sh [--quick]" >&2; exit 2 ;;
+esac
+scripts/setup.sh ${quick:+--quick}
 jobs=$(nproc 2>/dev/null || echo 2)
 
 cmake -S . -B build -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+[ -n "$quick" ] && exit 0
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -37,7 +37,8 @@ struct Templates {
 // Compares `actual` with the golden file tests/textdata/golden/<name>.
 // ZV_UPDATE_GOLDEN=1 writes the file instead.
 inline void expectGolden(const std::string& name, const std::string& actual) {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "golden" / name;
+    // Not __FILE__: a compiler cache may make it relative to the build folder.
+    const auto path = std::filesystem::path(ZV_SOURCE_DIR) / "tests/textdata/golden" / name;
     if (std::getenv("ZV_UPDATE_GOLDEN") != nullptr) {
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << actual;

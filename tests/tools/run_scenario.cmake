@@ -1,7 +1,13 @@
 # Runs one end-to-end scenario of a program in a fresh scratch folder.
 #
 #   cmake -DPROG=<program> -DCASEDIR=<case folder> -DWORKDIR=<scratch folder>
-#         [-DHADUMP=<zv_hadump>] [-DDATEMASK=<zv_datemask>] -P run_scenario.cmake
+#         [-DHADUMP=<zv_hadump>] [-DDATEMASK=<zv_datemask>]
+#         [-DFIXTURES=<built inputs>] -P run_scenario.cmake
+#
+# Binary inputs are not kept in case folders: each is built once per build
+# from a readable source in tests/tools/fixtures/ (a dump for zv_habuild, or a
+# recipe of byte steps for zv_harecipe when the file is damaged or odd; see
+# fixtures/README), and a case names the built files it takes in `inputs`.
 #
 # Tests register every case folder of a program with one call of
 # zv_add_scenarios(<program> <target> <folder>) (scenarios.cmake).  A case
@@ -13,6 +19,9 @@
 #                the run each must still be byte for byte what the case
 #                folder holds, unless it is listed in `changes` or the case
 #                gives what it must become (out.<name> or dump.<name>)
+#   inputs       built inputs (FIXTURES), one a line: "<name>" copies the
+#                built <name> in as <name>, "<name> <built>" copies <built> in
+#                as <name>; checked after the run like in.<name>
 #   changes      input files the run may change or remove, one a line, as
 #                <name> or in.<name> (optional)
 #   rc           the expected exit code
@@ -101,10 +110,43 @@ set(_args "")
 if(EXISTS "${CASEDIR}/args")
   file(STRINGS "${CASEDIR}/args" _args)
 endif()
-file(GLOB _inputs RELATIVE "${CASEDIR}" "${CASEDIR}/in.*")
-foreach(_in IN LISTS _inputs)
+# The inputs: the names they get in the scratch folder and, in step, the
+# files they are copied from and must still equal after the run (the case's
+# in.<name> files and the built files its `inputs` names).
+set(_input_names "")
+set(_input_files "")
+file(GLOB _own RELATIVE "${CASEDIR}" "${CASEDIR}/in.*")
+foreach(_in IN LISTS _own)
   string(REGEX REPLACE "^in\\." "" _name "${_in}")
-  file(COPY_FILE "${CASEDIR}/${_in}" "${WORKDIR}/${_name}")
+  list(APPEND _input_names "${_name}")
+  list(APPEND _input_files "${CASEDIR}/${_in}")
+endforeach()
+if(EXISTS "${CASEDIR}/inputs")
+  file(STRINGS "${CASEDIR}/inputs" _listed)
+  foreach(_line IN LISTS _listed)
+    string(STRIP "${_line}" _line)
+    if(_line STREQUAL "")
+      continue()
+    endif()
+    string(REGEX REPLACE "[ \t]+" ";" _pair "${_line}")
+    list(LENGTH _pair _words)
+    if(_words GREATER 2)
+      message(FATAL_ERROR "${CASEDIR}/inputs: \"${_line}\" is not \"<name> [<built>]\"")
+    endif()
+    list(GET _pair 0 _name)
+    list(GET _pair -1 _built)
+    if(NOT FIXTURES OR NOT EXISTS "${FIXTURES}/${_built}")
+      message(FATAL_ERROR "${CASEDIR}/inputs: no built input ${_built} in '${FIXTURES}' (build the tests first)")
+    endif()
+    if(EXISTS "${CASEDIR}/in.${_name}")
+      message(FATAL_ERROR "${CASEDIR}: input ${_name} given both as in.${_name} and in `inputs`")
+    endif()
+    list(APPEND _input_names "${_name}")
+    list(APPEND _input_files "${FIXTURES}/${_built}")
+  endforeach()
+endif()
+foreach(_name _from IN ZIP_LISTS _input_names _input_files)
+  file(COPY_FILE "${_from}" "${WORKDIR}/${_name}")
 endforeach()
 set(_stdin "${CASEDIR}/stdin")
 if(NOT EXISTS "${_stdin}")
@@ -166,8 +208,7 @@ if(EXISTS "${CASEDIR}/changes")
     list(APPEND _changes "${_c}")
   endforeach()
 endif()
-foreach(_in IN LISTS _inputs)
-  string(REGEX REPLACE "^in\\." "" _name "${_in}")
+foreach(_name _from IN ZIP_LISTS _input_names _input_files)
   if("${_name}" IN_LIST _changes OR EXISTS "${CASEDIR}/out.${_name}" OR EXISTS "${CASEDIR}/dump.${_name}")
     continue()
   endif()
@@ -176,7 +217,7 @@ foreach(_in IN LISTS _inputs)
     continue()
   endif()
   file(READ "${WORKDIR}/${_name}" _got HEX)
-  file(READ "${CASEDIR}/${_in}" _want HEX)
+  file(READ "${_from}" _want HEX)
   if(NOT _got STREQUAL _want)
     string(APPEND _failed "input file ${_name} was changed by the run\n")
   endif()

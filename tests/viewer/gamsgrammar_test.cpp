@@ -17,6 +17,7 @@
 #include "haarray.h"
 #include "runctl/errtext.h"
 #include "runctl/fileops.h"
+#include "support/caseinput.h"
 #include "support/testenv.h"
 
 namespace fs = std::filesystem;
@@ -181,10 +182,8 @@ TEST(GamsGrammar, EveryGamsOutputReadsBackAsTheInputsValues) {
             SCOPED_TRACE(f.path().string());
             const Statements st = parse(f.path());
             for (const auto& p : st.problems) ADD_FAILURE() << p;
-            fs::path har;
-            for (const auto& g : fs::directory_iterator(dir))
-                if (g.path().extension() == ".har") har = g.path();
-            ASSERT_FALSE(har.empty()) << "no input file beside " << name;
+            const fs::path har = zvtest::caseHeaderArrayInput(dir);
+            ASSERT_FALSE(har.empty()) << "no header array input named for " << dir;
             const auto arrays = arraysWithSets(har);
             std::set<std::string> seen;
             for (const Parameter& p : st.parameters) {

@@ -15,6 +15,7 @@
 #include "runctl/errtext.h"
 #include "runctl/fileops.h"
 #include "runctl/unitpool.h"
+#include "support/caseinput.h"
 #include "support/testenv.h"
 #include "textdata/amount.h"
 #include "textdata/valueread.h"
@@ -103,12 +104,11 @@ TEST(ReadBack, RowAndColumnFilesOfTheScenarios) {
     int files = 0;
     for (const auto& entry : fs::directory_iterator(CASES)) {
         // Each case's files against the header array file it examined.
-        fs::path input;
+        const fs::path input = zvtest::caseHeaderArrayInput(entry.path());
         std::vector<fs::path> texts;
         for (const auto& f : fs::directory_iterator(entry.path())) {
             const std::string name = f.path().filename().string();
             const std::string ext = f.path().extension().string();
-            if (name.rfind("in.", 0) == 0 && ext == ".har") input = f.path();
             if (name.rfind("out.", 0) == 0 && (ext == ".row" || ext == ".col")) texts.push_back(f.path());
         }
         if (texts.empty()) continue;
