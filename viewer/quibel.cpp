@@ -22,6 +22,7 @@
 #include "runctl/textutil.h"
 #include "runctl/unitpool.h"
 #include "viewer/defaultname.h"
+#include "viewer/headwidth.h"
 #include "viewer/optdialog.h"
 #include "viewer/summary.h"
 #include "viewer/textcmp.h"
@@ -87,7 +88,8 @@ int longestWholeLine(const HeaderTables& t) {
     return n;
 }
 
-bool outputKind(const ViewerRun& run, OutputFileKind& kind) {
+// headWidth: the longest submatrix head of the text data forms.
+bool outputKind(const ViewerRun& run, int headWidth, OutputFileKind& kind) {
     const ViewerOptions& o = run.options;
     const ChView f = o.dftopt;
     const bool comma = o.separator[0] == ',';
@@ -100,7 +102,7 @@ bool outputKind(const ViewerRun& run, OutputFileKind& kind) {
         kind.suffix = ".gms";
     } else if (sameText(f, "row") || sameText(f, "col")) {
         kind.suffix = ChView("." + std::string(f.sv()));
-        kind.recordLength = std::max(kind.recordLength, longestWholeLine(run.tables));
+        kind.recordLength = std::max({kind.recordLength, longestWholeLine(run.tables), headWidth});
     } else if (sameText(f, "sso") || sameText(f, "sse")) {
         kind.suffix = comma ? ChView(".csv") : ChView(".ss");
         kind.fileType = "formatted";
@@ -163,8 +165,13 @@ void openOutput(ViewerRun& run, ChRef err) {
     QVTO("\\n Output file to contain arrays you request.", err);
     if (!isErr(err)) QVTO(" ------------------------------------------", err);
     if (passOn(err, NAME)) return;
+    int headWidth = 0;
+    if (sameText(run.options.dftopt, "row") || sameText(run.options.dftopt, "col")) {
+        headWidth = longestSubmatrixHead(run, err);
+        if (passOn(err, NAME)) return;
+    }
     OutputFileKind kind;
-    if (!outputKind(run, kind)) {
+    if (!outputKind(run, headWidth, kind)) {
         raiseInternal(err, "E-Unexpected DFTOPT", NAME);
         return;
     }
