@@ -22,7 +22,7 @@ struct OutputForm {
     int fixedPageWidth;         // the page width the form always has (0: the option's)
     // Text data that the editor reads back: lines that must stay whole size
     // the record length (strings, coefficient lines, submatrix heads).
-    bool readBack;
+    bool textData;
     bool columnOrder;  // values written a column at a time
     // Spreadsheet lines: each value followed by the separator; a line holds
     // as many values as the record length allows after `sheetLead`

@@ -98,7 +98,7 @@ bool outputKind(const ViewerRun& run, int headWidth, OutputFileKind& kind) {
     kind.suffix = ChView(comma && !form->commaSuffix.empty() ? form->commaSuffix : form->suffix);
     kind.fileType = ChView(form->fileType);
     kind.recordLength = o.pageWidth;
-    if (form->readBack) kind.recordLength = std::max({kind.recordLength, longestWholeLine(run.tables), headWidth});
+    if (form->textData) kind.recordLength = std::max({kind.recordLength, longestWholeLine(run.tables), headWidth});
     if (form->sheet) {
         // Capped where the open caps it, so that the product cannot overflow.
         const long c = longestRow(run.tables);
@@ -160,7 +160,7 @@ void openOutput(ViewerRun& run, ChRef err) {
     if (passOn(err, NAME)) return;
     int headWidth = 0;
     const OutputForm* form = outputForm(run.options.dftopt);
-    if (form != nullptr && form->readBack) {
+    if (form != nullptr && form->textData) {
         headWidth = longestSubmatrixHead(run, err);
         if (passOn(err, NAME)) return;
     }
