@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 
 #include "hafile/sets.h"
@@ -14,7 +15,6 @@ namespace zv {
 
 namespace {
 
-constexpr ChView NAME = "QBHDWD";
 // " ! The matrix " before the coefficient name.
 constexpr int HEAD_LEAD = 14;
 // Up to this length the whole head, pluses and all, is one line that fits
@@ -31,11 +31,12 @@ struct ArraySets {
     CharTable names{12, 1};
 };
 
+// Errors are traced by the routines that find them and by the caller.
 bool readSets(const ViewerRun& run, int k, std::span<int, 7> sizes, ArraySets& a, ChRef err) {
     RealArrayDetails det;
     Chars<70> longName;
     GRVDET(run.inUnit, run.tables.headers[std::size_t(k - 1)], sizes, longName, 1, a.sets, MAXDIM, det, err);
-    if (passOn(err, NAME)) return false;
+    if (isErr(err)) return false;
     a.names = CharTable(12, std::size_t(std::max(det.tpstel, 1)));
     bool elflag = a.sets.elflag != 0;
     int nsets = 0;
@@ -43,7 +44,7 @@ bool readSets(const ViewerRun& run, int k, std::span<int, 7> sizes, ArraySets& a
     RDHSEB(run.inUnit, sizes, true, a.sets.acdim, det.nblk, det.neltrd, det.enames, elflag, MAXDIM, a.sets.setnames,
            a.sets.setno, a.sets.kinds, a.sets.elnum, a.sets.elad, nsets, setsizes, int(a.names.count()), "MMELE",
            a.names.list(), det.tpstel, err);
-    return !passOn(err, NAME);
+    return !isErr(err);
 }
 
 // The widest item of positions `from` to `to` of a dimension: an element
@@ -92,6 +93,22 @@ int widestHead(const ArraySets& a, std::span<const int, 7> sizes) {
     return effective > 1 ? width : 0;
 }
 
+// Without reading anything: whether a head of the array could be longer
+// than one line.  Heads are written with two effective dimensions or more,
+// and no argument is wider than an element name in double quotes (the
+// digits of a size are fewer).
+bool mayOverflow(ChView componentName, std::span<const int, 7> sizes) {
+    constexpr int WIDEST_ITEM = 14;
+    int lastLong = 0, effective = 0;
+    for (int d = 1; d <= 7; ++d) {
+        if (sizes[std::size_t(d - 1)] > 1) lastLong = d;
+        if (sizes[std::size_t(d - 1)] != 1) ++effective;
+    }
+    const int nd = std::max(lastLong, 1);
+    const int coefficient = int(componentName.sv().find('('));
+    return effective > 1 && HEAD_LEAD + coefficient + 1 + nd * (WIDEST_ITEM + 1) > ONE_LINE_HEAD;
+}
+
 }  // namespace
 
 int longestSubmatrixHead(const ViewerRun& run, ChRef err) {
@@ -105,6 +122,7 @@ int longestSubmatrixHead(const ViewerRun& run, ChRef err) {
             continue;
         std::array<int, 7> sizes{};
         std::copy_n(t.sizesOf(k).begin(), 7, sizes.begin());
+        if (!mayOverflow(t.coefficients[i], sizes)) continue;
         ArraySets a;
         if (!readSets(run, k, sizes, a, err)) return 0;
         if (!a.sets.hasElementSets()) continue;
