@@ -94,7 +94,8 @@ class Increase : private Talk {
 public:
     Increase(ArrayMod& am, int nd, std::span<int> sizes, ChView dattp, ChRef err)
         : Talk(err, ME), am_(am), nd_(nd), sizes_(sizes), dattp_(dattp) {}
-    void run();
+    // True when the sizes were increased.
+    bool run();
 
 private:
     bool askExtra(bool& accepted);
@@ -116,50 +117,50 @@ private:
     std::array<int, MAXDIM> new_{};
 };
 
-void Increase::run() {
+bool Increase::run() {
     kind_ = dataKind(dattp_);
     if (kind_ == ' ') {
         raiseInternal(err_, ChView("E - Unexpected data type " + dattp_.str()), ME);
-        return;
+        return false;
     }
     const int dims = kind_ == 'r' ? nd_ : 2;
     if (dims < 1 || dims > MAXDIM || sizes_.size() < static_cast<std::size_t>(MAXDIM)) {
         raiseInternal(err_, "E-UNEXPECTED NUM OF DIMS", ME);
-        return;
+        return false;
     }
     nd_ = dims;
     bool recov = true;
     QVREC(recov, err_);
-    if (passOn(err_, ME)) return;
+    if (passOn(err_, ME)) return false;
     for (;;) {
         std::copy_n(sizes_.begin(), MAXDIM, old_.begin());
         extra_.fill(0);
         bool accepted = false;
-        if (!askExtra(accepted)) return;
+        if (!askExtra(accepted)) return false;
         if (!accepted) {
-            if (!say("\\n RECOMMENCING SPECIFICATION OF SIZE INCREASE")) return;
+            if (!say("\\n RECOMMENCING SPECIFICATION OF SIZE INCREASE")) return false;
             continue;
         }
         fits_ = newSizesFit();
         bool possible = false;
-        if (!(kind_ == 'c' ? roomForStrings(possible) : roomForNumbers(possible))) return;
+        if (!(kind_ == 'c' ? roomForStrings(possible) : roomForNumbers(possible))) return false;
         if (possible) {
             if (apply()) report();
-            return;
+            return true;
         }
         if (!recov) {
             err_ = NONRECOVERY_ERROR;
             PERET(ME);
-            return;
+            return false;
         }
-        if (!say("\\n Do you want to specify again the extra size?   (y/n)")) return;
+        if (!say("\\n Do you want to specify again the extra size?   (y/n)")) return false;
         Chars<1> answer;
         ANSCK(answer, "yn", err_);
-        if (passOn(err_, ME)) return;
+        if (passOn(err_, ME)) return false;
         if (answer[0] == 'y') continue;
         QVTO1("\\n (Size not increased.)\\n%s", " (Continue with the program.)", 0, err_);
         passOn(err_, ME);
-        return;
+        return false;
     }
 }
 
@@ -297,10 +298,11 @@ void spreadToNewSizes(std::span<int> data, std::span<const std::int64_t, 7> oldS
     spread(data, oldSizes, newSizes);
 }
 
-void TVIS(ArrayMod& am, int lmdim, int nd, std::span<int> sizes, ChView dattp, ChRef err) {
+void TVIS(ArrayMod& am, int lmdim, int nd, std::span<int> sizes, ChView dattp, bool& increased, ChRef err) {
     err.fill();
+    increased = false;
     if (!lmdimIsMaxdim(lmdim, err, ME)) return;
-    Increase(am, nd, sizes, dattp, err).run();
+    increased = Increase(am, nd, sizes, dattp, err).run();
 }
 
 }  // namespace zv

@@ -29,8 +29,12 @@ void subExamine(EditorRun& run, MemArray& mem, SubOutcome&, ChRef err) {
 }
 
 void subIncrease(EditorRun& run, MemArray& mem, SubOutcome&, ChRef err) {
-    TVIS(run.arraymod, MAXDIM, mem.ND, run.headmod.newSizes(mem.MEMENT), run.headmod.dataType(mem.MEMENT), err);
-    if (!isErr(err)) mem.SETINF = false;
+    // A refused increase leaves the array as it was, its set information
+    // with it.
+    bool increased = false;
+    TVIS(run.arraymod, MAXDIM, mem.ND, run.headmod.newSizes(mem.MEMENT), run.headmod.dataType(mem.MEMENT), increased,
+         err);
+    if (!isErr(err) && increased) mem.SETINF = false;
 }
 
 void subWritePart(EditorRun& run, MemArray& mem, SubOutcome& outcome, ChRef err) {

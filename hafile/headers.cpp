@@ -416,9 +416,15 @@ void GRVCNM(int nArgs, ChView coefficientName, ChListView singleElementNames, in
         else
             built += ')';
     }
-    // The field is a display text: a name longer than the field is cut.
+    // A cut name would be written as the coefficient line of text data
+    // output and no longer read back, so a name that does not fit, with a
+    // character to spare, ends the listing.
+    if (built.size() >= componentName.size()) {
+        raiseInternal(err, "E - CNMSTR too small", name);
+        return;
+    }
     componentName = ChView(built);
-    length = static_cast<int>(std::min(built.size(), componentName.size()));
+    length = static_cast<int>(built.size());
 }
 
 void LSTHDS(int unit, int capacity, ChView parameterName, ChList headers, int firstRow, int& lastRow,

@@ -18,7 +18,8 @@
 //   longNames        70 characters
 //   componentNames   any width (both programs use 120): blank but for "RE"
 //                    arrays, which get the coefficient name or the component
-//                    name built by GRVCNM, cut to the width when longer
+//                    name built by GRVCNM, which must be shorter than the
+//                    width
 //   elementCounts    1 but for "RE" arrays with element information, which
 //                    get the number of element names their set record needs
 // Every table must hold at least `capacity` rows.
@@ -77,9 +78,9 @@ std::int64_t HDSKEY(ChView text);
 //   setOfArg[k]     1-based index of argument k's set into setNames
 //   kindOfArg[k]    the kind letter of argument k (first character)
 //   elementOfArg[k] the element number of argument k
-// The tables must hold at least nArgs entries (nArgs <= maxDims).  A name
-// longer than the componentName field is cut to it: the field holds a
-// display text.  length receives the length placed in the field.
+// The tables must hold at least nArgs entries (nArgs <= maxDims).  The name
+// must be shorter than the componentName field; a longer one is the internal
+// error "E - CNMSTR too small".  length receives the length of the name.
 void GRVCNM(int nArgs, ChView coefficientName, ChListView singleElementNames, int maxDims, ChListView setNames,
             std::span<const int> setOfArg, ChListView kindOfArg, std::span<const int> elementOfArg, ChView separator,
             ChRef componentName, int& length, ChRef err);

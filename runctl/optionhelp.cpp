@@ -8,6 +8,7 @@
 #include "runctl/formatter.h"
 #include "runctl/lineinput.h"
 #include "runctl/numtext.h"
+#include "runctl/textutil.h"
 
 namespace zv {
 
@@ -178,8 +179,7 @@ void QVBHOP(ChView code, bool all, ChRef err) {
         const HelpPage& p = ps[k];
         if (!all && !code.sameAs(ChView(std::string_view(p.code)))) continue;
         CharTable page(PAGE_WIDTH, PAGE_LINES);
-        std::string upper(p.code);
-        for (char& c : upper) c = static_cast<char>(c - 'a' + 'A');
+        const std::string upper = capitals(p.code);
         QVHBOX(ChView(upper), ChView(std::string_view(p.title)), PAGE_WIDTH, ChList(page.list()), err);
         for (std::size_t i = 0; i < p.text.size(); ++i) {
             std::string l(10, ' ');

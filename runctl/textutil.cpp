@@ -57,6 +57,13 @@ void TBTRCS(ChRef s, ChView type, ChRef err) {
     }
 }
 
+std::string capitals(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = swapCase(c);
+    return out;
+}
+
 void CHCS(ChView in, ChRef out, ChRef err) {
     // The output receives as many characters as the input has; it must be
     // long enough for them.

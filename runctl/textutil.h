@@ -2,6 +2,8 @@
 #pragma once
 
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "fixtext.h"
 
@@ -11,6 +13,9 @@ void LENNB(ChView s, int& length);
 // Same as LENNB, as a value.
 int lennb(ChView s);
 void TBTRCS(ChRef s, ChView type, ChRef err);
+// The text with its small letters made capitals; digits and every other
+// character stay as they are (option codes such as "w1c" hold digits).
+std::string capitals(std::string_view text);
 void CHCS(ChView in, ChRef out, ChRef err);
 void CHCS1(char c, char& result, ChRef err);
 void ICCHEQ(ChView a, ChView b, bool& equal, ChRef err);

@@ -10,6 +10,7 @@
 #include "viewer/intlines.h"
 #include "viewer/intread.h"
 #include "viewer/intsheet.h"
+#include "viewer/outforms.h"
 #include "viewer/submathead.h"
 #include "viewer/textcmp.h"
 
@@ -117,8 +118,9 @@ void RWI2TX(ChView acttp, int unit, ChRef dftopt, int lastLong, std::span<int> m
         raise(err, "E-End pos error", NAME);
         return;
     }
-    const bool sso = sameText(dftopt, "sso");
-    const char argSep = sso && sep.size() > 0 && sep[0] == ',' ? ':' : ',';
+    const OutputForm* form = outputForm(dftopt);
+    const bool sheet = form != nullptr && form->sheet;
+    const char argSep = sheet && sep.size() > 0 && sep[0] == ',' ? ':' : ',';
     const std::array<int, 7> sizes{nrows, ncols, 1, 1, 1, 1, 1};
     int size1 = 0;
     for (int d = 0; d < lastLong && d < 2; ++d)
@@ -142,9 +144,9 @@ void RWI2TX(ChView acttp, int unit, ChRef dftopt, int lastLong, std::span<int> m
         }
         R2IATX(unit, d1, d2, matrix, sr, sc, nrows, ncols, neff, eff[0], eff[1], dftopt, success, err);
         if (passOn(err, NAME) || success == 0) return;
-    } else if (sameText(dftopt, "col") || sameText(dftopt, "row")) {
+    } else if (form != nullptr && form->textData) {
         const Labels l{labelFlag != 0, hasSets != 0, setno, nst, kinds, elad, elemCapacity, stel};
-        writeText(unit, sameText(dftopt, "col"), lastLong, p, l, coef, ChView(&argSep, 1), setnames, err);
+        writeText(unit, form->columnOrder, lastLong, p, l, coef, ChView(&argSep, 1), setnames, err);
         if (passOn(err, NAME)) return;
     } else {
         writeSheet(unit, p, sep, recl, success, err);

@@ -1,6 +1,7 @@
 #include "viewer/optdialog.h"
 
 #include <string>
+#include <string_view>
 
 #include "runctl/cmdline.h"
 #include "runctl/constants.h"
@@ -13,6 +14,7 @@
 #include "runctl/runstate.h"
 #include "runctl/textutil.h"
 #include "viewer/intminimum.h"
+#include "viewer/outforms.h"
 #include "viewer/textcmp.h"
 
 namespace zv {
@@ -20,6 +22,24 @@ namespace zv {
 namespace {
 
 constexpr ChView NAME = "QBLCOP";
+
+// The mark on the options screen beside each form's option code.
+struct FormMark {
+    std::string_view option;
+    bool OptionScreenState::*mark;
+};
+constexpr FormMark FORM_MARKS[] = {{"col", &OptionScreenState::col},
+                                   {"row", &OptionScreenState::row},
+                                   {"ss", &OptionScreenState::ss},
+                                   {"sse", &OptionScreenState::sse},
+                                   {"gms", &OptionScreenState::gms}};
+
+// The form with no option code: the labelled print.
+const OutputForm& defaultForm() {
+    for (const OutputForm& f : OUTPUT_FORMS)
+        if (f.option.empty()) return f;
+    return OUTPUT_FORMS[0];
+}
 
 // The working state of one dialogue beside the options it returns.
 struct Dialogue {
@@ -30,10 +50,10 @@ struct Dialogue {
     int defaultWidth = 80, defaultLength = 58;
     Chars<70> confirmation;
 
-    void formatOnly(bool OptionScreenState::*flag, ChView dftopt) {
-        s.col = s.row = s.ss = s.sse = s.gms = false;
-        if (flag) s.*flag = true;
-        opt.dftopt = dftopt;
+    // The form becomes the only one marked on the options screen.
+    void formatOnly(const OutputForm& form) {
+        for (const FormMark& m : FORM_MARKS) s.*m.mark = m.option == form.option;
+        opt.dftopt = ChView(form.dftopt);
     }
 };
 
@@ -99,27 +119,18 @@ void select(Dialogue& d, ChView answer, bool& ok, ChRef err) {
     if (shared) {
         QVPBOP("+", code, s.batch, s.brief, s.sti, s.storing, s.log, d.confirmation, d.programLine, d.tempLog,
                d.report, d.keepLog, err);
-    } else if (sameText(code, "col")) {
-        d.formatOnly(&OptionScreenState::col, "col");
-        d.confirmation = "Output in columns";
-    } else if (sameText(code, "row")) {
-        d.formatOnly(&OptionScreenState::row, "row");
-        d.confirmation = "Output in rows";
-    } else if (sameText(two, "ss") && twoLetter) {
-        d.formatOnly(&OptionScreenState::ss, "sso");
-        separatorPrompt(d, err);
-        d.confirmation = "Output in spreadsheet form, no element labels";
-    } else if (sameText(code, "sse")) {
-        d.formatOnly(&OptionScreenState::sse, "sse");
-        separatorPrompt(d, err);
-        d.confirmation = "Output in spreadsheet form with element labels";
+    } else if (const OutputForm* form = formOfOption(code); form != nullptr && form->writer == FormWriter::Text) {
+        d.formatOnly(*form);
+        if (form->sheet) separatorPrompt(d, err);
+        d.confirmation = ChView(form->chosen);
     } else if (sameText(two, "gm") && twoLetter) {
         gamsInformation(err);
     } else if (sameText(code, "gms") || sameText(code, "gm1") || sameText(code, "gm2")) {
-        d.formatOnly(&OptionScreenState::gms, "gms");
+        const OutputForm& gams = *formOfOption("gms");
+        d.formatOnly(gams);
         o.gamsSets = sameText(code, "gms") ? 1 : 0;
         o.gamsSetArguments = sameText(code, "gm2") ? 0 : 1;
-        d.confirmation = sameText(code, "gms")   ? ChView("Output in GAMS style")
+        d.confirmation = sameText(code, "gms")   ? ChView(gams.chosen)
                          : sameText(code, "gm1") ? ChView("Output in GAMS style (but no sets)")
                                               : ChView("Output in GAMS style (no sets or set arguments)");
     } else if (sameText(code, "w1c")) {
@@ -160,13 +171,12 @@ void deselect(Dialogue& d, ChView code, bool& ok, ChRef err) {
     bool shared = false;
     QVISBO(code, shared, err);
     if (isErr(err)) return;
-    const bool format = sameText(code, "col") || sameText(code, "row") || sameText(code, "ss") || sameText(code, "sse") ||
-                        sameText(code, "gms");
+    const bool format = formOfOption(code) != nullptr;
     if (shared) {
         QVPBOP("-", code, s.batch, s.brief, s.sti, s.storing, s.log, d.confirmation, d.programLine, d.tempLog,
                d.report, d.keepLog, err);
     } else if (format) {
-        d.formatOnly(nullptr, "lbl");
+        d.formatOnly(defaultForm());
         d.confirmation = "Header arrays will be output in default (=labelled) form";
     } else if (sameText(code, "w1c")) {
         s.w1c = false;
@@ -205,7 +215,8 @@ void finish(Dialogue& d, ChRef err) {
     if (isErr(err)) return;
     o.oneDimAsRows = d.s.w1c ? 0 : 1;
     o.noElementLabels = d.s.nel ? 1 : 0;
-    if (!sameText(o.dftopt.view(), "lbl")) {
+    const OutputForm* form = outputForm(o.dftopt);
+    if (form == nullptr || form->writer != FormWriter::Labelled) {
         if (d.s.widthChanged) {
             setBack("\\n (Page width set back to %i since %s.)", d.defaultWidth, err);
             o.pageWidth = d.defaultWidth;

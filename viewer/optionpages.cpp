@@ -4,6 +4,7 @@
 #include "runctl/errtext.h"
 #include "runctl/formatter.h"
 #include "runctl/optionhelp.h"
+#include "runctl/textutil.h"
 #include "viewer/optdialog.h"
 #include "viewer/textcmp.h"
 
@@ -91,8 +92,7 @@ const HelpPage* pageOf(ChView code) {
 
 void showPage(const HelpPage& p, ChRef err) {
     CharTable page(PAGE_WIDTH, 3 + p.text.size());
-    std::string upper(p.code);
-    for (char& c : upper) c = char(c - 'a' + 'A');
+    const std::string upper = capitals(p.code);
     QVHBOX(ChView(upper), ChView(p.title), PAGE_WIDTH, page.list(), err);
     if (isErr(err)) return;
     for (std::size_t i = 0; i < p.text.size(); ++i) {

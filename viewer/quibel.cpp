@@ -22,7 +22,9 @@
 #include "runctl/textutil.h"
 #include "runctl/unitpool.h"
 #include "viewer/defaultname.h"
+#include "viewer/headwidth.h"
 #include "viewer/optdialog.h"
+#include "viewer/outforms.h"
 #include "viewer/summary.h"
 #include "viewer/textcmp.h"
 #include "viewer/viewrun.h"
@@ -87,29 +89,22 @@ int longestWholeLine(const HeaderTables& t) {
     return n;
 }
 
-bool outputKind(const ViewerRun& run, OutputFileKind& kind) {
+// headWidth: the longest submatrix head of the forms read back.
+bool outputKind(const ViewerRun& run, int headWidth, OutputFileKind& kind) {
     const ViewerOptions& o = run.options;
-    const ChView f = o.dftopt;
+    const OutputForm* form = outputForm(o.dftopt);
+    if (form == nullptr) return false;
     const bool comma = o.separator[0] == ',';
-    const long c = longestRow(run.tables);
-    kind.fileType = "print";
+    kind.suffix = ChView(comma && !form->commaSuffix.empty() ? form->commaSuffix : form->suffix);
+    kind.fileType = ChView(form->fileType);
     kind.recordLength = o.pageWidth;
-    if (sameText(f, "lbl")) {
-        kind.suffix = ".qbp";
-    } else if (sameText(f, "gms")) {
-        kind.suffix = ".gms";
-    } else if (sameText(f, "row") || sameText(f, "col")) {
-        kind.suffix = ChView("." + std::string(f.sv()));
-        kind.recordLength = std::max(kind.recordLength, longestWholeLine(run.tables));
-    } else if (sameText(f, "sso") || sameText(f, "sse")) {
-        kind.suffix = comma ? ChView(".csv") : ChView(".ss");
-        kind.fileType = "formatted";
+    if (form->textData) kind.recordLength = std::max({kind.recordLength, longestWholeLine(run.tables), headWidth});
+    if (form->sheet) {
         // Capped where the open caps it, so that the product cannot overflow.
-        const long extra = sameText(f, "sso") ? 1 : 14;
+        const long c = longestRow(run.tables);
         const long whole = longestWholeLine(run.tables);
-        kind.recordLength = int(std::max({75L, std::min(16L * c + extra, 32000L), std::min(whole, 32000L)}));
-    } else {
-        return false;
+        kind.recordLength =
+            int(std::max({75L, std::min(16L * c + form->sheetLead, 32000L), std::min(whole, 32000L)}));
     }
     return true;
 }
@@ -163,8 +158,14 @@ void openOutput(ViewerRun& run, ChRef err) {
     QVTO("\\n Output file to contain arrays you request.", err);
     if (!isErr(err)) QVTO(" ------------------------------------------", err);
     if (passOn(err, NAME)) return;
+    int headWidth = 0;
+    const OutputForm* form = outputForm(run.options.dftopt);
+    if (form != nullptr && form->textData) {
+        headWidth = longestSubmatrixHead(run, err);
+        if (passOn(err, NAME)) return;
+    }
     OutputFileKind kind;
-    if (!outputKind(run, kind)) {
+    if (!outputKind(run, headWidth, kind)) {
         raiseInternal(err, "E-Unexpected DFTOPT", NAME);
         return;
     }
@@ -321,11 +322,13 @@ void run(ViewerRun& run, ChRef err) {
     QBLCOP(run.options, quibelProgramLine(), err);
     if (passOn(err, NAME)) return;
     const ViewerOptions& o = run.options;
-    const bool sheet = sameText(o.dftopt, "sso") || sameText(o.dftopt, "sse");
-    run.argumentSeparator = sheet && o.separator[0] == ',' ? ChView(":") : ChView(",");
+    const OutputForm* form = outputForm(o.dftopt);
+    // Set arguments stay one field of a comma-separated line.
+    const bool commaSheet = form != nullptr && form->sheet && o.separator[0] == ',';
+    run.argumentSeparator = commaSheet ? ChView(":") : ChView(",");
     takeUnits(run, err);
     if (isErr(err)) return;
-    if (sameText(o.dftopt, "gms")) run.options.pageWidth = 160;
+    if (form != nullptr && form->fixedPageWidth > 0) run.options.pageWidth = form->fixedPageWidth;
     QVREC(run.recovery, err);
     if (passOn(err, NAME)) return;
     openInput(run, err);
@@ -339,7 +342,7 @@ void run(ViewerRun& run, ChRef err) {
     if (isErr(err)) return;
     writePrintHead(run, err);
     if (passOn(err, NAME)) return;
-    if (sameText(o.dftopt, "lbl")) {
+    if (form != nullptr && form->writer == FormWriter::Labelled) {
         QVTO1("\\n (Real numbers will be displayed with %i%s)", " figures after the decimal place.", o.decimals, err);
         if (passOn(err, NAME)) return;
     }

@@ -15,6 +15,7 @@
 #include "textdata/datadialog.h"
 #include "textdata/valueread.h"
 #include "textdata/valuewrite.h"
+#include "viewer/outforms.h"
 #include "viewer/submathead.h"
 #include "viewer/textcmp.h"
 
@@ -53,7 +54,7 @@ struct Writer {
     int first;
     Shape shape;
     std::span<const int, 7> starts;
-    ChView dftopt;
+    const OutputForm* form;  // of the data format; nullptr for an unknown one
     char separator;
     int recl;
     bool labels;      // label lines and four values to a line
@@ -219,12 +220,12 @@ bool writeSheetLine(const Writer& w, const std::string& line, int& success, ChRe
 }
 
 bool rowLabelsUsed(const Writer& w) {
-    if (!sameText(w.dftopt, "sse") || !w.hasSets) return false;
+    if (!w.form->elementLabels || !w.hasSets) return false;
     return !(w.shape.neff == 1 && w.shape.eff[0] < 2 && !kindK(w, w.shape.dim(0)));
 }
 
 void writeSheet(Writer& w, std::int64_t start, int& success, ChRef err) {
-    const bool sse = sameText(w.dftopt, "sse");
+    const bool sse = w.form->elementLabels;
     const bool rowLabels = rowLabelsUsed(w);
     const int perLine = std::max(1, (w.recl - (rowLabels ? 14 : 1)) / (G15 + 1));
     const int r = w.shape.rows(), c = w.shape.cols();
@@ -272,9 +273,8 @@ void writeSheet(Writer& w, std::int64_t start, int& success, ChRef err) {
 // --- the loops over submatrices --------------------------------------------------
 
 void writeValues(Writer& w, int& success, ChRef err) {
-    const bool row = sameText(w.dftopt, "row"), col = sameText(w.dftopt, "col");
-    const bool sheet = sameText(w.dftopt, "sso") || sameText(w.dftopt, "sse");
-    if (!row && !col && !sheet) {
+    const bool sheet = w.form != nullptr && w.form->sheet;
+    if (!sheet && (w.form == nullptr || !w.form->textData)) {
         raiseInternal(err, "E-Bad value of data format option DFTOPT", NAME);
         return;
     }
@@ -386,7 +386,8 @@ void RWR7TX(ChView acttp, int unit, ChView avch, int knowsz, int allsizes, int l
         raiseInternal(err, "E-Start pos error", NAME);
         return;
     }
-    const bool sheet = sameText(dftopt, "sso") || sameText(dftopt, "sse");
+    const OutputForm* form = outputForm(dftopt);
+    const bool sheet = form != nullptr && form->sheet;
     const char argSep = sheet && sep.size() > 0 && sep[0] == ',' ? ':' : ',';
     int size1 = 0;
     for (int d = 0; d < lastLong && d < 7; ++d)
@@ -399,7 +400,7 @@ void RWR7TX(ChView acttp, int unit, ChView avch, int knowsz, int allsizes, int l
         return;
     }
 
-    Writer w{unit, vector, capacity, first, {}, starts, dftopt, sep.size() > 0 ? sep[0] : ',', recl, labels != 0,
+    Writer w{unit, vector, capacity, first, {}, starts, form, sep.size() > 0 ? sep[0] : ',', recl, labels != 0,
              hasSets != 0, sets, elemCapacity, stel, ChView(&argSep, 1), lastLong};
     int readmode = 0, writemode = 0, terminal = 0, exact = 0, done = 0;
     TXPHMD("w", unit, "r", 1, allsizes, dftopt, sep, wording, size1, sizes, readmode, writemode, terminal, w.shape.eff,
@@ -421,12 +422,13 @@ void RWR7TX(ChView acttp, int unit, ChView avch, int knowsz, int allsizes, int l
         }
         copyPart(declared, array7, starts, sizes, vector, first, true);
     }
-    const bool textOrder = sameText(dftopt, "col") || sameText(dftopt, "row");
-    if ((textOrder || (sameText(dftopt, "sse") && hasSets != 0)) && w.shape.neff > 2) {
+    const bool textData = form != nullptr && form->textData;
+    const bool sheetHeads = form != nullptr && form->elementLabels && hasSets != 0;
+    if ((textData || sheetHeads) && w.shape.neff > 2) {
         matricesComment(unit, w.shape, err);
         if (passOn(err, NAME)) return;
     }
-    w.columnOrder = sameText(dftopt, "col") || (w.shape.neff == 1 && allsizes == 0);
+    w.columnOrder = (form != nullptr && form->columnOrder) || (w.shape.neff == 1 && allsizes == 0);
     labelSetData(w, sizes, err);
     if (isErr(err)) return;
     writeValues(w, success, err);

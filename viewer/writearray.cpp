@@ -19,6 +19,7 @@
 #include "viewer/inttext.h"
 #include "viewer/labelprint.h"
 #include "viewer/labelsets.h"
+#include "viewer/outforms.h"
 #include "viewer/realread.h"
 #include "viewer/realtext.h"
 #include "viewer/setdata.h"
@@ -332,20 +333,17 @@ void writeText(ViewerRun& run, ArrayInHand& a, ChRef err) {
     }
 }
 
-// One entry per output form.
-using FormWriter = void (*)(ViewerRun&, ArrayInHand&, ChRef);
-struct OutputForm {
-    ChView dftopt;
-    FormWriter write;
-};
-constexpr OutputForm FORMS[] = {
-    {"lbl", writeLabelled}, {"gms", writeGams}, {"col", writeText},
-    {"row", writeText},     {"sso", writeText}, {"sse", writeText},
-};
+using WriteForm = void (*)(ViewerRun&, ArrayInHand&, ChRef);
 
-FormWriter writerOf(ChView dftopt) {
-    for (const OutputForm& f : FORMS)
-        if (sameText(f.dftopt, dftopt)) return f.write;
+// The writer of the form's row; nullptr for an unknown data format.
+WriteForm writerOf(ChView dftopt) {
+    const OutputForm* form = outputForm(dftopt);
+    if (form == nullptr) return nullptr;
+    switch (form->writer) {
+        case FormWriter::Labelled: return writeLabelled;
+        case FormWriter::Gams: return writeGams;
+        case FormWriter::Text: return writeText;
+    }
     return nullptr;
 }
 
@@ -365,7 +363,7 @@ void QBTHTX(ViewerRun& run, int k, ChRef err) {
 
     QVTO1(" (Writing array \"%s\")", a.header, 0, err);
     if (passOn(err, NAME)) return;
-    const FormWriter write = writerOf(run.options.dftopt);
+    const WriteForm write = writerOf(run.options.dftopt);
     if (write == nullptr) {
         raiseInternal(err, "E-Unexpected DFTOPT", NAME);
         return;

@@ -126,8 +126,10 @@ TEST(IncreaseRefused, SizesAndValuesUnchanged) {
         for (const char* a : c.answers) env.con.input.emplace_back(a);
         std::array<int, 7> sizes = c.sizes;
         ErrText err;
-        TVIS(am, 7, c.nd, sizes, ChView(c.type, 2), err);
+        bool increased = true;
+        TVIS(am, 7, c.nd, sizes, ChView(c.type, 2), increased, err);
         EXPECT_EQ(trim(err), "E-INVALID INPUT IN NON-RECOVERY MODE") << c.answers[0];
+        EXPECT_FALSE(increased) << c.answers[0];
         EXPECT_EQ(sizes, c.sizes) << c.answers[0];
         EXPECT_EQ(am.intar[3], 4);
         // A failed growth shrinks the other kinds to make room; the kind

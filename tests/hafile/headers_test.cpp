@@ -171,17 +171,15 @@ TEST_F(HeadersTest, RowsOfEveryDataTypeInHeaderOrder) {
     EXPECT_TRUE(env.con.lines.empty());
 }
 
-TEST_F(HeadersTest, ComponentNamesAreCutToTheirFieldAndUseTheSeparator) {
-    ASSERT_TRUE(openBytes("f.har", MARK + reArray("LONG", true) + reArray("SHRT")));
+TEST_F(HeadersTest, ComponentNamesUseTheSeparatorAndMustFitTheirField) {
+    // Seven single-element arguments of long names need more than the 120
+    // characters of the field: the listing ends there, the rows before stay.
+    ASSERT_TRUE(openBytes("f.har", MARK + reArray("SHRT") + reArray("LONG", true) + reArray("LAST")));
     list(false, true, true, 1, CAP, ":");
-    ASSERT_TRUE(err.blank()) << errText();
-    ASSERT_EQ(last, 2);
-    std::string full = "COEFFICIENT1(";
-    for (int k = 0; k < 7; ++k)
-        full += "\"ELEMENT" + std::to_string(k) + "WXYZ\":SETNAME" + std::to_string(k) + "ABCD" + (k < 6 ? ":" : ")");
-    EXPECT_EQ(comps[0].str(), full.substr(0, 120));
-    EXPECT_EQ(counts[0], 7);
-    EXPECT_EQ(zvtest::trim(comps[1]), "VAL(COM:\"USA\":REG:3)");
+    EXPECT_EQ(errText(), "E - CNMSTR too small");
+    EXPECT_EQ(zvtest::trim(comps[0]), "VAL(COM:\"USA\":REG:3)");
+    EXPECT_EQ(heads(hd, 1), (std::vector<std::string>{"SHRT"}));
+    EXPECT_TRUE(screenHas("A fatal error has occurred"));
 }
 
 TEST_F(HeadersTest, ReservedArraysAreLeftOutUnlessAllAreAsked) {
@@ -317,6 +315,14 @@ TEST_F(HeadersTest, ComponentNameArguments) {
     EXPECT_EQ(cn.trimmedStr(), "VAL");
     GRVCNM(1, "VAL", singles, 7, sets, setOf, kinds, std::vector<int>{-1}, "|", cn, length, err);
     EXPECT_EQ(errText(), "E- negative element number?");
+    // The name must leave one character of the field to spare.
+    for (const auto& [field, fits] : {std::pair{22, true}, std::pair{21, false}}) {
+        err.fill();
+        std::string out(std::size_t(field), ' ');
+        GRVCNM(3, "VAL", singles, 7, sets, setOf, kinds, std::vector<int>{0, 1, 12}, "|",
+               ChRef(out.data(), out.size()), length, err);
+        EXPECT_EQ(errText(), fits ? "" : "E - CNMSTR too small") << field;
+    }
 }
 
 }  // namespace

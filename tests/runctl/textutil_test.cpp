@@ -52,6 +52,7 @@ TEST_F(TextUtil, CaseTranslation) {
     TBTRCS(s, "LOWER", err);
     EXPECT_EQ(s.sv(), "hello world 1");
     EXPECT_TRUE(trim(err).empty());
+    EXPECT_EQ(capitals("w1c-Ab_z{"), "W1C-AB_Z{");
     EXPECT_TRUE(env.con.lines.empty());
 
     // A string of length 0 is left alone whatever the type.

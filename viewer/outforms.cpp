@@ -1,0 +1,17 @@
+#include "viewer/outforms.h"
+
+namespace zv {
+
+const OutputForm* outputForm(ChView dftopt) {
+    for (const OutputForm& f : OUTPUT_FORMS)
+        if (ChView(f.dftopt).sameAs(dftopt)) return &f;
+    return nullptr;
+}
+
+const OutputForm* formOfOption(ChView code) {
+    for (const OutputForm& f : OUTPUT_FORMS)
+        if (!f.option.empty() && ChView(f.option).sameAs(code)) return &f;
+    return nullptr;
+}
+
+}  // namespace zv
