@@ -764,16 +764,8 @@ void WR2DMT(ChView dtype, std::span<const float> reals, std::span<const std::int
     bool rowNamed = false, colNamed = false;
     if (!checkLabels(labels, sets, totals, nr, nc, rowNamed, colNamed, err)) return;
 
-    const MatrixPart part{real,
-                          reals,
-                          ints,
-                          dim1,
-                          startRow,
-                          startRow + nr - 1,
-                          startColumn,
-                          startColumn + nc - 1,
-                          totals.firstRow - startRow,
-                          totals.firstColumn - startColumn};
+    const MatrixPart part{real, reals, ints, dim1, startRow, startRow + nr - 1, startColumn,
+                          startColumn + nc - 1, totals.firstRow - startRow, totals.firstColumn - startColumn};
     // The page number and lines used go back to the caller on a normal end
     // and when the user finishes early, not after an error.
     auto handBack = [&] {
