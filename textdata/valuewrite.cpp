@@ -169,8 +169,8 @@ public:
             if (plan_.lines && !labelLine(n, offset, err)) return;
             valueLine(n, pos, stride);
             if (k == 0 && note_.on && !addNote(n, err)) return;
-            if (out_.toTerminal() && !emit(false, k, err)) return;
-            if (out_.toFile() && !emit(true, k, err)) return;
+            if (out_.toTerminal() && !emit<false>(k, err)) return;
+            if (out_.toFile() && !emit<true>(k, err)) return;
             if (labels) offset += p_;
         }
     }
@@ -223,19 +223,21 @@ private:
 
     // The line pair to one destination; a blank line before the first label
     // line.  On the file every line has a blank in front.
-    bool emit(bool file, int k, ChRef err) {
-        auto put = [&](ChView line) {
-            if (file)
-                out_.file(line, err);
-            else
-                out_.terminal(line, err);
-        };
+    template <bool File>
+    bool emit(int k, ChRef err) {
         if (plan_.lines) {
-            if (k == 0) put(" ");
-            if (!isErr(err)) put(file ? label_.asFileLine() : label_.asBuilt());
+            if (k == 0) put<File>(" ", err);
+            if (!isErr(err)) put<File>(File ? label_.asFileLine() : label_.asBuilt(), err);
         }
-        if (!isErr(err)) put(file ? value_.asFileLine() : value_.asBuilt());
+        if (!isErr(err)) put<File>(File ? value_.asFileLine() : value_.asBuilt(), err);
         return !passOn(err, "QVOARE");
+    }
+    template <bool File>
+    void put(ChView line, ChRef err) {
+        if constexpr (File)
+            out_.file(line, err);
+        else
+            out_.terminal(line, err);
     }
 
     LineSink& out_;
