@@ -71,153 +71,163 @@ void readAndCheck(int unit, ChView rqdtp, int knowsz, ChRef dftopt, std::span<co
     exact = agreeExactly ? 1 : 0;
 }
 
+// The kind of layout asked for by the order word.
+struct Layout {
+    char kind = 'r';  // "r", "i" or "c"
+    bool row = false, col = false, sso = false, sse = false;
+};
+
 // The comment line on how the values are laid out; empty when there is none.
-std::string layoutComment(ChView order, int solution, char perLine) {
+std::string layoutComment(const Layout& lay, int solution, char perLine) {
     std::string s;
-    if (order.sv() == "col") {
+    if (lay.col) {
         if (solution == 0)
             (s = " ! (Entries are written one \"column\" at a time - maximum of ") += perLine, s += " per line.)";
         else
             (s = " ! Solutions in rows, each column is a different component (max of ") += perLine, s += "/line),";
-    } else if (order.sv() == "row") {
+    } else if (lay.row) {
         if (solution == 0)
             (s = " ! (Entries are written one \"row\" at a time - maximum of ") += perLine, s += " per line.)";
         else
             (s = " ! Solutions in columns (max of ") += perLine, s += "/line) - each row is a different component";
-    } else if (order.sv() == "sso" && solution != 0) {  // none for "sse"
+    } else if (lay.sso && solution != 0) {  // none for "sse"
         s = " ! Solutions in columns - each row is a different component";
     }
     return s;
 }
 
-}  // namespace
-
-void TXPHMD(ChView acttp, int unit, ChView rqdtp, int knowsz, int allsizes, ChRef dftopt, ChView sep, int solution,
-            int show, std::span<const int> sizes, int& readmode, int& writemode, int& terminal,
-            std::span<int> rsizes, int& nrsizes, std::span<int> rpos, int labels, int& exact, int& done,
-            int withname, ChView header, ChView longname, ChRef err) {
-    done = 1;
+// Checks the caller's arguments and sets the mode flags.  The order to
+// write is checked before anything is written.
+bool checkArguments(ChView acttp, int unit, ChView rqdtp, int knowsz, ChView order, std::span<const int> sizes,
+                    std::span<int> rsizes, std::span<int> rpos, int& readmode, int& writemode, int& terminal,
+                    Layout& lay, ChRef err) {
     const char act = acttp.size() == 1 ? acttp[0] : ' ';
     if (act != 'r' && act != 'w') {
         raiseInternal(err, "E-Unexpected ACTTP", NAME);
-        return;
+        return false;
     }
     readmode = act == 'r' ? 1 : 0;
     writemode = act == 'w' ? 1 : 0;
     terminal = unit == 0 ? 1 : 0;
-    const char kind = rqdtp.size() == 1 ? rqdtp[0] : ' ';
-    if (kind != 'r' && kind != 'i' && kind != 'c') {
+    lay.kind = rqdtp.size() == 1 ? rqdtp[0] : ' ';
+    if (lay.kind != 'r' && lay.kind != 'i' && lay.kind != 'c') {
         raiseInternal(err, "E-Unexpected RQDTP", NAME);
-        return;
+        return false;
     }
     if (knowsz == 0 && (writemode != 0 || terminal != 0)) {
         raiseInternal(err, "E-Unexpected KNOWSZ", NAME);
-        return;
+        return false;
     }
     if (sizes.size() < MAXSIZES || rsizes.size() < MAXSIZES || rpos.size() < MAXSIZES) {
         raiseInternal(err, "E-Argument arrays too short", NAME);
-        return;
+        return false;
     }
-    // The order to write is checked before anything is written.
-    const ChView order = dftopt.view();
-    const bool row = order.sv() == "row", col = order.sv() == "col", sso = order.sv() == "sso",
-               sse = order.sv() == "sse";
-    if (writemode != 0 && !row && !col && !sso && !sse) {
+    lay.row = order.sv() == "row";
+    lay.col = order.sv() == "col";
+    lay.sso = order.sv() == "sso";
+    lay.sse = order.sv() == "sse";
+    if (writemode != 0 && !lay.row && !lay.col && !lay.sso && !lay.sse) {
         raiseInternal(err, "E-Unexpected DFTOPT", NAME);
-        return;
+        return false;
     }
     if (knowsz != 0 && std::any_of(sizes.begin(), sizes.begin() + MAXSIZES, [](int s) { return s < 0; })) {
         raiseInternal(err, "E-Unexpected negative size", NAME);
+        return false;
+    }
+    return true;
+}
+
+// The reduced shape: sizes other than 1 (0 included) with their positions,
+// packed (allsizes 0) or in place up to the last of them.
+void reduceShape(int allsizes, std::span<const int> sizes, std::span<int> rsizes, std::span<int> rpos,
+                 int& nrsizes) {
+    if (allsizes == 0) {
+        std::fill(rsizes.begin(), rsizes.begin() + MAXSIZES, 1);
+        std::fill(rpos.begin(), rpos.begin() + MAXSIZES, 0);
+        int n = 0;
+        for (int i = 0; i < MAXSIZES; ++i) {
+            const int s = sizes[static_cast<std::size_t>(i)];
+            if (s > 1 || s == 0) {
+                rsizes[static_cast<std::size_t>(n)] = s;
+                rpos[static_cast<std::size_t>(n)] = i + 1;
+                ++n;
+            }
+        }
+        nrsizes = std::max(n, 1);
         return;
     }
-
-    // The reduced shape: sizes other than 1 (0 included) with their positions.
-    if (knowsz != 0) {
-        if (allsizes == 0) {
-            std::fill(rsizes.begin(), rsizes.begin() + MAXSIZES, 1);
-            std::fill(rpos.begin(), rpos.begin() + MAXSIZES, 0);
-            int n = 0;
-            for (int i = 0; i < MAXSIZES; ++i) {
-                const int s = sizes[static_cast<std::size_t>(i)];
-                if (s > 1 || s == 0) {
-                    rsizes[static_cast<std::size_t>(n)] = s;
-                    rpos[static_cast<std::size_t>(n)] = i + 1;
-                    ++n;
-                }
-            }
-            nrsizes = std::max(n, 1);
-        } else {
-            nrsizes = 1;
-            for (int i = 0; i < MAXSIZES; ++i) {
-                const int s = sizes[static_cast<std::size_t>(i)];
-                rsizes[static_cast<std::size_t>(i)] = s;
-                rpos[static_cast<std::size_t>(i)] = i + 1;
-                if (s > 1 || s == 0) nrsizes = i + 1;
-            }
-        }
-
-        const bool announce = writemode != 0 ? show != 0 : terminal != 0;
-        if (announce) {
-            const std::string text = sizeString(nrsizes, rsizes, err);
-            if (passOn(err, NAME)) return;
-            if (writemode != 0) {
-                if (!put(unit, "\\n%s", ChView(" ! Showing this as an array of size " + text), err)) return;
-            } else {
-                QVTO1("\\n%s", ChView(" Expecting input of an array of size " + text), 0, err);
-                if (passOn(err, NAME)) return;
-            }
-        }
+    nrsizes = 1;
+    for (int i = 0; i < MAXSIZES; ++i) {
+        const int s = sizes[static_cast<std::size_t>(i)];
+        rsizes[static_cast<std::size_t>(i)] = s;
+        rpos[static_cast<std::size_t>(i)] = i + 1;
+        if (s > 1 || s == 0) nrsizes = i + 1;
     }
+}
 
-    if (readmode != 0) {
-        if (terminal == 0) readAndCheck(unit, rqdtp, knowsz, dftopt, sizes, rsizes, nrsizes, exact, done, err);
-        return;
+// The size of the array: a comment on the file when writing (if asked
+// for), a note at the terminal when reading from it.
+bool announceSize(int unit, bool writing, int nrsizes, std::span<const int> rsizes, ChRef err) {
+    const std::string text = sizeString(nrsizes, rsizes, err);
+    if (passOn(err, NAME)) return false;
+    if (writing) return put(unit, "\\n%s", ChView(" ! Showing this as an array of size " + text), err);
+    QVTO1("\\n%s", ChView(" Expecting input of an array of size " + text), 0, err);
+    return !passOn(err, NAME);
+}
+
+// Comment lines on the layout of the values (not for strings, which are
+// written one to a line).
+bool writeLayoutComments(int unit, const Layout& lay, int solution, int labels, int nrsizes,
+                         std::span<const int> rsizes, ChRef err) {
+    if (lay.kind == 'c') return true;
+    if (nrsizes > 1) {
+        const char perLine = lay.kind == 'r' && labels != 0 ? '4' : '5';
+        const std::string comment = layoutComment(lay, solution, perLine);
+        if (!comment.empty() && !put(unit, "\\n%t", ChView(comment), err)) return false;
     }
-
-    // Comment lines on the layout of the values (not for strings, which are
-    // written one to a line).
-    if (kind != 'c') {
-        if (nrsizes > 1) {
-            const char perLine = kind == 'r' && labels != 0 ? '4' : '5';
-            const std::string comment = layoutComment(order, solution, perLine);
-            if (!comment.empty() && !put(unit, "\\n%t", ChView(comment), err)) return;
-        }
-        if ((sso || sse) && nrsizes > 2 && solution == 0) {
-            std::int64_t matrices = 1;
-            for (int i = 2; i < nrsizes; ++i) matrices *= rsizes[static_cast<std::size_t>(i)];
-            const std::string text = sizeString(2, rsizes, err);
-            if (passOn(err, NAME)) return;
-            std::string line = " ! (The next array is shown as ";
-            appendNumber(line, matrices);
-            line += " matrices - each of size " + text + ".)";
-            if (!put(unit, "\\n%t", ChView(line), err)) return;
-        }
+    if ((lay.sso || lay.sse) && nrsizes > 2 && solution == 0) {
+        std::int64_t matrices = 1;
+        for (int i = 2; i < nrsizes; ++i) matrices *= rsizes[static_cast<std::size_t>(i)];
+        const std::string text = sizeString(2, rsizes, err);
+        if (passOn(err, NAME)) return false;
+        std::string line = " ! (The next array is shown as ";
+        appendNumber(line, matrices);
+        line += " matrices - each of size " + text + ".)";
+        if (!put(unit, "\\n%t", ChView(line), err)) return false;
     }
-    if (sse) return;
+    return true;
+}
 
-    // The amount-of-data line.  It is not cut: large sizes may need more
-    // than a line of the file, which the reader accepts.
+// The amount-of-data line up to its order word.  It is not cut: large
+// sizes may need more than a line of the file, which the reader accepts.
+std::string amountLine(const Layout& lay, ChView sep, std::span<const int> sizes, std::span<const int> rsizes,
+                       int nrsizes) {
     std::string line = " ";
-    if (kind == 'c') {
+    if (lay.kind == 'c') {
         // Strings are written in the form the reader takes for them.
         appendNumber(line, sizes[0]);
         line += " strings length ";
         appendNumber(line, sizes[1]);
         line += ' ';
-    } else {
-        const char after = sso ? (sep.size() > 0 ? sep[0] : ' ') : ' ';
-        for (int i = 0; i < nrsizes; ++i) {
-            appendNumber(line, rsizes[static_cast<std::size_t>(i)]);
-            line += after;
-        }
-        line += ' ';
-        line += kind == 'r' ? "real " : "integer ";
-        if (sso)
-            line += "spreadsheet";
-        else if (nrsizes > 1)
-            line += row ? "row_order" : "col_order";
+        return line;
     }
+    const char after = lay.sso ? (sep.size() > 0 ? sep[0] : ' ') : ' ';
+    for (int i = 0; i < nrsizes; ++i) {
+        appendNumber(line, rsizes[static_cast<std::size_t>(i)]);
+        line += after;
+    }
+    line += ' ';
+    line += lay.kind == 'r' ? "real " : "integer ";
+    if (lay.sso)
+        line += "spreadsheet";
+    else if (nrsizes > 1)
+        line += lay.row ? "row_order" : "col_order";
+    return line;
+}
 
+// The line ended by ";", or followed by the header and long name, the ";"
+// then on a line of its own.
+void writeAmountLine(int unit, std::string line, int withname, ChView header, ChView longname, ChRef err) {
     if (withname == 0) {
         if (!put(unit, "\\n", " ", err)) return;
         line += ';';
@@ -236,6 +246,31 @@ void TXPHMD(ChView acttp, int unit, ChView rqdtp, int knowsz, int allsizes, ChRe
     second.append(name.sv());
     second += "\" ;";
     put(unit, "%t\\n", ChView(second), err);
+}
+
+}  // namespace
+
+void TXPHMD(ChView acttp, int unit, ChView rqdtp, int knowsz, int allsizes, ChRef dftopt, ChView sep, int solution,
+            int show, std::span<const int> sizes, int& readmode, int& writemode, int& terminal,
+            std::span<int> rsizes, int& nrsizes, std::span<int> rpos, int labels, int& exact, int& done,
+            int withname, ChView header, ChView longname, ChRef err) {
+    done = 1;
+    Layout lay;
+    if (!checkArguments(acttp, unit, rqdtp, knowsz, dftopt.view(), sizes, rsizes, rpos, readmode, writemode,
+                        terminal, lay, err))
+        return;
+    if (knowsz != 0) {
+        reduceShape(allsizes, sizes, rsizes, rpos, nrsizes);
+        const bool announce = writemode != 0 ? show != 0 : terminal != 0;
+        if (announce && !announceSize(unit, writemode != 0, nrsizes, rsizes, err)) return;
+    }
+    if (readmode != 0) {
+        if (terminal == 0) readAndCheck(unit, rqdtp, knowsz, dftopt, sizes, rsizes, nrsizes, exact, done, err);
+        return;
+    }
+    if (!writeLayoutComments(unit, lay, solution, labels, nrsizes, rsizes, err)) return;
+    if (lay.sse) return;
+    writeAmountLine(unit, amountLine(lay, sep, sizes, rsizes, nrsizes), withname, header, longname, err);
 }
 
 }  // namespace zv

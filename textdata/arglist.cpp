@@ -53,6 +53,209 @@ bool display(ChView text, int col, ChView complaint, ChRef err) {
     return !passOn(err, NAME);
 }
 
+// The caller's arguments must fit the lists they describe.
+bool checkCall(char act, int setdim, int nsets, ChListView setlist, int maxargs, std::span<int> argnums,
+               ChList argnames, ChRef err) {
+    if (act != 's' && act != 'w' && act != 'c') {
+        raiseInternal(err, "E-Unexpected ACTION", NAME);
+        return false;
+    }
+    if (maxargs < 0 || static_cast<std::size_t>(maxargs) > std::min(argnums.size(), argnames.count())) {
+        raiseInternal(err, "E-Unexpected MAXARGS", NAME);
+        return false;
+    }
+    if (setdim < 0 || nsets < 0 || nsets > setdim || static_cast<std::size_t>(setdim) > setlist.count()) {
+        raiseInternal(err, "E-Unexpected NSETS", NAME);
+        return false;
+    }
+    return true;
+}
+
+// The results of the analysis, the caller's variables.
+struct ClasResult {
+    int& nargs;
+    std::span<int> argnums;
+    ChList argnames;
+    int& ok;
+    int& namesok;
+    int& closed;
+    int& closepos;
+};
+
+// The analysis of one call: the words of the text taken one by one by the
+// state they meet.
+class ArgumentParser {
+public:
+    ArgumentParser(ClasState& st, ChView text, int setdim, int nsets, ChListView setlist, int elemok, int maxargs,
+                   int colonok, const ClasResult& res)
+        : st_(st), text_(text), setdim_(setdim), nsets_(nsets), setlist_(setlist), elemok_(elemok),
+          maxargs_(maxargs), colonok_(colonok), res_(res),
+          separators_(colonok != 0 ? ChView("(),:") : ChView("(),")) {}
+
+    void run(char act, ChRef err) {
+        int start = 1;
+        for (;;) {
+            bool found = false;
+            QVGNW2(text_, start, true, separators_, found, wordStart_, wordEnd_, err);
+            if (passOn(err, NAME)) return;
+            if (!found) {
+                if (act == 'w') wordsRanOut(err);
+                return;
+            }
+            start = wordEnd_ + 1;
+            const ChView word = text_.sub(static_cast<std::size_t>(wordStart_ - 1),
+                                          static_cast<std::size_t>(wordEnd_ - wordStart_ + 1));
+            // An element waits for its set only right after its ":".
+            if (waiting_ && res_.nargs < 1) waiting_ = false;
+            complained_ = false;
+            if (!takeWord(word, err)) return;
+            if (!complained_) continue;
+            if (!display(text_, wordStart_, st_.complaint, err)) return;
+            if (res_.ok == 0) return;
+        }
+    }
+
+private:
+    // A whole list that ends before its ")": the complaint stands under the
+    // last word taken.
+    void wordsRanOut(ChRef err) {
+        res_.ok = 0;
+        if (st_.state == 2)
+            st_.complaint = elemok_ != 0 ? ChView("Expecting set/element followed by ')' to end arguments")
+                                         : ChView("Expecting set followed by ')' to end arguments");
+        else if (st_.state == 3)
+            st_.complaint = "Expecting ')' to end arguments";
+        else
+            return;
+        display(text_, wordStart_, st_.complaint, err);
+    }
+
+    // False when the call ends here: the list closed, or an error.
+    bool takeWord(ChView word, ChRef err) {
+        switch (st_.state) {
+        case 1:
+            if (word.sv() == "(")
+                st_.state = 2;
+            else
+                syntax("Expecting '('.");
+            return true;
+        case 2:
+            return word[0] == '"' ? takeElement(word) : takeSet(word, err);
+        case 3:
+            if (word.sv() == ",") {
+                st_.state = 2;
+            } else if (word.sv() == ")") {
+                res_.closed = 1;
+                res_.closepos = wordStart_;
+                return false;
+            } else {
+                syntax("Expected ',' or ')'.");
+            }
+            return true;
+        case 4:
+            if (word.sv() == ":") {
+                st_.state = 2;
+                waiting_ = true;
+            } else {
+                syntax("Expected ':' and setname.");
+            }
+            return true;
+        default:
+            raiseInternal(err, "E-Unexpected state", NAME);
+            return false;
+        }
+    }
+
+    // An element name in quotes; its set follows after ":" when colonok.
+    bool takeElement(ChView word) {
+        const std::size_t n = word.size();
+        if (n < 3 || word[n - 1] != '"') {
+            syntax("Element name must begin and end with \" and contain no spaces.");
+            res_.namesok = 0;
+        } else if (elemok_ == 0) {
+            badName("Element names not allowed here");
+        } else if (n - 2 > ELEMENT_LENGTH) {
+            badName("Element names are restricted to 12 characters.");
+        } else if (!waiting_ && res_.nargs >= maxargs_) {
+            tooMany();
+        } else {
+            if (!waiting_) ++res_.nargs;
+            const std::size_t k = static_cast<std::size_t>(res_.nargs - 1);
+            res_.argnums[k] = 0;
+            res_.argnames[k] = word.sub(1, n - 2);
+            st_.state = colonok_ != 0 ? 4 : 3;
+        }
+        return true;
+    }
+
+    // A set name: an argument of its own, or the set of the element waiting.
+    bool takeSet(ChView word, ChRef err) {
+        int isLetter = 0;
+        QVISLT(word[0], isLetter);
+        bool known = false;
+        int pos = 0;
+        if (isLetter != 0) {
+            GICFD(word, setdim_, setlist_, 1, nsets_, known, pos, err);
+            if (passOn(err, NAME)) return false;
+        }
+        if (isLetter == 0) {
+            syntax("Expecting a set name");
+        } else if (!known) {
+            Chars<80> what;
+            std::size_t len = 0;
+            append(what, len, "Unknown set name '");
+            append(what, len, word);
+            append(what, len, "'.");
+            badName(what);
+        } else if (!waiting_ && res_.nargs >= maxargs_) {
+            tooMany();
+        } else if (!waiting_) {
+            ++res_.nargs;
+            res_.argnums[static_cast<std::size_t>(res_.nargs - 1)] = pos;
+            res_.argnames[static_cast<std::size_t>(res_.nargs - 1)].fill();
+            st_.state = 3;
+        } else {
+            res_.argnums[static_cast<std::size_t>(res_.nargs - 1)] = -pos;
+            waiting_ = false;
+            st_.state = 3;
+        }
+        return true;
+    }
+
+    // A complaint: syntax errors end the list, bad names do not.
+    void syntax(ChView what) {
+        st_.complaint = what;
+        res_.ok = 0;
+        complained_ = true;
+    }
+    void badName(ChView what) {
+        st_.complaint = what;
+        res_.namesok = 0;
+        complained_ = true;
+    }
+    void tooMany() {
+        char digits[12];
+        const auto r = std::to_chars(digits, digits + sizeof digits, maxargs_);
+        Chars<80> what;
+        std::size_t len = 0;
+        append(what, len, "Too many arguments. At most ");
+        append(what, len, ChView(digits, static_cast<std::size_t>(r.ptr - digits)));
+        append(what, len, " are allowed.");
+        badName(what);
+    }
+
+    ClasState& st_;
+    ChView text_;
+    int setdim_, nsets_;
+    ChListView setlist_;
+    int elemok_, maxargs_, colonok_;
+    ClasResult res_;
+    ChView separators_;
+    bool waiting_ = false;  // an element waits for its set
+    bool complained_ = false;
+    int wordStart_ = 1, wordEnd_ = 0;
+};
+
 }  // namespace
 
 void QVISLT(char c, int& isletter) { isletter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ? 1 : 0; }
@@ -61,19 +264,9 @@ void CLAS(ClasState& st, ChView action, ChView text, int setdim, int nsets, ChLi
           int maxargs, int& nargs, std::span<int> argnums, ChList argnames, int& ok, int& namesok, int& closed,
           int& closepos, int colonok, ChRef err) {
     const char act = action.size() == 1 ? action[0] : ' ';
-    if (act != 's' && act != 'w' && act != 'c') {
-        raiseInternal(err, "E-Unexpected ACTION", NAME);
-        return;
-    }
-    if (maxargs < 0 || static_cast<std::size_t>(maxargs) > std::min(argnums.size(), argnames.count())) {
-        raiseInternal(err, "E-Unexpected MAXARGS", NAME);
-        return;
-    }
-    if (setdim < 0 || nsets < 0 || nsets > setdim || static_cast<std::size_t>(setdim) > setlist.count()) {
-        raiseInternal(err, "E-Unexpected NSETS", NAME);
-        return;
-    }
+    if (!checkCall(act, setdim, nsets, setlist, maxargs, argnums, argnames, err)) return;
     if (act != 'c') {
+        // A new list.
         nargs = 0;
         st.state = 1;
         ok = 1;
@@ -84,142 +277,9 @@ void CLAS(ClasState& st, ChView action, ChView text, int setdim, int nsets, ChLi
         raiseInternal(err, "E-Unexpected NARGS", NAME);
         return;
     }
-
-    const ChView separators = colonok != 0 ? ChView("(),:") : ChView("(),");
-    bool waiting = false;  // an element waits for its set
-    int start = 1;
-    int wordStart = 1, wordEnd = 0;
-    // A complaint: syntax errors end the list, bad names do not.
-    bool complained = false;
-    auto syntax = [&](ChView what) {
-        st.complaint = what;
-        ok = 0;
-        complained = true;
-    };
-    auto badName = [&](ChView what) {
-        st.complaint = what;
-        namesok = 0;
-        complained = true;
-    };
-    auto tooMany = [&] {
-        char digits[12];
-        const auto r = std::to_chars(digits, digits + sizeof digits, maxargs);
-        Chars<80> what;
-        std::size_t len = 0;
-        append(what, len, "Too many arguments. At most ");
-        append(what, len, ChView(digits, static_cast<std::size_t>(r.ptr - digits)));
-        append(what, len, " are allowed.");
-        badName(what);
-    };
-    for (;;) {
-        bool found = false;
-        QVGNW2(text, start, true, separators, found, wordStart, wordEnd, err);
-        if (passOn(err, NAME)) return;
-        if (!found) {
-            if (act != 'w') return;
-            ok = 0;
-            if (st.state == 2)
-                st.complaint = elemok != 0 ? ChView("Expecting set/element followed by ')' to end arguments")
-                                           : ChView("Expecting set followed by ')' to end arguments");
-            else if (st.state == 3)
-                st.complaint = "Expecting ')' to end arguments";
-            else
-                return;
-            // The marker stands under the last word taken.
-            display(text, wordStart, st.complaint, err);
-            return;
-        }
-        start = wordEnd + 1;
-        const ChView word = text.sub(static_cast<std::size_t>(wordStart - 1),
-                                     static_cast<std::size_t>(wordEnd - wordStart + 1));
-        // An element waits for its set only right after its ":".
-        if (waiting && nargs < 1) waiting = false;
-        complained = false;
-        switch (st.state) {
-        case 1:
-            if (word.sv() == "(")
-                st.state = 2;
-            else
-                syntax("Expecting '('.");
-            break;
-        case 2:
-            if (word[0] == '"') {
-                const std::size_t n = word.size();
-                if (n < 3 || word[n - 1] != '"') {
-                    syntax("Element name must begin and end with \" and contain no spaces.");
-                    namesok = 0;
-                } else if (elemok == 0) {
-                    badName("Element names not allowed here");
-                } else if (n - 2 > ELEMENT_LENGTH) {
-                    badName("Element names are restricted to 12 characters.");
-                } else if (!waiting && nargs >= maxargs) {
-                    tooMany();
-                } else {
-                    if (!waiting) ++nargs;
-                    const std::size_t k = static_cast<std::size_t>(nargs - 1);
-                    argnums[k] = 0;
-                    argnames[k] = word.sub(1, n - 2);
-                    st.state = colonok != 0 ? 4 : 3;
-                }
-            } else {
-                int isLetter = 0;
-                QVISLT(word[0], isLetter);
-                bool known = false;
-                int pos = 0;
-                if (isLetter != 0) {
-                    GICFD(word, setdim, setlist, 1, nsets, known, pos, err);
-                    if (passOn(err, NAME)) return;
-                }
-                if (isLetter == 0) {
-                    syntax("Expecting a set name");
-                } else if (!known) {
-                    Chars<80> what;
-                    std::size_t len = 0;
-                    append(what, len, "Unknown set name '");
-                    append(what, len, word);
-                    append(what, len, "'.");
-                    badName(what);
-                } else if (!waiting && nargs >= maxargs) {
-                    tooMany();
-                } else if (!waiting) {
-                    ++nargs;
-                    argnums[static_cast<std::size_t>(nargs - 1)] = pos;
-                    argnames[static_cast<std::size_t>(nargs - 1)].fill();
-                    st.state = 3;
-                } else {
-                    argnums[static_cast<std::size_t>(nargs - 1)] = -pos;
-                    waiting = false;
-                    st.state = 3;
-                }
-            }
-            break;
-        case 3:
-            if (word.sv() == ",") {
-                st.state = 2;
-            } else if (word.sv() == ")") {
-                closed = 1;
-                closepos = wordStart;
-                return;
-            } else {
-                syntax("Expected ',' or ')'.");
-            }
-            break;
-        case 4:
-            if (word.sv() == ":") {
-                st.state = 2;
-                waiting = true;
-            } else {
-                syntax("Expected ':' and setname.");
-            }
-            break;
-        default:
-            raiseInternal(err, "E-Unexpected state", NAME);
-            return;
-        }
-        if (!complained) continue;
-        if (!display(text, wordStart, st.complaint, err)) return;
-        if (ok == 0) return;
-    }
+    ArgumentParser parser(st, text, setdim, nsets, setlist, elemok, maxargs, colonok,
+                          ClasResult{nargs, argnums, argnames, ok, namesok, closed, closepos});
+    parser.run(act, err);
 }
 
 }  // namespace zv

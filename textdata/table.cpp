@@ -164,37 +164,56 @@ bool checkTemplates(const TableTemplates& tpl, ChRef err) {
 // ---------------------------------------------------------------------------
 // One table.
 
-class Table {
-public:
-    Table(bool real, std::span<const float> reals, std::span<const std::int32_t> ints, int dim1)
-        : real_(real), reals_(reals), ints_(ints), dim1_(dim1) {}
-
-    std::size_t at(int r, int c) const {
-        return static_cast<std::size_t>(c - 1) * static_cast<std::size_t>(dim1_) + static_cast<std::size_t>(r - 1);
-    }
-    bool sameValues(int r1, int r2, int c1, int c2) const {
-        for (int c = c1; c <= c2; ++c) {
-            if (real_) {
-                if (!(reals_[at(r1, c)] == reals_[at(r2, c)])) return false;
-            } else if (ints_[at(r1, c)] != ints_[at(r2, c)]) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    bool real_;
-    std::span<const float> reals_;
-    std::span<const std::int32_t> ints_;
-    int dim1_;
-};
-
 // A running total in the table's arithmetic: reals in 4-byte precision,
 // integers in 64 bits.
 struct Total {
     float r = 0.0f;
     std::int64_t i = 0;
     bool operator==(const Total& o) const { return r == o.r && i == o.i; }
+};
+
+// The part of the matrix being printed; the matrix is stored column by
+// column.
+struct MatrixPart {
+    bool real;
+    std::span<const float> reals;
+    std::span<const std::int32_t> ints;
+    int dim1;
+    int startRow, lastRow;
+    int startColumn, lastColumn;
+    int rowOffset, columnOffset;  // printed number = position + offset
+
+    std::size_t at(int r, int c) const {
+        return static_cast<std::size_t>(c - 1) * static_cast<std::size_t>(dim1) + static_cast<std::size_t>(r - 1);
+    }
+    void add(Total& t, int r, int c) const {
+        if (real)
+            t.r += reals[at(r, c)];
+        else
+            t.i += ints[at(r, c)];
+    }
+    bool sameValues(int r1, int r2, int c1, int c2) const {
+        for (int c = c1; c <= c2; ++c) {
+            if (real) {
+                if (!(reals[at(r1, c)] == reals[at(r2, c)])) return false;
+            } else if (ints[at(r1, c)] != ints[at(r2, c)]) {
+                return false;
+            }
+        }
+        return true;
+    }
+    Total columnSum(int c) const {
+        Total t;
+        for (int r = startRow; r <= lastRow; ++r) add(t, r, c);
+        return t;
+    }
+    // All values of the part, added column by column.
+    Total wholeSum() const {
+        Total t;
+        for (int c = startColumn; c <= lastColumn; ++c)
+            for (int r = startRow; r <= lastRow; ++r) add(t, r, c);
+        return t;
+    }
 };
 
 }  // namespace
@@ -218,6 +237,18 @@ void editTableReal(float v, int w, int decimals, char* out) {
         generalField(v, w, d, out);
 }
 
+bool tableDataType(ChView dtype, bool& real, ChView routine, ChRef err) {
+    real = dtype.sameAs("r");
+    if (real || dtype.sameAs("i")) return true;
+    raiseInternal(err, "E-Unexpected DTYPE", routine);
+    return false;
+}
+
+void writeNoDataNote(int unit, ChRef err) {
+    QVTOG("u", unit, "\\n\\n %s%s\\n", "\\x", "\\x", "This array has a zero dimension and hence", " contains no data.",
+          " ", 0, 0, 0.0f, 0.0f, err);
+}
+
 void WR2D1R(ChView dtype, int unit, int decimals, int w, ChView label, std::span<const float> reals,
             std::span<const std::int64_t> ints, int n, ChRef err) {
     if (w + 1 > 40) {
@@ -228,11 +259,8 @@ void WR2D1R(ChView dtype, int unit, int decimals, int w, ChView label, std::span
         raiseInternal(err, "E-TMPLIN too short", "WR2D1R");
         return;
     }
-    const bool real = dtype.sameAs("r");
-    if (!real && !dtype.sameAs("i")) {
-        raiseInternal(err, "E-Unexpected DTYPE", "WR2D1R");
-        return;
-    }
+    bool real = false;
+    if (!tableDataType(dtype, real, "WR2D1R", err)) return;
     if (static_cast<std::size_t>(n) > (real ? reals.size() : ints.size())) {
         raiseInternal(err, "E-Line values outside their buffer", "WR2D1R");
         return;
@@ -300,36 +328,36 @@ void WR2DRS(ChRef label, int row, int rowSet, int rowElement, bool labels, const
     QVPTCS("l", sets.elements[static_cast<std::size_t>(e - 1)], field, err);
     passOn(err, "WR2DRS");
 }
+namespace {
 
-void WR2DMT(ChView dtype, std::span<const float> reals, std::span<const std::int32_t> ints, int dim1, int dim2,
-            int nr, int nc, int startRow, int startColumn, PageOptions& page, TotalsOptions& totals,
-            NumberFormat& format, TableTemplates& tpl, TableRun& run, ChRef message, const MatrixLabels& labels,
-            const SetTable& sets, ChRef err) {
-    // The caller's arguments.
+// ---------------------------------------------------------------------------
+// The steps of one table.
+
+// The caller's part must lie within the matrix.
+bool checkPart(int dim1, int dim2, int nr, int nc, int startRow, int startColumn, ChRef err) {
     if (dim1 < 1 || dim2 < 1) {
         raise(err, "E - Array dimensions non positive", "WR2DMT");
-        return;
+        return false;
     }
     if (nr < 0 || nc < 0) {
         raise(err, "E - Sub array dimensions non positive", "WR2DMT");
-        return;
+        return false;
     }
     if (startRow < 1 || startColumn < 1) {
         raise(err, "E - Start positions non positive", "WR2DMT");
-        return;
+        return false;
     }
     if (static_cast<long long>(startRow) + nr - 1 > dim1 || static_cast<long long>(startColumn) + nc - 1 > dim2) {
         raise(err, "E - End positions outside array bounds", "WR2DMT");
-        return;
+        return false;
     }
-    if (nr == 0 || nc == 0) {
-        QVTOG("u", run.unit, "\\n\\n %s%s\\n", "\\x", "\\x", "This array has a zero dimension and hence",
-              " contains no data.", " ", 0, 0, 0.0f, 0.0f, err);
-        passOn(err, "WR2DMT");
-        return;
-    }
+    return true;
+}
 
-    // Options.
+// Brings the options into their ranges and fixes the totals mode for the
+// part's shape (a single row or column has no totals of its own kind).
+// Answers the caller's mode, which goes back at the end.
+int normaliseOptions(int nr, int nc, PageOptions& page, TotalsOptions& totals, NumberFormat& format) {
     page.length = std::max(page.length, 15);
     page.width = std::max(page.width, 40);
     page.number = std::max(page.number, 0);
@@ -356,30 +384,24 @@ void WR2DMT(ChView dtype, std::span<const float> reals, std::span<const std::int
     if (format.oneOrTwo != 1 && format.oneOrTwo != 2) format.oneOrTwo = 1;
     if (format.identical < 0) format.identical = 2;
     if (format.zeroOrOne != 0 && format.zeroOrOne != 1) format.zeroOrOne = 1;
-    if (!checkTemplates(tpl, err)) return;
+    return callerMode;
+}
 
-    PageCheck pc;
+// The page bookkeeping at the table's start: the lines a page has room for
+// (a block head and the lines kept together must fit one page), the form
+// feed, and the caller's page as it stands.
+bool startPages(const PageOptions& page, const TableTemplates& tpl, const TableRun& run, PageCheck& pc,
+                ChRef message, ChRef err) {
     pc.avail = page.length - tpl.page.used - tpl.footer.used - 2;
     if (page.keep + tpl.block.used > pc.avail) {
         message = "E-Page length too small";
         raise(err, "E-Page length too small", "WR2DMT");
-        return;
+        return false;
     }
     int ff = 12;
     QVBNF1("ff", ff, err);
-    if (passOn(err, "WR2DMT")) return;
+    if (passOn(err, "WR2DMT")) return false;
     pc.ff = static_cast<char>(ff);
-
-    const bool real = dtype.sameAs("r");
-    if (!real && !dtype.sameAs("i")) {
-        raiseInternal(err, "E-Unexpected DTYPE", "WR2DMT");
-        return;
-    }
-    const std::size_t room = real ? reals.size() : ints.size();
-    if (static_cast<unsigned long long>(dim1) * static_cast<unsigned long long>(dim2) > room) {
-        raise(err, "E - Array dimensions exceed the values given", "WR2DMT");
-        return;
-    }
     pc.width = page.width;
     pc.keep = page.keep;
     pc.number = page.number;
@@ -387,283 +409,377 @@ void WR2DMT(ChView dtype, std::span<const float> reals, std::span<const std::int
     pc.begun = page.control == 0 || page.control == 2;
     pc.state = (page.control == 1 || page.control == 3) ? 1 : 0;
     pc.firstBlock = run.firstBlock;
+    return true;
+}
 
-    // Field width and blocks of columns.
-    const int decimals = format.decimals;
+// The widths of a table: value field, columns per block, the blanks around
+// a column number.
+struct TableLayout {
+    int mode = 1;
+    bool rowTotalsColumn = false;  // modes 1, 3 and 5 show the row totals
+    int w = 11;
+    int decimals = 0;
+    int perBlock = 1;
+    int threshold = 2;  // identical rows that become one line
+    int lpad = 0, rpad = 0;
+};
+
+bool fixLayout(bool real, int nc, const PageOptions& page, const TotalsOptions& totals, const NumberFormat& format,
+               TableLayout& lay, ChRef message, ChRef err) {
+    lay.mode = totals.mode;
+    lay.decimals = format.decimals;
+    lay.threshold = format.identical;
     // A field wider than the table allows is refused by WR2D1R at the first
     // line of values.
-    const int w = real ? std::max({6, format.width, decimals + 6}) : 11;
+    lay.w = real ? std::max({6, format.width, lay.decimals + 6}) : 11;
     // The lines are at most 200 characters, whatever the page width.
-    const int fit = (std::min(page.width, LINE) - LABEL) / (w + 1);
-    const bool rowTotalsCol = mode == 1 || mode == 3 || mode == 5;
-    const int perBlock = std::min(fit, rowTotalsCol ? nc + 1 : nc);
-    INCPAR(perBlock, MMNCE, "MMNCE", err);
-    if (passOn(err, "WR2DMT")) return;
-    if (perBlock < 1) {
+    const int fit = (std::min(page.width, LINE) - LABEL) / (lay.w + 1);
+    lay.rowTotalsColumn = lay.mode == 1 || lay.mode == 3 || lay.mode == 5;
+    lay.perBlock = std::min(fit, lay.rowTotalsColumn ? nc + 1 : nc);
+    INCPAR(lay.perBlock, MMNCE, "MMNCE", err);
+    if (passOn(err, "WR2DMT")) return false;
+    if (lay.perBlock < 1) {
         message = "E-Page width too small";
         raise(err, "E-Page width too small", "WR2DMT");
-        return;
+        return false;
     }
+    lay.lpad = (lay.w - 3) / 2;
+    lay.rpad = lay.w - 3 - lay.lpad;
+    return true;
+}
 
-    // Labels.
-    bool rowNamed = false, colNamed = false;
-    if (!labelled(labels.on, labels.rowSet, labels.rowElement, sets, rowNamed, "WR2DMT", err)) return;
-    if (!labelled(labels.on, labels.columnSet, labels.columnElement, sets, colNamed, "WR2DMT", err)) return;
+// Which dimensions carry element names; the names must cover the part.
+bool checkLabels(const MatrixLabels& labels, const SetTable& sets, const TotalsOptions& totals, int nr, int nc,
+                 bool& rowNamed, bool& colNamed, ChRef err) {
+    if (!labelled(labels.on, labels.rowSet, labels.rowElement, sets, rowNamed, "WR2DMT", err)) return false;
+    if (!labelled(labels.on, labels.columnSet, labels.columnElement, sets, colNamed, "WR2DMT", err)) return false;
     if (rowNamed && !namesCover(sets, labels.rowSet, totals.firstRow, totals.firstRow + static_cast<long long>(nr) - 1,
                                 "WR2DMT", err))
-        return;
+        return false;
     if (colNamed && !namesCover(sets, labels.columnSet, totals.firstColumn,
                                 totals.firstColumn + static_cast<long long>(nc) - 1, "WR2DMT", err))
-        return;
+        return false;
+    return true;
+}
 
-    const Table tab(real, reals, ints, dim1);
-    const int lastRow = startRow + nr - 1;
-    const int lastCol = startColumn + nc - 1;
-    const int rowOff = totals.firstRow - startRow;
-    const int colOff = totals.firstColumn - startColumn;
-    const int threshold = format.identical;
-    const int lpad = (w - 3) / 2;
-    const int rpad = w - 3 - lpad;
+// One block of columns: value columns c1..c2 (none in a block of row totals
+// alone) and perhaps the row-totals column.
+struct Block {
+    int c1 = 0, c2 = 0;
+    bool totalsOnly = false;
+    bool withTotals = false;
+    int ncols = 0;
+    bool needsRowTotals() const { return totalsOnly || withTotals; }
+};
 
-    // Row totals over the whole part, summed column by column.
-    std::vector<Total> rowTotal;
-    auto needRowTotals = [&] {
-        if (!rowTotal.empty()) return;
-        rowTotal.assign(static_cast<std::size_t>(nr), Total{});
-        for (int c = startColumn; c <= lastCol; ++c)
-            for (int r = startRow; r <= lastRow; ++r) {
-                Total& t = rowTotal[static_cast<std::size_t>(r - startRow)];
-                if (real)
-                    t.r += reals[tab.at(r, c)];
-                else
-                    t.i += ints[tab.at(r, c)];
+// The table from its first block to its last, with the working state of
+// the block being written.
+class TableWriter {
+public:
+    TableWriter(ChView dtype, const MatrixPart& part, const TableLayout& lay, const MatrixLabels& labels,
+                bool rowNamed, bool colNamed, const SetTable& sets, TableTemplates& tpl, TableRun& run, PageCheck& pc)
+        : dtype_(dtype), part_(part), lay_(lay), labels_(labels), rowNamed_(rowNamed), colNamed_(colNamed),
+          sets_(sets), tpl_(tpl), run_(run), pc_(pc) {
+        cols1_.reserve(LINE);
+        cols2_.reserve(LINE);
+        names_.reserve(LINE);
+    }
+
+    // False on an error or when the user asked to finish (stopped()).
+    bool writeBlocks(ChRef err) {
+        for (int c1 = part_.startColumn; moreBlocks(c1); c1 += lay_.perBlock) {
+            const Block b = blockAt(c1);
+            if (b.needsRowTotals()) computeRowTotals();
+            if (!setUpHeading(b, err)) return false;
+            if (!writeRows(b, err)) return false;
+            if (!writeTotalsRows(b, err)) return false;
+        }
+        return true;
+    }
+    bool stopped() const { return stopped_; }
+
+private:
+    // Mode 3 has its one block of row totals; modes 1 and 5 count the row
+    // totals as one more column.
+    bool moreBlocks(int c1) const {
+        if (lay_.mode == 3) return c1 == part_.startColumn;
+        return c1 <= (lay_.rowTotalsColumn ? part_.lastColumn + 1 : part_.lastColumn);
+    }
+
+    Block blockAt(int c1) const {
+        Block b;
+        b.c1 = c1;
+        b.totalsOnly = lay_.mode == 3 || c1 > part_.lastColumn;
+        b.c2 = b.totalsOnly ? c1 - 1 : std::min(c1 + lay_.perBlock - 1, part_.lastColumn);
+        b.withTotals = !b.totalsOnly && lay_.rowTotalsColumn && c1 + lay_.perBlock - 1 > part_.lastColumn;
+        b.ncols = b.c2 - b.c1 + 1 > 0 ? b.c2 - b.c1 + 1 : 0;
+        return b;
+    }
+
+    // Row totals over the whole part (not only the block), summed column by
+    // column; made once, at the first block that shows them.
+    void computeRowTotals() {
+        if (!rowTotal_.empty()) return;
+        rowTotal_.assign(static_cast<std::size_t>(part_.lastRow - part_.startRow + 1), Total{});
+        for (int c = part_.startColumn; c <= part_.lastColumn; ++c)
+            for (int r = part_.startRow; r <= part_.lastRow; ++r)
+                part_.add(rowTotal_[static_cast<std::size_t>(r - part_.startRow)], r, c);
+    }
+    const Total& rowTotal(int r) const { return rowTotal_[static_cast<std::size_t>(r - part_.startRow)]; }
+
+    bool setUpHeading(const Block& b, ChRef err) {
+        columnNumberLines(b);
+        if (!elementNameLine(b, err)) return false;
+        head_.startRow = part_.startRow;
+        head_.lastRow = part_.lastRow;
+        head_.rowOffset = part_.rowOffset;
+        head_.firstColumn = (b.totalsOnly ? part_.startColumn : b.c1) + part_.columnOffset;
+        head_.lastColumn = (b.totalsOnly ? part_.lastColumn : b.c2) + part_.columnOffset;
+        head_.columns1 = ChView(cols1_);
+        head_.columns2 = ChView(cols2_);
+        head_.names = ChView(names_);
+        return true;
+    }
+
+    // The two column-number lines in the layout that fits the block.
+    void columnNumberLines(const Block& b) {
+        const auto lpad = static_cast<std::size_t>(lay_.lpad);
+        if (b.totalsOnly) {
+            cols1_.assign(LABEL + lpad, ' ');
+            cols1_ += "ROW";
+            cols2_ = "  ROW";
+            cols2_.append(12 + lpad, ' ');
+            cols2_ += "TOTALS";
+            return;
+        }
+        cols1_ = "  COLUMN         ";
+        for (int c = b.c1; c <= b.c2; ++c) {
+            cols1_.append(lpad, ' ');
+            cols1_ += plat::editInt(c + part_.columnOffset, 4);
+            cols1_.append(static_cast<std::size_t>(lay_.rpad), ' ');
+        }
+        cols2_ = "  ROW";
+        if (b.withTotals) {
+            cols1_.append(lpad, ' ');
+            cols1_ += "ROW";
+            cols2_.append(static_cast<std::size_t>(12 + b.ncols * (lay_.w + 1)) + lpad, ' ');
+            cols2_ += "TOTALS";
+        }
+    }
+
+    // The names of the block's columns, centred over them; empty when the
+    // columns have no names.
+    bool elementNameLine(const Block& b, ChRef err) {
+        names_.clear();
+        if (b.totalsOnly || !colNamed_) return true;
+        names_ = rowNamed_ ? " No. Name" : " No.";
+        names_.resize(LABEL, ' ');
+        Text field(static_cast<std::size_t>(lay_.w + 1));
+        for (int c = b.c1; c <= b.c2; ++c) {
+            const long long e = elementIndex(sets_, labels_.columnSet, c + part_.columnOffset);
+            QVPTCS("c", sets_.elements[static_cast<std::size_t>(e - 1)], field, err);
+            if (passOn(err, "WR2DMT")) return false;
+            names_ += field.str();
+        }
+        return true;
+    }
+
+    // The rows of the block, each after its page check; runs of rows equal
+    // to the last one printed are held back until a different row or the
+    // block's end shows how long they are.
+    bool writeRows(const Block& b, ChRef err) {
+        started_ = false;
+        lastPrinted_ = 0;
+        runLength_ = 0;
+        for (int r = part_.startRow; r <= part_.lastRow; ++r) {
+            if (!checkPage(r, err)) return false;
+            if (!differsFromLast(b, r)) {
+                ++runLength_;
+                continue;
             }
-    };
+            if (!reportRun(b, r, err)) return false;
+            if (!printRow(b, r, err)) return false;
+            lastPrinted_ = r;
+        }
+        return reportRun(b, part_.lastRow, err);
+    }
 
-    Total matrixTotal;
-    std::string cols1, cols2, names;
-    cols1.reserve(LINE);
-    cols2.reserve(LINE);
-    names.reserve(LINE);
-    std::array<float, VALBUF> rbuf{};
-    std::array<std::int64_t, VALBUF> ibuf{};
-    Chars<LABEL> label;
+    // The page check before a row; false also when the user asked to finish.
+    bool checkPage(int r, ChRef err) {
+        CHKNPG(r, pc_, head_, tpl_, run_, started_, err);
+        if (passOn(err, "WR2DMT")) return false;
+        stopped_ = run_.answer == 'f' && run_.pause != 0;
+        return !stopped_;
+    }
 
-    auto restore = [&] {
+    // Whether row r must be printed rather than join the run: always at the
+    // block's first row, on a new page and without compression.
+    bool differsFromLast(const Block& b, int r) const {
+        if (r == part_.startRow || lay_.threshold == 0 || started_) return true;
+        if (b.totalsOnly) return !(rowTotal(r) == rowTotal(r - 1));
+        return (b.withTotals && !(rowTotal(r) == rowTotal(r - 1))) || !part_.sameValues(r, r - 1, b.c1, b.c2);
+    }
+
+    // The pending run of identical rows: shown in full when shorter than the
+    // threshold (with a page check between its rows, for the row `next`),
+    // else as one line.
+    bool reportRun(const Block& b, int next, ChRef err) {
+        if (runLength_ == 0) return true;
+        const int n = runLength_;
+        runLength_ = 0;
+        if (n < lay_.threshold) {
+            for (int k = 1; k <= n; ++k) {
+                if (!printRow(b, lastPrinted_ + 1, err)) return false;
+                ++lastPrinted_;
+                if (k < n && !checkPage(next, err)) return false;
+            }
+            return true;
+        }
+        QVTOG("u", run_.unit, "%s %i %s %i.", "\\x", "\\x", "                      NEXT",
+              "ROWS ARE IDENTICAL WITH ROW", " ", n, lastPrinted_ + part_.rowOffset, 0.0f, 0.0f, err);
+        if (passOn(err, "WR2DMT")) return false;
+        ++pc_.used;
+        lastPrinted_ += n;
+        return true;
+    }
+
+    // One row: its label, the block's values and its total.
+    bool printRow(const Block& b, int r, ChRef err) {
+        WR2DRS(label_, r + part_.rowOffset, labels_.rowSet, labels_.rowElement, labels_.on, sets_, err);
+        if (passOn(err, "WR2DMT")) return false;
+        int n = 0;
+        for (int c = b.c1; c <= b.c2; ++c, ++n) {
+            if (part_.real)
+                rbuf_[static_cast<std::size_t>(n)] = part_.reals[part_.at(r, c)];
+            else
+                ibuf_[static_cast<std::size_t>(n)] = part_.ints[part_.at(r, c)];
+        }
+        if (b.needsRowTotals()) putValue(n++, rowTotal(r));
+        return writeLine(label_, n, 1, err);
+    }
+
+    // The totals rows under the block: the matrix total under a block of
+    // row totals (mode 1) or under mode 3's one column; column totals in
+    // modes 1 and 4.  Mode 5 has none.
+    bool writeTotalsRows(const Block& b, ChRef err) {
+        const int mode = lay_.mode;
+        if (mode == 3 || (mode == 1 && b.totalsOnly)) {
+            const Total t = mode == 3 ? part_.wholeSum() : matrixTotal_;
+            putLine(run_.unit, "   MATRIX", err);
+            if (passOn(err, "WR2DMT")) return false;
+            putValue(0, t);
+            // The section counts one line more than it writes.
+            return writeLine("   TOTAL", 1, 3, err);
+        }
+        if (mode != 1 && mode != 4) return true;
+        int n = 0;
+        for (int c = b.c1; c <= b.c2; ++c, ++n) {
+            const Total t = part_.columnSum(c);
+            matrixTotal_.r += t.r;
+            matrixTotal_.i += t.i;
+            putValue(n, t);
+        }
+        if (b.withTotals) putValue(n++, matrixTotal_);
+        putLine(run_.unit, "   COLUMN", err);
+        if (passOn(err, "WR2DMT")) return false;
+        return writeLine("   TOTALS", n, 3, err);
+    }
+
+    void putValue(int k, const Total& t) {
+        rbuf_[static_cast<std::size_t>(k)] = t.r;
+        ibuf_[static_cast<std::size_t>(k)] = t.i;
+    }
+
+    // The line of n values from the buffers; `counted` lines go to the page.
+    bool writeLine(ChView label, int n, int counted, ChRef err) {
+        WR2D1R(dtype_, run_.unit, lay_.decimals, lay_.w, label, rbuf_, ibuf_, n, err);
+        if (passOn(err, "WR2DMT")) return false;
+        pc_.used += counted;
+        return true;
+    }
+
+    ChView dtype_;
+    const MatrixPart& part_;
+    const TableLayout& lay_;
+    const MatrixLabels& labels_;
+    bool rowNamed_, colNamed_;
+    const SetTable& sets_;
+    TableTemplates& tpl_;
+    TableRun& run_;
+    PageCheck& pc_;
+
+    std::vector<Total> rowTotal_;
+    Total matrixTotal_;
+    std::string cols1_, cols2_, names_;
+    BlockHeading head_;
+    bool started_ = false;  // the page check began a new page for the row
+    bool stopped_ = false;
+    int lastPrinted_ = 0, runLength_ = 0;
+    std::array<float, VALBUF> rbuf_{};
+    std::array<std::int64_t, VALBUF> ibuf_{};
+    Chars<LABEL> label_;
+};
+
+// Page control 2 and 3: the last page is padded and gets its footer.
+bool finishTable(const PageOptions& page, const TotalsOptions& totals, const MatrixPart& part, PageCheck& pc,
+                 TableTemplates& tpl, TableRun& run, ChRef err) {
+    if (page.control != 2 && page.control != 3) return true;
+    pc.state = 2;
+    BlockHeading none;
+    none.startRow = part.startRow;
+    none.lastRow = part.lastRow;
+    none.rowOffset = part.rowOffset;
+    none.firstColumn = totals.firstColumn;
+    none.lastColumn = part.lastColumn + part.columnOffset;
+    bool started = false;
+    CHKNPG(part.lastRow, pc, none, tpl, run, started, err);
+    return !passOn(err, "WR2DMT");
+}
+
+}  // namespace
+
+void WR2DMT(ChView dtype, std::span<const float> reals, std::span<const std::int32_t> ints, int dim1, int dim2,
+            int nr, int nc, int startRow, int startColumn, PageOptions& page, TotalsOptions& totals,
+            NumberFormat& format, TableTemplates& tpl, TableRun& run, ChRef message, const MatrixLabels& labels,
+            const SetTable& sets, ChRef err) {
+    if (!checkPart(dim1, dim2, nr, nc, startRow, startColumn, err)) return;
+    if (nr == 0 || nc == 0) {
+        writeNoDataNote(run.unit, err);
+        passOn(err, "WR2DMT");
+        return;
+    }
+    const int callerMode = normaliseOptions(nr, nc, page, totals, format);
+    if (!checkTemplates(tpl, err)) return;
+    PageCheck pc;
+    if (!startPages(page, tpl, run, pc, message, err)) return;
+    bool real = false;
+    if (!tableDataType(dtype, real, "WR2DMT", err)) return;
+    const std::size_t room = real ? reals.size() : ints.size();
+    if (static_cast<unsigned long long>(dim1) * static_cast<unsigned long long>(dim2) > room) {
+        raise(err, "E - Array dimensions exceed the values given", "WR2DMT");
+        return;
+    }
+    TableLayout lay;
+    if (!fixLayout(real, nc, page, totals, format, lay, message, err)) return;
+    bool rowNamed = false, colNamed = false;
+    if (!checkLabels(labels, sets, totals, nr, nc, rowNamed, colNamed, err)) return;
+
+    const MatrixPart part{real, reals, ints, dim1, startRow, startRow + nr - 1, startColumn,
+                          startColumn + nc - 1, totals.firstRow - startRow, totals.firstColumn - startColumn};
+    // The page number and lines used go back to the caller on a normal end
+    // and when the user finishes early, not after an error.
+    auto handBack = [&] {
         page.number = pc.number;
         page.used = pc.used;
         totals.mode = callerMode;
     };
-
-    for (int c1 = startColumn; mode == 3 ? c1 == startColumn : c1 <= (rowTotalsCol ? lastCol + 1 : lastCol);
-         c1 += perBlock) {
-        // The block: value columns c1..c2 and perhaps the row totals.
-        const bool totalsOnly = mode == 3 || c1 > lastCol;
-        const int c2 = totalsOnly ? c1 - 1 : std::min(c1 + perBlock - 1, lastCol);
-        const bool withTotals = !totalsOnly && rowTotalsCol && c1 + perBlock - 1 > lastCol;
-        const int ncols = c2 - c1 + 1 > 0 ? c2 - c1 + 1 : 0;
-        if (totalsOnly || withTotals) needRowTotals();
-
-        // Column-number lines and the element-name line.
-        if (totalsOnly) {
-            cols1.assign(static_cast<std::size_t>(LABEL + lpad), ' ');
-            cols1 += "ROW";
-            cols2 = "  ROW";
-            cols2.append(static_cast<std::size_t>(12 + lpad), ' ');
-            cols2 += "TOTALS";
-        } else {
-            cols1 = "  COLUMN         ";
-            for (int c = c1; c <= c2; ++c) {
-                cols1.append(static_cast<std::size_t>(lpad), ' ');
-                cols1 += plat::editInt(c + colOff, 4);
-                cols1.append(static_cast<std::size_t>(rpad), ' ');
-            }
-            cols2 = "  ROW";
-            if (withTotals) {
-                cols1.append(static_cast<std::size_t>(lpad), ' ');
-                cols1 += "ROW";
-                cols2.append(static_cast<std::size_t>(12 + ncols * (w + 1) + lpad), ' ');
-                cols2 += "TOTALS";
-            }
-        }
-        names.clear();
-        if (!totalsOnly && colNamed) {
-            names = rowNamed ? " No. Name" : " No.";
-            names.resize(LABEL, ' ');
-            Text field(static_cast<std::size_t>(w + 1));
-            for (int c = c1; c <= c2; ++c) {
-                const long long e = elementIndex(sets, labels.columnSet, c + colOff);
-                QVPTCS("c", sets.elements[static_cast<std::size_t>(e - 1)], field, err);
-                if (passOn(err, "WR2DMT")) return;
-                names += field.str();
-            }
-        }
-        BlockHeading head;
-        head.startRow = startRow;
-        head.lastRow = lastRow;
-        head.rowOffset = rowOff;
-        head.firstColumn = (totalsOnly ? startColumn : c1) + colOff;
-        head.lastColumn = (totalsOnly ? lastCol : c2) + colOff;
-        head.columns1 = ChView(cols1);
-        head.columns2 = ChView(cols2);
-        head.names = ChView(names);
-
-        // One row: its label, the block's values and its total.
-        auto printRow = [&](int r) {
-            WR2DRS(label, r + rowOff, labels.rowSet, labels.rowElement, labels.on, sets, err);
-            if (passOn(err, "WR2DMT")) return false;
-            int n = 0;
-            for (int c = c1; c <= c2; ++c, ++n) {
-                if (real)
-                    rbuf[static_cast<std::size_t>(n)] = reals[tab.at(r, c)];
-                else
-                    ibuf[static_cast<std::size_t>(n)] = ints[tab.at(r, c)];
-            }
-            if (totalsOnly || withTotals) {
-                const Total& t = rowTotal[static_cast<std::size_t>(r - startRow)];
-                rbuf[static_cast<std::size_t>(n)] = t.r;
-                ibuf[static_cast<std::size_t>(n)] = t.i;
-                ++n;
-            }
-            WR2D1R(dtype, run.unit, decimals, w, label, rbuf, ibuf, n, err);
-            if (passOn(err, "WR2DMT")) return false;
-            ++pc.used;
-            return true;
-        };
-
-        bool started = false;
-        auto check = [&](int r, bool& stop) {
-            CHKNPG(r, pc, head, tpl, run, started, err);
-            if (passOn(err, "WR2DMT")) return false;
-            stop = run.answer == 'f' && run.pause != 0;
-            return true;
-        };
-
-        // The run of rows identical to the last printed row: shown in full
-        // when shorter than the threshold, else as one line.
-        int lastPrinted = 0, runLength = 0;
-        auto reportRun = [&](int next, bool& stop) {
-            stop = false;
-            if (runLength == 0) return true;
-            const int n = runLength;
-            runLength = 0;
-            if (n < threshold) {
-                for (int k = 1; k <= n; ++k) {
-                    if (!printRow(lastPrinted + 1)) return false;
-                    ++lastPrinted;
-                    if (k < n) {
-                        if (!check(next, stop)) return false;
-                        if (stop) return true;
-                    }
-                }
-                return true;
-            }
-            QVTOG("u", run.unit, "%s %i %s %i.", "\\x", "\\x", "                      NEXT",
-                  "ROWS ARE IDENTICAL WITH ROW", " ", n, lastPrinted + rowOff, 0.0f, 0.0f, err);
-            if (passOn(err, "WR2DMT")) return false;
-            ++pc.used;
-            lastPrinted += n;
-            return true;
-        };
-
-        bool stop = false;
-        for (int r = startRow; r <= lastRow; ++r) {
-            if (!check(r, stop)) return;
-            if (stop) {
-                restore();
-                return;
-            }
-            bool different = r == startRow || threshold == 0 || started;
-            if (!different) {
-                if (totalsOnly) {
-                    different = !(rowTotal[static_cast<std::size_t>(r - startRow)] ==
-                                  rowTotal[static_cast<std::size_t>(r - 1 - startRow)]);
-                } else {
-                    different = (withTotals && !(rowTotal[static_cast<std::size_t>(r - startRow)] ==
-                                                 rowTotal[static_cast<std::size_t>(r - 1 - startRow)])) ||
-                                !tab.sameValues(r, r - 1, c1, c2);
-                }
-            }
-            if (!different) {
-                ++runLength;
-                continue;
-            }
-            if (!reportRun(r, stop)) return;
-            if (stop) {
-                restore();
-                return;
-            }
-            if (!printRow(r)) return;
-            lastPrinted = r;
-        }
-        if (!reportRun(lastRow, stop)) return;
-        if (stop) {
-            restore();
-            return;
-        }
-
-        // Totals rows.
-        if (mode == 3 || (mode == 1 && totalsOnly)) {
-            Total t = matrixTotal;
-            if (mode == 3) {
-                t = Total{};
-                for (int c = startColumn; c <= lastCol; ++c)
-                    for (int r = startRow; r <= lastRow; ++r) {
-                        if (real)
-                            t.r += reals[tab.at(r, c)];
-                        else
-                            t.i += ints[tab.at(r, c)];
-                    }
-            }
-            putLine(run.unit, "   MATRIX", err);
-            if (passOn(err, "WR2DMT")) return;
-            rbuf[0] = t.r;
-            ibuf[0] = t.i;
-            WR2D1R(dtype, run.unit, decimals, w, "   TOTAL", rbuf, ibuf, 1, err);
-            if (passOn(err, "WR2DMT")) return;
-            pc.used += 3;
-        } else if (mode == 1 || mode == 4) {
-            int n = 0;
-            for (int c = c1; c <= c2; ++c, ++n) {
-                Total t;
-                for (int r = startRow; r <= lastRow; ++r) {
-                    if (real)
-                        t.r += reals[tab.at(r, c)];
-                    else
-                        t.i += ints[tab.at(r, c)];
-                }
-                matrixTotal.r += t.r;
-                matrixTotal.i += t.i;
-                rbuf[static_cast<std::size_t>(n)] = t.r;
-                ibuf[static_cast<std::size_t>(n)] = t.i;
-            }
-            if (withTotals) {
-                rbuf[static_cast<std::size_t>(n)] = matrixTotal.r;
-                ibuf[static_cast<std::size_t>(n)] = matrixTotal.i;
-                ++n;
-            }
-            putLine(run.unit, "   COLUMN", err);
-            if (passOn(err, "WR2DMT")) return;
-            WR2D1R(dtype, run.unit, decimals, w, "   TOTALS", rbuf, ibuf, n, err);
-            if (passOn(err, "WR2DMT")) return;
-            pc.used += 3;
-        }
+    TableWriter table(dtype, part, lay, labels, rowNamed, colNamed, sets, tpl, run, pc);
+    if (!table.writeBlocks(err)) {
+        if (table.stopped()) handBack();
+        return;
     }
-
-    // The end of the table: pad the page and write its footer.
-    if (page.control == 2 || page.control == 3) {
-        pc.state = 2;
-        BlockHeading none;
-        none.startRow = startRow;
-        none.lastRow = lastRow;
-        none.rowOffset = rowOff;
-        none.firstColumn = totals.firstColumn;
-        none.lastColumn = lastCol + colOff;
-        bool started = false;
-        CHKNPG(lastRow, pc, none, tpl, run, started, err);
-        if (passOn(err, "WR2DMT")) return;
-    }
-    restore();
+    if (!finishTable(page, totals, part, pc, tpl, run, err)) return;
+    handBack();
 }
 
 }  // namespace zv

@@ -92,6 +92,13 @@ void WR2D1R(ChView dtype, int unit, int decimals, int w, ChView label, std::span
 // The label of row `row` (its printed number).
 void WR2DRS(ChRef label, int row, int rowSet, int rowElement, bool labels, const SetTable& sets, ChRef err);
 
+// The data type of a table: "r" (real is set) or "i"; anything else is an
+// internal error raised for `routine`.
+bool tableDataType(ChView dtype, bool& real, ChView routine, ChRef err);
+
+// The note written in place of a table whose part has no values.
+void writeNoDataNote(int unit, ChRef err);
+
 // The field of one real in the table's edit, w characters, right-aligned:
 // fixed notation inside the range that w and decimals allow, else the
 // general form (fixed with four trailing blanks, or 0.ddddE+ee); "NaN",

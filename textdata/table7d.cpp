@@ -57,6 +57,268 @@ int tableControl(int caller, bool first, bool last) {
     return 0;
 }
 
+// The caller's part must lie within the array and the values given.
+bool checkArrayPart(std::size_t room, const std::array<int, 7>& dims, const std::array<int, 7>& sizes,
+                    const std::array<int, 7>& starts, int nd, ChRef err) {
+    unsigned long long count = 1;
+    bool sound = nd <= MAXDIM;
+    for (int d = 0; d < MAXDIM && sound; ++d) {
+        sound = dims[d] >= 1 && sizes[d] >= 0 && starts[d] >= 1 &&
+                static_cast<long long>(starts[d]) + sizes[d] - 1 <= dims[d];
+        count *= static_cast<unsigned long long>(std::max(dims[d], 1));
+        sound = sound && count <= room;
+    }
+    if (!sound) raise(err, "E-Check failure on inputs", "WR7DMT");
+    return sound;
+}
+
+// The dimensions the submatrix lines name: the caller's number, or up to
+// the last one whose size or start exceeds 1.
+int namedDimensions(int nd, const std::array<int, 7>& sizes, const std::array<int, 7>& starts) {
+    if (nd >= 1) return nd;
+    nd = 0;
+    for (int d = 0; d < MAXDIM; ++d)
+        if (sizes[d] > 1 || starts[d] > 1) nd = d + 1;
+    return nd;
+}
+
+// The array cut into tables: the running dimensions (size 2 or more), the
+// first two of which are the rows and columns of every table, and the
+// position reached in the others.
+class ArrayListing {
+public:
+    ArrayListing(bool real, std::span<const float> reals, std::span<const std::int32_t> ints,
+                 const std::array<int, 7>& dims, const std::array<int, 7>& sizes, const std::array<int, 7>& starts,
+                 int nd, const TableWork& work, const ArrayLabels& labels, const SetTable& sets)
+        : real_(real), reals_(reals), ints_(ints), dims_(dims), sizes_(sizes), starts_(starts), nd_(nd), work_(work),
+          labels_(labels), sets_(sets) {
+        for (int d = 0; d < MAXDIM; ++d)
+            if (sizes[d] >= 2) rd_[nrun_++] = d;
+        for (int j = 0; j < nrun_; ++j) rank_[rd_[j]] = j + 1;
+        r1_ = nrun_ >= 1 ? rd_[0] : -1;
+        r2_ = nrun_ >= 2 ? rd_[1] : -1;
+        nr_ = r1_ >= 0 ? sizes[r1_] : 1;
+        nc_ = r2_ >= 0 ? sizes[r2_] : 1;
+        stride_[0] = 1;
+        for (int d = 1; d < MAXDIM; ++d) stride_[d] = stride_[d - 1] * dims[d - 1];
+        for (int d = 0; d < MAXDIM; ++d) pos_[d] = starts[d];
+    }
+
+    // The argument text of the whole array, for the second submatrix line.
+    bool wholeArgument(ChRef err) {
+        if (!labels_.on) return true;
+        const std::array<int, 7> zero{};
+        QVSESZ(nd_, labels_.sets, zero, sets_.nsets, sets_.setNames, sets_.kinds, sets_.offsets, sets_.nelems,
+               sets_.elements, wholeArg_, wholeLen_, err);
+        return !passOn(err, "WR7DMT");
+    }
+
+    // The submatrix lines go after the caller's block heading lines.
+    bool reserveSubmatrixLines(TableTemplates& tpl, ChRef message, ChRef err) {
+        callerBlock_ = tpl.block.used;
+        if (nd_ < 1) return true;
+        const int extra = labels_.on ? 2 : 1;
+        if (tpl.block.lines.entryLength() < 70) {
+            message = "E-Matrix headers too short";
+            raise(err, "E-Matrix headers too short", "WR7DMT");
+            return false;
+        }
+        if (callerBlock_ < 0 || callerBlock_ + extra > static_cast<int>(tpl.block.lines.count())) {
+            message = "E-Too many matrix headers already defined";
+            raise(err, "E-Too many matrix headers already defined", "WR7DMT");
+            return false;
+        }
+        tpl.block.used = callerBlock_ + extra;
+        return true;
+    }
+
+    // Without work storage the caller's part is the whole array, read in
+    // place; with it, one table must fit the storage.
+    bool checkWork(ChRef err) const {
+        if (!work_.use) {
+            for (int d = 0; d < MAXDIM; ++d)
+                if (sizes_[d] != dims_[d] || starts_[d] != 1) {
+                    raiseInternal(err, "E-USEWK problem", "WR7DMT");
+                    return false;
+                }
+            return true;
+        }
+        const long long need = static_cast<long long>(nr_) * nc_;
+        const std::size_t have = real_ ? work_.reals.size() : work_.ints.size();
+        INCPAR(static_cast<int>(std::min<long long>(need, INT_MAX)),
+               static_cast<int>(std::min<std::size_t>(have, INT_MAX)), real_ ? work_.realName : work_.intName, err);
+        return !passOn(err, "WR7DMT");
+    }
+
+    // One table for every combination of the dimensions after the first
+    // two; the first and last tables open and close the listing's pages.
+    void writeTables(ChView dtype, bool oneRow, PageOptions& page, TotalsOptions& totals, NumberFormat& format,
+                     TableTemplates& tpl, TableRun& run, ChRef message, ChRef err) {
+        const bool asRow = oneRow && nrun_ == 1;
+        const int callerControl = page.control;
+        const int callerFirstBlock = run.firstBlock;
+        for (bool first = true;; first = false) {
+            const bool last = lastCombination();
+            std::span<const float> tr;
+            std::span<const std::int32_t> ti;
+            tableValues(tr, ti);
+            if (!writeSubmatrixLines(tpl, err)) return;
+            page.control = tableControl(callerControl, first, last);
+            totals.firstRow = r1_ >= 0 ? starts_[r1_] : 1;
+            totals.firstColumn = r2_ >= 0 ? starts_[r2_] : 1;
+            MatrixLabels ml = matrixLabels();
+            run.firstBlock = first ? callerFirstBlock : 0;
+            if (asRow) {
+                std::swap(ml.rowSet, ml.columnSet);
+                std::swap(ml.rowElement, ml.columnElement);
+                WR2DMT(dtype, tr, ti, 1, nr_, 1, nr_, 1, 1, page, totals, format, tpl, run, message, ml, sets_, err);
+            } else {
+                WR2DMT(dtype, tr, ti, nr_, nc_, nr_, nc_, 1, 1, page, totals, format, tpl, run, message, ml, sets_,
+                       err);
+            }
+            if (passOn(err, "WR7DMT")) return;
+            if (run.answer == 'f' && run.pause != 0) return;
+            if (last) return;
+            nextCombination();
+        }
+    }
+
+private:
+    bool lastCombination() const {
+        for (int j = 2; j < nrun_; ++j)
+            if (pos_[rd_[j]] < starts_[rd_[j]] + sizes_[rd_[j]] - 1) return false;
+        return true;
+    }
+
+    // Counts the dimensions after the first two on, the earliest fastest.
+    void nextCombination() {
+        for (int j = 2; j < nrun_; ++j) {
+            const int d = rd_[j];
+            if (pos_[d] < starts_[d] + sizes_[d] - 1) {
+                ++pos_[d];
+                return;
+            }
+            pos_[d] = starts_[d];
+        }
+    }
+
+    // The values of the current table, column by column: gathered into the
+    // work storage, or the array itself when it is the whole table.
+    void tableValues(std::span<const float>& tr, std::span<const std::int32_t>& ti) const {
+        long long base = 0;
+        for (int d = 0; d < MAXDIM; ++d) base += static_cast<long long>(pos_[d] - 1) * stride_[d];
+        const auto n = static_cast<std::size_t>(nr_) * static_cast<std::size_t>(nc_);
+        if (!work_.use) {
+            const auto b = static_cast<std::size_t>(base);
+            if (real_)
+                tr = reals_.subspan(b, n);
+            else
+                ti = ints_.subspan(b, n);
+            return;
+        }
+        const long long s1 = r1_ >= 0 ? stride_[r1_] : 0;
+        const long long s2 = r2_ >= 0 ? stride_[r2_] : 0;
+        for (int j = 0; j < nc_; ++j)
+            for (int i = 0; i < nr_; ++i) {
+                const auto from = static_cast<std::size_t>(base + i * s1 + j * s2);
+                const auto to = static_cast<std::size_t>(j) * static_cast<std::size_t>(nr_) + i;
+                if (real_)
+                    work_.reals[to] = reals_[from];
+                else
+                    work_.ints[to] = ints_[from];
+            }
+        tr = std::span<const float>(work_.reals.data(), real_ ? n : 0);
+        ti = std::span<const std::int32_t>(work_.ints.data(), real_ ? 0 : n);
+    }
+
+    // The positions of the table in the named dimensions: a range for the
+    // rows and columns, a number for the others; with labels an element
+    // number stands in place of the position.
+    bool positionList(std::string& list, ChRef err) const {
+        for (int d = 0; d < nd_; ++d) {
+            const int el = labels_.on ? labels_.elements[d] : 0;
+            const bool range = rank_[d] == 1 || rank_[d] == 2;
+            const int from = el != 0 ? el : (range ? starts_[d] : pos_[d]);
+            bool ok = digits(from, list, err);
+            if (ok && range) {
+                list += '-';
+                ok = digits(from + sizes_[d] - 1, list, err);
+            }
+            if (!ok) {
+                passOn(err, "WR7DMT");
+                return false;
+            }
+            list += d + 1 < nd_ ? ", " : ")";
+        }
+        return true;
+    }
+
+    bool writeSubmatrixLines(TableTemplates& tpl, ChRef err) {
+        if (nd_ < 1) return true;
+        std::string list;
+        if (!positionList(list, err)) return false;
+        const auto slot = static_cast<std::size_t>(callerBlock_);
+        if (!labels_.on) {
+            line_ = "Next submatrix contains numbers from (" + list;
+            tpl.block.lines[slot].assign(ChView(line_));
+            return true;
+        }
+        std::array<int, 7> el = labels_.elements;
+        for (int j = 2; j < nrun_; ++j) el[static_cast<std::size_t>(rd_[j])] = pos_[rd_[j]];
+        Chars<80> arg;
+        int argLen = 0;
+        QVSESZ(nd_, labels_.sets, el, sets_.nsets, sets_.setNames, sets_.kinds, sets_.offsets, sets_.nelems,
+               sets_.elements, arg, argLen, err);
+        if (passOn(err, "WR7DMT")) return false;
+        const std::string coef(labels_.coefficient.trimmed().sv());
+        line_ = " Next submatrix contains numbers from " + coef +
+                std::string(arg.sub(0, static_cast<std::size_t>(argLen)).sv()) + " part, which are";
+        tpl.block.lines[slot].assign(ChView(line_));
+        line_ = "  positions (" + list + " of " + coef +
+                std::string(wholeArg_.sub(0, static_cast<std::size_t>(wholeLen_)).sv()) + ".";
+        tpl.block.lines[slot + 1].assign(ChView(line_));
+        return true;
+    }
+
+    // The sets and elements of the table's rows and columns.
+    MatrixLabels matrixLabels() const {
+        MatrixLabels ml;
+        ml.on = labels_.on;
+        if (r1_ >= 0) {
+            ml.rowSet = labels_.sets[static_cast<std::size_t>(r1_)];
+            ml.rowElement = labels_.elements[static_cast<std::size_t>(r1_)];
+        }
+        if (r2_ >= 0) {
+            ml.columnSet = labels_.sets[static_cast<std::size_t>(r2_)];
+            ml.columnElement = labels_.elements[static_cast<std::size_t>(r2_)];
+        }
+        return ml;
+    }
+
+    bool real_;
+    std::span<const float> reals_;
+    std::span<const std::int32_t> ints_;
+    const std::array<int, 7>& dims_;
+    const std::array<int, 7>& sizes_;
+    const std::array<int, 7>& starts_;
+    int nd_;
+    const TableWork& work_;
+    const ArrayLabels& labels_;
+    const SetTable& sets_;
+
+    int rd_[MAXDIM] = {};    // the running dimensions (0-based)
+    int nrun_ = 0;
+    int rank_[MAXDIM] = {};  // running rank of each dimension; 0: it does not run
+    int r1_ = -1, r2_ = -1;  // the dimensions of the rows and columns
+    int nr_ = 1, nc_ = 1;
+    long long stride_[MAXDIM] = {};
+    int pos_[MAXDIM] = {};
+    int callerBlock_ = 0;
+    Chars<80> wholeArg_;
+    int wholeLen_ = 0;
+    std::string line_;
+};
+
 }  // namespace
 
 void WR7DMT(ChView dtype, std::span<const float> reals, std::span<const std::int32_t> ints,
@@ -64,215 +326,21 @@ void WR7DMT(ChView dtype, std::span<const float> reals, std::span<const std::int
             const TableWork& work, PageOptions& page, TotalsOptions& totals, NumberFormat& format,
             TableTemplates& tpl, TableRun& run, ChRef message, const ArrayLabels& labels, const SetTable& sets,
             bool oneRow, ChRef err) {
-    const bool real = dtype.sameAs("r");
-    if (!real && !dtype.sameAs("i")) {
-        raiseInternal(err, "E-Unexpected DTYPE", "WR7DMT");
-        return;
-    }
+    bool real = false;
+    if (!tableDataType(dtype, real, "WR7DMT", err)) return;
     KeepCounts keep(tpl, run);
-
-    // The caller's part of the array.
-    unsigned long long count = 1;
-    bool sound = nd <= MAXDIM;
-    for (int d = 0; d < MAXDIM && sound; ++d) {
-        sound = dims[d] >= 1 && sizes[d] >= 0 && starts[d] >= 1 &&
-                static_cast<long long>(starts[d]) + sizes[d] - 1 <= dims[d];
-        count *= static_cast<unsigned long long>(std::max(dims[d], 1));
-        sound = sound && count <= (real ? reals.size() : ints.size());
-    }
-    if (!sound) {
-        raise(err, "E-Check failure on inputs", "WR7DMT");
-        return;
-    }
+    if (!checkArrayPart(real ? reals.size() : ints.size(), dims, sizes, starts, nd, err)) return;
     if (std::any_of(sizes.begin(), sizes.end(), [](int s) { return s == 0; })) {
-        QVTOG("u", run.unit, "\\n\\n %s%s\\n", "\\x", "\\x", "This array has a zero dimension and hence",
-              " contains no data.", " ", 0, 0, 0.0f, 0.0f, err);
+        writeNoDataNote(run.unit, err);
         passOn(err, "WR7DMT");
         return;
     }
-
-    // Running dimensions (0-based dimension numbers) and the dimensions shown.
-    int rd[MAXDIM];
-    int nrun = 0;
-    for (int d = 0; d < MAXDIM; ++d)
-        if (sizes[d] >= 2) rd[nrun++] = d;
-    if (nd < 1) {
-        nd = 0;
-        for (int d = 0; d < MAXDIM; ++d)
-            if (sizes[d] > 1 || starts[d] > 1) nd = d + 1;
-    }
-    // Running rank of each dimension: 0 for one that does not run.
-    int rank[MAXDIM] = {};
-    for (int j = 0; j < nrun; ++j) rank[rd[j]] = j + 1;
-
-    // The argument text of the whole array.
-    Chars<80> wholeArg;
-    int wholeLen = 0;
-    if (labels.on) {
-        const std::array<int, 7> zero{};
-        QVSESZ(nd, labels.sets, zero, sets.nsets, sets.setNames, sets.kinds, sets.offsets, sets.nelems,
-               sets.elements, wholeArg, wholeLen, err);
-        if (passOn(err, "WR7DMT")) return;
-    }
-
-    // Room for the submatrix lines.
-    const int callerBlock = tpl.block.used;
-    const int extra = labels.on ? 2 : 1;
-    if (nd >= 1) {
-        if (tpl.block.lines.entryLength() < 70) {
-            message = "E-Matrix headers too short";
-            raise(err, "E-Matrix headers too short", "WR7DMT");
-            return;
-        }
-        if (callerBlock < 0 || callerBlock + extra > static_cast<int>(tpl.block.lines.count())) {
-            message = "E-Too many matrix headers already defined";
-            raise(err, "E-Too many matrix headers already defined", "WR7DMT");
-            return;
-        }
-        tpl.block.used = callerBlock + extra;
-    }
-
-    // The table's shape and where its values come from.
-    const int r1 = nrun >= 1 ? rd[0] : -1;
-    const int r2 = nrun >= 2 ? rd[1] : -1;
-    const int nr = r1 >= 0 ? sizes[r1] : 1;
-    const int nc = r2 >= 0 ? sizes[r2] : 1;
-    long long stride[MAXDIM];
-    stride[0] = 1;
-    for (int d = 1; d < MAXDIM; ++d) stride[d] = stride[d - 1] * dims[d - 1];
-    if (!work.use) {
-        for (int d = 0; d < MAXDIM; ++d)
-            if (sizes[d] != dims[d] || starts[d] != 1) {
-                raiseInternal(err, "E-USEWK problem", "WR7DMT");
-                return;
-            }
-    } else {
-        const long long need = static_cast<long long>(nr) * nc;
-        const std::size_t have = real ? work.reals.size() : work.ints.size();
-        INCPAR(static_cast<int>(std::min<long long>(need, INT_MAX)),
-               static_cast<int>(std::min<std::size_t>(have, INT_MAX)), real ? work.realName : work.intName, err);
-        if (passOn(err, "WR7DMT")) return;
-    }
-    const bool asRow = oneRow && nrun == 1;
-
-    // The loops over running dimensions 3 onward, innermost first.
-    int pos[MAXDIM];
-    for (int d = 0; d < MAXDIM; ++d) pos[d] = starts[d];
-    const int callerControl = page.control;
-    const int callerFirstBlock = run.firstBlock;
-    std::string line;
-    bool first = true;
-    for (;;) {
-        bool last = true;
-        for (int j = 2; j < nrun; ++j)
-            if (pos[rd[j]] < starts[rd[j]] + sizes[rd[j]] - 1) last = false;
-
-        // Where the table starts in the array.
-        long long base = 0;
-        for (int d = 0; d < MAXDIM; ++d) base += static_cast<long long>(pos[d] - 1) * stride[d];
-        std::span<const float> tr;
-        std::span<const std::int32_t> ti;
-        if (work.use) {
-            const long long s1 = r1 >= 0 ? stride[r1] : 0;
-            const long long s2 = r2 >= 0 ? stride[r2] : 0;
-            for (int j = 0; j < nc; ++j)
-                for (int i = 0; i < nr; ++i) {
-                    const auto from = static_cast<std::size_t>(base + i * s1 + j * s2);
-                    const auto to = static_cast<std::size_t>(j) * static_cast<std::size_t>(nr) + i;
-                    if (real)
-                        work.reals[to] = reals[from];
-                    else
-                        work.ints[to] = ints[from];
-                }
-            tr = std::span<const float>(work.reals.data(), real ? static_cast<std::size_t>(nr) * nc : 0);
-            ti = std::span<const std::int32_t>(work.ints.data(), real ? 0 : static_cast<std::size_t>(nr) * nc);
-        } else {
-            const auto b = static_cast<std::size_t>(base);
-            const auto n = static_cast<std::size_t>(nr) * static_cast<std::size_t>(nc);
-            if (real)
-                tr = reals.subspan(b, n);
-            else
-                ti = ints.subspan(b, n);
-        }
-
-        // The submatrix lines.
-        if (nd >= 1) {
-            std::string list;
-            for (int d = 0; d < nd; ++d) {
-                // Its number or range; with labels an element number stands
-                // in place of the position.
-                const int el = labels.on ? labels.elements[d] : 0;
-                const bool range = rank[d] == 1 || rank[d] == 2;
-                const int from = el != 0 ? el : (range ? starts[d] : pos[d]);
-                bool ok = digits(from, list, err);
-                if (ok && range) {
-                    list += '-';
-                    ok = digits(from + sizes[d] - 1, list, err);
-                }
-                if (!ok) {
-                    passOn(err, "WR7DMT");
-                    return;
-                }
-                list += d + 1 < nd ? ", " : ")";
-            }
-            const auto slot = static_cast<std::size_t>(callerBlock);
-            if (!labels.on) {
-                line = "Next submatrix contains numbers from (" + list;
-                tpl.block.lines[slot].assign(ChView(line));
-            } else {
-                std::array<int, 7> el = labels.elements;
-                for (int j = 2; j < nrun; ++j) el[static_cast<std::size_t>(rd[j])] = pos[rd[j]];
-                Chars<80> arg;
-                int argLen = 0;
-                QVSESZ(nd, labels.sets, el, sets.nsets, sets.setNames, sets.kinds, sets.offsets, sets.nelems,
-                       sets.elements, arg, argLen, err);
-                if (passOn(err, "WR7DMT")) return;
-                const std::string coef(labels.coefficient.trimmed().sv());
-                line = " Next submatrix contains numbers from " + coef +
-                       std::string(arg.sub(0, static_cast<std::size_t>(argLen)).sv()) + " part, which are";
-                tpl.block.lines[slot].assign(ChView(line));
-                line = "  positions (" + list + " of " + coef +
-                       std::string(wholeArg.sub(0, static_cast<std::size_t>(wholeLen)).sv()) + ".";
-                tpl.block.lines[slot + 1].assign(ChView(line));
-            }
-        }
-
-        page.control = tableControl(callerControl, first, last);
-        totals.firstRow = r1 >= 0 ? starts[r1] : 1;
-        totals.firstColumn = r2 >= 0 ? starts[r2] : 1;
-        MatrixLabels ml;
-        ml.on = labels.on;
-        if (r1 >= 0) {
-            ml.rowSet = labels.sets[static_cast<std::size_t>(r1)];
-            ml.rowElement = labels.elements[static_cast<std::size_t>(r1)];
-        }
-        if (r2 >= 0) {
-            ml.columnSet = labels.sets[static_cast<std::size_t>(r2)];
-            ml.columnElement = labels.elements[static_cast<std::size_t>(r2)];
-        }
-        run.firstBlock = first ? callerFirstBlock : 0;
-        if (asRow) {
-            std::swap(ml.rowSet, ml.columnSet);
-            std::swap(ml.rowElement, ml.columnElement);
-            WR2DMT(dtype, tr, ti, 1, nr, 1, nr, 1, 1, page, totals, format, tpl, run, message, ml, sets, err);
-        } else {
-            WR2DMT(dtype, tr, ti, nr, nc, nr, nc, 1, 1, page, totals, format, tpl, run, message, ml, sets, err);
-        }
-        if (passOn(err, "WR7DMT")) return;
-        if (run.answer == 'f' && run.pause != 0) return;
-
-        // The next combination.
-        if (last) break;
-        first = false;
-        for (int j = 2; j < nrun; ++j) {
-            const int d = rd[j];
-            if (pos[d] < starts[d] + sizes[d] - 1) {
-                ++pos[d];
-                break;
-            }
-            pos[d] = starts[d];
-        }
-    }
+    ArrayListing listing(real, reals, ints, dims, sizes, starts, namedDimensions(nd, sizes, starts), work, labels,
+                         sets);
+    if (!listing.wholeArgument(err)) return;
+    if (!listing.reserveSubmatrixLines(tpl, message, err)) return;
+    if (!listing.checkWork(err)) return;
+    listing.writeTables(dtype, oneRow, page, totals, format, tpl, run, message, err);
 }
 
 }  // namespace zv

@@ -213,6 +213,122 @@ private:
     std::array<int, 5> len_{};
 };
 
+// Whether the row needs a new page: a block's head and its first lines
+// must fit the page; inside a block, the last lines of a block are kept
+// together with the lines before them.
+bool needsNewPage(int row, const PageCheck& pc, const BlockHeading& block, int headLines) {
+    if (row == block.startRow) return pc.used + headLines > pc.avail - pc.keep + 1;
+    if (block.lastRow - row < pc.avail - pc.used) return false;  // the rest of the block fits on this page
+    if (pc.used >= pc.avail - pc.keep && block.lastRow - (pc.avail + row - pc.used) < pc.keep) return true;
+    return pc.used >= pc.avail;
+}
+
+// One page check: the page's end, the next page's start and the block's
+// head, as the row needs them.
+class PageStep {
+public:
+    PageStep(int row, PageCheck& pc, const BlockHeading& block, TableTemplates& tpl, TableRun& run)
+        : row_(row), pc_(pc), block_(block), tpl_(tpl), run_(run),
+          names_(block.names.blank() ? 0 : 1), once_(pc.firstBlock == 0 ? run.onceOnly : 0) {}
+
+    // Lines of the block head besides the once-only heading lines.
+    int headLines() const { return (tpl_.block.used - once_) + names_ + 3; }
+
+    // Padding (on a file) or a blank line (at the terminal) and the footer,
+    // at the end of a begun page that has a footer.
+    bool finishPage(ChRef err) {
+        if (!pc_.begun || tpl_.footer.used <= 0) return true;
+        if (run_.unit != 0) {
+            const int pad = std::max(0, pc_.avail - pc_.used + 1) + 1;
+            for (int k = 0; k < pad; ++k) {
+                putLine("f", run_.unit, " ", err);
+                if (passOn(err, "CHKNPG")) return false;
+            }
+        } else {
+            QVTO(" ", err);
+            if (passOn(err, "CHKNPG")) return false;
+        }
+        return templates(tpl_.footer, 1, err);
+    }
+
+    // The next page and its heading.  False also when the user asked to
+    // finish at the pause.
+    bool startPage(ChRef err) {
+        pc_.state = 0;
+        ++pc_.number;
+        if (run_.unit != 0) {
+            QVTOG("f", run_.unit, "%s", "\\x", "\\x", ChView(&pc_.ff, 1), " ", " ", 0, 0, 0.0f, 0.0f, err);
+            if (passOn(err, "CHKNPG")) return false;
+        } else if (run_.pause != 0) {
+            if (!pause(err)) return false;
+        } else {
+            putLine("u", 0, " ", err);
+            if (passOn(err, "CHKNPG")) return false;
+        }
+        pc_.begun = true;
+        if (!templates(tpl_.page, 1, err)) return false;
+        pc_.used = tpl_.page.used;
+        return true;
+    }
+
+    // The block heading lines (the once-only ones before the first block),
+    // the column-number lines and the element-name line.
+    void writeBlockHead(ChRef err) {
+        if (once_ < tpl_.block.used) {
+            putLine("u", run_.unit, " ", err);
+            if (passOn(err, "CHKNPG")) return;
+            if (!templates(tpl_.block, once_ + 1, err)) return;
+            pc_.used += tpl_.block.used - once_ + 1;
+            pc_.firstBlock = 0;
+        }
+        for (ChView l : {ChView(" "), block_.columns1, block_.columns2}) {
+            putLine("u", run_.unit, l, err);
+            if (passOn(err, "CHKNPG")) return;
+        }
+        pc_.used += 3;
+        if (names_ != 0) {
+            putLine("u", run_.unit, block_.names, err);
+            if (passOn(err, "CHKNPG")) return;
+            pc_.used += 1;
+        }
+    }
+
+private:
+    // The footer just written is the prompt: "f" finishes the listing, "n"
+    // turns the pauses (and the footer) off.
+    bool pause(ChRef err) {
+        Chars<80> answer;
+        QVPAUS(answer, err);
+        if (passOn(err, "CHKNPG")) return false;
+        const char a = answer[0];
+        if (a == 'f' || a == 'F') {
+            run_.answer = 'f';
+            return false;
+        }
+        if (a == 'n' || a == 'N') {
+            run_.answer = 'n';
+            run_.pause = 0;
+            tpl_.footer.used = 0;
+        }
+        return true;
+    }
+
+    bool templates(const TemplateLines& t, int from, ChRef err) {
+        if (texts_.fill(pc_.number, row_ + block_.rowOffset, block_.firstColumn, block_.lastColumn, err))
+            WRPARL(run_.unit, t.lines, from, t.used, texts_.values(), 5, texts_.lengths(), pc_.width, err);
+        return !passOn(err, "CHKNPG");
+    }
+
+    int row_;
+    PageCheck& pc_;
+    const BlockHeading& block_;
+    TableTemplates& tpl_;
+    TableRun& run_;
+    int names_;  // 1 when the block has an element-name line
+    int once_;   // block heading lines that are not written again
+    PageTexts texts_;
+};
+
 }  // namespace
 
 void WRPARL(int unit, ChListView lines, int first, int last, ChListView values, int nvalues,
@@ -234,108 +350,19 @@ void CHKNPG(int row, PageCheck& pc, const BlockHeading& block, TableTemplates& t
             ChRef err) {
     started = false;
     run.answer = 'c';
-    const int e = block.names.blank() ? 0 : 1;
-    const int s = pc.firstBlock == 0 ? run.onceOnly : 0;
-    const bool firstRow = row == block.startRow;
-    PageTexts texts;
-    auto templates = [&](const TemplateLines& t, int from) {
-        if (!texts.fill(pc.number, row + block.rowOffset, block.firstColumn, block.lastColumn, err)) return false;
-        WRPARL(run.unit, t.lines, from, t.used, texts.values(), 5, texts.lengths(), pc.width, err);
-        return !isErr(err);
-    };
-
-    if (pc.state == 0) {
-        if (firstRow) {
-            if (pc.used + (tpl.block.used - s) + e + 3 > pc.avail - pc.keep + 1) pc.state = 1;
-        } else if (block.lastRow - row < pc.avail - pc.used) {
-            // the rest of the block fits on this page
-        } else if (pc.used >= pc.avail - pc.keep && block.lastRow - (pc.avail + row - pc.used) < pc.keep) {
-            pc.state = 1;
-        } else if (pc.used >= pc.avail) {
-            pc.state = 1;
-        }
-    }
-
+    PageStep step(row, pc, block, tpl, run);
+    if (pc.state == 0 && needsNewPage(row, pc, block, step.headLines())) pc.state = 1;
     if (pc.state == 1 || pc.state == 2) {
-        // The end of the page: padding and footer.
-        if (pc.begun && tpl.footer.used > 0) {
-            if (run.unit != 0) {
-                const int pad = std::max(0, pc.avail - pc.used + 1) + 1;
-                for (int k = 0; k < pad; ++k) {
-                    putLine("f", run.unit, " ", err);
-                    if (passOn(err, "CHKNPG")) return;
-                }
-            } else {
-                QVTO(" ", err);
-                if (passOn(err, "CHKNPG")) return;
-            }
-            if (!templates(tpl.footer, 1)) {
-                passOn(err, "CHKNPG");
-                return;
-            }
-        }
+        if (!step.finishPage(err)) return;
         if (pc.state == 2) {
+            // The end of the table.
             pc.used = pc.avail;
             return;
         }
-        // A new page.
-        pc.state = 0;
-        ++pc.number;
-        if (run.unit == 0) {
-            if (run.pause != 0) {
-                Chars<80> answer;
-                QVPAUS(answer, err);
-                if (passOn(err, "CHKNPG")) return;
-                const char a = answer[0];
-                if (a == 'f' || a == 'F') {
-                    run.answer = 'f';
-                    return;
-                }
-                if (a == 'n' || a == 'N') {
-                    run.answer = 'n';
-                    run.pause = 0;
-                    tpl.footer.used = 0;
-                }
-            } else {
-                putLine("u", 0, " ", err);
-                if (passOn(err, "CHKNPG")) return;
-            }
-        } else {
-            QVTOG("f", run.unit, "%s", "\\x", "\\x", ChView(&pc.ff, 1), " ", " ", 0, 0, 0.0f, 0.0f, err);
-            if (passOn(err, "CHKNPG")) return;
-        }
-        pc.begun = true;
-        if (!templates(tpl.page, 1)) {
-            passOn(err, "CHKNPG");
-            return;
-        }
-        pc.used = tpl.page.used;
+        if (!step.startPage(err)) return;
         started = true;
     }
-
-    if (!started && !firstRow) return;
-
-    // The head of the block.
-    if (s < tpl.block.used) {
-        putLine("u", run.unit, " ", err);
-        if (passOn(err, "CHKNPG")) return;
-        if (!templates(tpl.block, s + 1)) {
-            passOn(err, "CHKNPG");
-            return;
-        }
-        pc.used += tpl.block.used - s + 1;
-        pc.firstBlock = 0;
-    }
-    for (ChView l : {ChView(" "), block.columns1, block.columns2}) {
-        putLine("u", run.unit, l, err);
-        if (passOn(err, "CHKNPG")) return;
-    }
-    pc.used += 3;
-    if (e != 0) {
-        putLine("u", run.unit, block.names, err);
-        if (passOn(err, "CHKNPG")) return;
-        pc.used += 1;
-    }
+    if (started || row == block.startRow) step.writeBlockHead(err);
 }
 
 }  // namespace zv

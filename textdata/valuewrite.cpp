@@ -86,6 +86,170 @@ void putNumber(int v, ChRef field, ChRef err) {
     QVPITC(v, field, n, err);
 }
 
+// The run must lie within the array.
+bool checkRun(int dim, std::span<const float> values, int first, int count, int stride, ChRef err) {
+    const std::int64_t room = std::min<std::int64_t>(dim, static_cast<std::int64_t>(values.size()));
+    bool sound = count >= 0;
+    if (sound && count > 0) {
+        const std::int64_t last = std::int64_t{first} + std::int64_t{count - 1} * stride;
+        sound = first >= 1 && first <= room && last >= 1 && last <= room;
+    }
+    if (!sound) raiseInternal(err, "E-Bad FIRST, COUNT or STRIDE", "QVOARE");
+    return sound;
+}
+
+// What the labels and the note show: element names where the set has them,
+// else numbers.
+struct LabelPlan {
+    bool lines = false;      // label lines above the value lines
+    bool labelNames = false;
+    bool noteName = false;
+    std::int64_t offset = 0;  // label k of the run is element offset + k
+};
+
+// The element names used must lie within the caller's lists.
+bool planLabels(int count, int p, bool names, bool always, int setno, int elemno, int labset, int setdim,
+                ChListView kinds, std::span<const int> pointers, int elemdim, ChListView elements, LabelPlan& plan,
+                ChRef err) {
+    plan.lines = labset >= 1 && (count > p || always);
+    if (setno < 0 || labset < 0) {
+        raiseInternal(err, "E-Bad SETNO", "QVOARE");
+        return false;
+    }
+    const int setRoom = static_cast<int>(
+        std::min<std::size_t>({static_cast<std::size_t>(std::max(setdim, 0)), kinds.count(), pointers.size()}));
+    const std::int64_t elemRoom =
+        std::min<std::int64_t>(std::max(elemdim, 0), static_cast<std::int64_t>(elements.count()));
+    if (names && (setno > setRoom || labset > setRoom)) {
+        raiseInternal(err, "E-Bad SETNO", "QVOARE");
+        return false;
+    }
+    plan.noteName = setno > 0 && names && isK(kinds, setno);
+    if (plan.noteName) {
+        const std::int64_t e = std::int64_t{pointers[static_cast<std::size_t>(setno - 1)]} - 1 + elemno;
+        if (e < 1 || e > elemRoom) {
+            raiseInternal(err, "E-Bad element position", "QVOARE");
+            return false;
+        }
+    }
+    plan.labelNames = labset > 0 && names && isK(kinds, labset);
+    if (plan.labelNames) {
+        plan.offset = std::int64_t{pointers[static_cast<std::size_t>(labset - 1)]} - 1;
+        if (plan.lines && count > 0 && (plan.offset + 1 < 1 || plan.offset + count > elemRoom)) {
+            raiseInternal(err, "E-Bad element position", "QVOARE");
+            return false;
+        }
+    }
+    return true;
+}
+
+// The note on the first line: which element of which set the run is.
+struct Note {
+    bool on = false;
+    char tag = ' ';
+    bool named = false;
+    ChView name;  // the element's name when named
+    int number = 0;
+};
+
+// The lines of one run, built and written one after the other.
+class ValueLines {
+public:
+    ValueLines(LineSink& out, std::span<const float> values, int p, const LabelPlan& plan, ChView labtag,
+               ChListView elements, const Note& note)
+        : out_(out), values_(values), p_(p), plan_(plan), elements_(elements), note_(note),
+          tag_(labtag.size() > 0 && labtag[0] != ' ' ? labtag.data() : nullptr) {}
+
+    void write(int first, int count, int stride, bool labels, ChRef err) {
+        const int lines = count == 0 ? 1 : (count - 1) / p_ + 1;
+        std::int64_t pos = first - 1;  // 0-based entry of the next value
+        std::int64_t offset = plan_.offset;
+        for (int k = 0; k < lines; ++k) {
+            const int n = std::min(p_, count - k * p_);
+            if (plan_.lines && !labelLine(n, offset, err)) return;
+            valueLine(n, pos, stride);
+            if (k == 0 && note_.on && !addNote(n, err)) return;
+            if (out_.toTerminal() && !emit<false>(k, err)) return;
+            if (out_.toFile() && !emit<true>(k, err)) return;
+            if (labels) offset += p_;
+        }
+    }
+
+private:
+    // The labels of elements offset + 1 .. offset + n: names, or numbers
+    // centred over their values.
+    bool labelLine(int n, std::int64_t offset, ChRef err) {
+        static constexpr std::size_t labelCol[4] = {6, 21, 37, 53};
+        label_.clear();
+        if (tag_) {
+            label_.cols(1, 4) = "!%?=";
+            label_.line()[2] = *tag_;
+        } else {
+            label_.line()[0] = '!';
+        }
+        for (int i = 0; i < n; ++i) {
+            ChRef field = label_.cols(labelCol[i], labelCol[i] + LABEL - 1);
+            const std::int64_t e = offset + i + 1;
+            if (plan_.labelNames) {
+                field = elements_[static_cast<std::size_t>(e - 1)];
+            } else {
+                Chars<12> digits;
+                putNumber(static_cast<int>(e), digits, err);
+                if (!isErr(err)) QVPTCS("c", digits, field, err);
+                if (passOn(err, "QVOARE")) return false;
+            }
+        }
+        return true;
+    }
+
+    void valueLine(int n, std::int64_t& pos, int stride) {
+        value_.clear();
+        char* v = value_.line();
+        for (int i = 0; i < n; ++i, pos += stride)
+            plat::editG15(values_[static_cast<std::size_t>(pos)], v + std::size_t{FIELD} * i);
+    }
+
+    // The note after the first line's values: its tag, then the element.
+    bool addNote(int n, ChRef err) {
+        const std::size_t c = std::max<std::size_t>(std::size_t{FIELD} * n, 1);
+        value_.cols(c, c + 4) = " !%?=";
+        value_.line()[c + 2] = note_.tag;
+        if (note_.named)
+            QVPTCS("l", note_.name, value_.cols(c + 5, TERMINAL), err);
+        else
+            putNumber(note_.number, value_.cols(c + 5, LINE), err);
+        return !passOn(err, "QVOARE");
+    }
+
+    // The line pair to one destination; a blank line before the first label
+    // line.  On the file every line has a blank in front.
+    template <bool File>
+    bool emit(int k, ChRef err) {
+        if (plan_.lines) {
+            if (k == 0) put<File>(" ", err);
+            if (!isErr(err)) put<File>(File ? label_.asFileLine() : label_.asBuilt(), err);
+        }
+        if (!isErr(err)) put<File>(File ? value_.asFileLine() : value_.asBuilt(), err);
+        return !passOn(err, "QVOARE");
+    }
+    template <bool File>
+    void put(ChView line, ChRef err) {
+        if constexpr (File)
+            out_.file(line, err);
+        else
+            out_.terminal(line, err);
+    }
+
+    LineSink& out_;
+    std::span<const float> values_;
+    int p_;
+    const LabelPlan& plan_;
+    ChListView elements_;
+    const Note& note_;
+    const char* tag_;
+    LineBuf value_, label_;
+};
+
 }  // namespace
 
 void QVOARE(ChView dest, int unit, int dim, std::span<const float> values, int first, int count, int stride,
@@ -97,124 +261,27 @@ void QVOARE(ChView dest, int unit, int dim, std::span<const float> values, int f
         raiseInternal(err, "E-Unexpected DEST", "QVOARE");
         return;
     }
-    // The run must lie within the array.
-    const std::int64_t room = std::min<std::int64_t>(dim, static_cast<std::int64_t>(values.size()));
-    if (count < 0) {
-        raiseInternal(err, "E-Bad FIRST, COUNT or STRIDE", "QVOARE");
-        return;
-    }
-    if (count > 0) {
-        const std::int64_t last = std::int64_t{first} + std::int64_t{count - 1} * stride;
-        if (first < 1 || first > room || last < 1 || last > room) {
-            raiseInternal(err, "E-Bad FIRST, COUNT or STRIDE", "QVOARE");
-            return;
-        }
-    }
-
+    if (!checkRun(dim, values, first, count, stride, err)) return;
     const int p = labels ? 4 : 5;
-    bool noteName = false, labelNames = false;
-    std::int64_t offset = 0;  // label k of the run is element offset + k
-    const bool labelLines = labels && labset >= 1 && (count > p || always);
-    if (labels) {
-        if (setno < 0 || labset < 0) {
-            raiseInternal(err, "E-Bad SETNO", "QVOARE");
-            return;
-        }
-        const int setRoom = static_cast<int>(std::min<std::size_t>(
-            {static_cast<std::size_t>(std::max(setdim, 0)), kinds.count(), pointers.size()}));
-        const std::int64_t elemRoom =
-            std::min<std::int64_t>(std::max(elemdim, 0), static_cast<std::int64_t>(elements.count()));
-        if (names && (setno > setRoom || labset > setRoom)) {
-            raiseInternal(err, "E-Bad SETNO", "QVOARE");
-            return;
-        }
-        noteName = setno > 0 && names && isK(kinds, setno);
-        if (noteName) {
-            const std::int64_t e = std::int64_t{pointers[static_cast<std::size_t>(setno - 1)]} - 1 + elemno;
-            if (e < 1 || e > elemRoom) {
-                raiseInternal(err, "E-Bad element position", "QVOARE");
-                return;
-            }
-        }
-        labelNames = labset > 0 && names && isK(kinds, labset);
-        if (labelNames) {
-            offset = std::int64_t{pointers[static_cast<std::size_t>(labset - 1)]} - 1;
-            if (labelLines && count > 0 && (offset + 1 < 1 || offset + count > elemRoom)) {
-                raiseInternal(err, "E-Bad element position", "QVOARE");
-                return;
-            }
+    LabelPlan plan;
+    if (labels && !planLabels(count, p, names, always, setno, elemno, labset, setdim, kinds, pointers, elemdim,
+                              elements, plan, err))
+        return;
+    Note note;
+    note.on = labels && setno > 0;
+    if (note.on) {
+        note.tag = notetag.size() > 0 ? notetag[0] : ' ';
+        note.named = plan.noteName;
+        note.number = elemno;
+        if (note.named) {
+            const auto e = static_cast<std::size_t>(pointers[static_cast<std::size_t>(setno - 1)] - 1 + elemno);
+            note.name = elements[e - 1];
         }
     }
-
     LineSink out(d == 't' || d == 'b' || (d == 'u' && unit == 0), d == 'f' || d == 'b' || (d == 'u' && unit != 0),
                  unit);
-    const char* tag = labtag.size() > 0 && labtag[0] != ' ' ? labtag.data() : nullptr;
-    static constexpr std::size_t labelCol[4] = {6, 21, 37, 53};
-
-    LineBuf value, label;
-    const int lines = count == 0 ? 1 : (count - 1) / p + 1;
-    std::int64_t pos = first - 1;  // 0-based entry of the next value
-    for (int k = 0; k < lines; ++k) {
-        const int n = std::min(p, count - k * p);
-
-        if (labelLines) {
-            label.clear();
-            if (tag) {
-                label.cols(1, 4) = "!%?=";
-                label.line()[2] = *tag;
-            } else {
-                label.line()[0] = '!';
-            }
-            for (int i = 0; i < n; ++i) {
-                ChRef field = label.cols(labelCol[i], labelCol[i] + LABEL - 1);
-                const std::int64_t e = offset + i + 1;
-                if (labelNames) {
-                    field = elements[static_cast<std::size_t>(e - 1)];
-                } else {
-                    Chars<12> digits;
-                    putNumber(static_cast<int>(e), digits, err);
-                    if (!isErr(err)) QVPTCS("c", digits, field, err);
-                    if (passOn(err, "QVOARE")) return;
-                }
-            }
-        }
-
-        value.clear();
-        char* v = value.line();
-        for (int i = 0; i < n; ++i, pos += stride)
-            plat::editG15(values[static_cast<std::size_t>(pos)], v + std::size_t{FIELD} * i);
-
-        if (k == 0 && labels && setno > 0) {
-            const std::size_t c = std::max<std::size_t>(std::size_t{FIELD} * n, 1);
-            value.cols(c, c + 4) = " !%?=";
-            value.line()[c + 2] = notetag.size() > 0 ? notetag[0] : ' ';
-            if (noteName) {
-                const auto e = static_cast<std::size_t>(pointers[static_cast<std::size_t>(setno - 1)] - 1 + elemno);
-                QVPTCS("l", elements[e - 1], value.cols(c + 5, TERMINAL), err);
-            } else {
-                putNumber(elemno, value.cols(c + 5, LINE), err);
-            }
-            if (passOn(err, "QVOARE")) return;
-        }
-
-        if (out.toTerminal()) {
-            if (labelLines) {
-                if (k == 0) out.terminal(" ", err);
-                if (!isErr(err)) out.terminal(label.asBuilt(), err);
-            }
-            if (!isErr(err)) out.terminal(value.asBuilt(), err);
-            if (passOn(err, "QVOARE")) return;
-        }
-        if (out.toFile()) {
-            if (labelLines) {
-                if (k == 0) out.file(" ", err);
-                if (!isErr(err)) out.file(label.asFileLine(), err);
-            }
-            if (!isErr(err)) out.file(value.asFileLine(), err);
-            if (passOn(err, "QVOARE")) return;
-        }
-        if (labels) offset += p;
-    }
+    ValueLines lines(out, values, p, plan, labtag, elements, note);
+    lines.write(first, count, stride, labels, err);
 }
 
 void QVTOAR(ChView dest, int unit, int dim, std::span<const float> values, int first, int count, int stride,

@@ -77,6 +77,7 @@ TEST_F(TablePageTest, TemplateGroupsAndValueCodes) {
 // footers, "f" ends the table.
 class TerminalPages : public TablePageTest {
 protected:
+    TerminalPages() { tot.mode = 2; }
     zvtest::Templates tpl;
     TableRun run;
     PageOptions page;
@@ -84,17 +85,20 @@ protected:
     // Row 40: its number in columns 6 to 10 of the label, the value in 11.
     const std::string lastRow = " " + std::string(5, ' ') + "   40" + std::string(7, ' ') + std::string(9, ' ') + "40";
 
-    void list(int rows) {
+    TotalsOptions tot;
+
+    // rows values 1, 2, ...; or all 7 with `same`, shown in full up to
+    // `identical` of them.
+    void list(int rows, bool same = false, int identical = 2) {
         std::vector<std::int32_t> v(static_cast<std::size_t>(rows));
-        for (int i = 0; i < rows; ++i) v[static_cast<std::size_t>(i)] = i + 1;
+        for (int i = 0; i < rows; ++i) v[static_cast<std::size_t>(i)] = same ? 7 : i + 1;
         tpl.pages({"HEAD %1"});
         tpl.footers({"-- end of page %1 --"});
         page.length = 15;
         page.control = 1;
         run.pause = 1;
-        TotalsOptions tot;
-        tot.mode = 2;
         NumberFormat fmt;
+        fmt.identical = identical;
         WR2DMT("i", {}, v, rows, 1, rows, 1, 1, 1, page, tot, fmt, tpl.t, run, msg, MatrixLabels{}, SetTable{}, err);
         ASSERT_EQ(zvtest::trim(err), "");
     }
@@ -122,6 +126,25 @@ TEST_F(TerminalPages, FinishEndsTheTable) {
     EXPECT_EQ(count("HEAD "), 1);
     EXPECT_EQ(page.number, 2);
     EXPECT_EQ(std::count(env.con.lines.begin(), env.con.lines.end(), lastRow), 0);
+}
+
+// Held-back identical rows are shown in full at the block's end, with page
+// checks between them; "f" there ends the table as anywhere else: the page
+// number and lines used go back, and the caller's totals mode (the column
+// totals of one column are not written).
+TEST_F(TerminalPages, FinishWhileShowingIdenticalRows) {
+    tot.mode = 1;
+    page.used = 3;
+    env.con.input = {"c", "f"};
+    list(40, true, 100);
+    EXPECT_TRUE(env.con.input.empty());
+    EXPECT_EQ(run.answer, 'f');
+    EXPECT_EQ(tot.mode, 1);
+    EXPECT_EQ(page.number, 2);
+    EXPECT_EQ(page.used, 11);  // page 1 full: its heading, block head and rows
+    EXPECT_EQ(count("-- end of page 1 --"), 1);
+    EXPECT_EQ(count("IDENTICAL"), 0);
+    EXPECT_EQ(count("TOTALS"), 0);
 }
 
 }  // namespace
