@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -51,9 +52,14 @@ OpenStatus openStatus(ChView s) {
 // `unit`, with a note to the user.  Returns the I/O status of the test or the
 // deletion.
 int deleteExisting(int unit, const std::string& name, ChRef err) {
-    bool exists = false;
-    int ios = plat::fileExists(name, exists);
-    if (ios > 0 || !exists) return ios;
+    plat::FileKind kind = plat::FileKind::None;
+    int ios = plat::fileKind(name, kind);
+    if (ios > 0 || kind == plat::FileKind::None) return ios;
+    // Only a file of data is replaced: a folder, a device or a pipe named by
+    // mistake (or, for a run with the rights, /dev/null) must survive it.  The
+    // open fails as for any other name that cannot be a new file.
+    if (kind == plat::FileKind::Folder) return EISDIR;
+    if (kind == plat::FileKind::Other) return plat::IOS_NOT_REGULAR;
     // A file that another unit of this run holds open is not ours to delete:
     // it stays as it is and the open is refused.  A connection of this very
     // unit to it ends first, as any new open of the unit ends it.

@@ -1,7 +1,8 @@
 # Runs one end-to-end scenario of a program in a fresh scratch folder.
 #
 #   cmake -DPROG=<program> -DCASEDIR=<case folder> -DWORKDIR=<scratch folder>
-#         [-DHADUMP=<zv_hadump>] [-DDATEMASK=<zv_datemask>] -P run_scenario.cmake
+#         [-DHADUMP=<zv_hadump>] [-DDATEMASK=<zv_datemask>]
+#         [-DSIZELIMIT=<zv_sizelimit>] -P run_scenario.cmake
 #
 # Tests register every case folder of a program with one call of
 # zv_add_scenarios(<program> <target> <folder>) (scenarios.cmake).  A case
@@ -15,6 +16,12 @@
 #                gives what it must become (out.<name> or dump.<name>)
 #   changes      input files the run may change or remove, one a line, as
 #                <name> or in.<name> (optional)
+#   special      things other than files made in the scratch folder before
+#                the run, one a line as "folder <name>" or "fifo <name>" (a
+#                named pipe); after the run each must still be there, as
+#                what it was (optional)
+#   fsize        a number of bytes: no file the run writes grows past it,
+#                as on a disk that is full (optional)
 #   rc           the expected exit code
 #   out          the expected standard output
 #   out.<name>   the expected content of a text file the run leaves behind
@@ -106,6 +113,37 @@ foreach(_in IN LISTS _inputs)
   string(REGEX REPLACE "^in\\." "" _name "${_in}")
   file(COPY_FILE "${CASEDIR}/${_in}" "${WORKDIR}/${_name}")
 endforeach()
+set(_special "")
+if(EXISTS "${CASEDIR}/special")
+  file(STRINGS "${CASEDIR}/special" _special)
+endif()
+foreach(_s IN LISTS _special)
+  if(_s MATCHES "^folder (.+)$")
+    file(MAKE_DIRECTORY "${WORKDIR}/${CMAKE_MATCH_1}")
+  elseif(_s MATCHES "^fifo (.+)$")
+    execute_process(COMMAND mkfifo "${WORKDIR}/${CMAKE_MATCH_1}" RESULT_VARIABLE _rc)
+    if(NOT _rc EQUAL 0)
+      message(FATAL_ERROR "cannot make the fifo ${CMAKE_MATCH_1}")
+    endif()
+  else()
+    message(FATAL_ERROR "special: '${_s}' is neither 'folder <name>' nor 'fifo <name>'")
+  endif()
+endforeach()
+
+set(_launch "")
+set(_relay "")
+if(EXISTS "${CASEDIR}/fsize")
+  if(NOT SIZELIMIT)
+    message(FATAL_ERROR "fsize needs the size-limit tool (-DSIZELIMIT)")
+  endif()
+  file(READ "${CASEDIR}/fsize" _fsize)
+  string(STRIP "${_fsize}" _fsize)
+  set(_launch "${SIZELIMIT}" "${_fsize}")
+  # The limit holds for every regular file the program writes, its standard
+  # output too: that goes through one more pipe.
+  set(_relay COMMAND cat)
+endif()
+
 set(_stdin "${CASEDIR}/stdin")
 if(NOT EXISTS "${_stdin}")
   set(_stdin "${WORKDIR}/.no-input")
@@ -114,7 +152,8 @@ endif()
 
 # Two commands make a pipeline: the program reads its terminal from a pipe.
 execute_process(COMMAND "${CMAKE_COMMAND}" -E cat "${_stdin}"
-                COMMAND "${PROG}" ${_args}
+                COMMAND ${_launch} "${PROG}" ${_args}
+                ${_relay}
                 WORKING_DIRECTORY "${WORKDIR}"
                 RESULTS_VARIABLE _rcs OUTPUT_FILE "${_scratch}/stdout" ERROR_VARIABLE _err)
 list(GET _rcs 1 _rc)
@@ -179,6 +218,22 @@ foreach(_in IN LISTS _inputs)
   file(READ "${CASEDIR}/${_in}" _want HEX)
   if(NOT _got STREQUAL _want)
     string(APPEND _failed "input file ${_name} was changed by the run\n")
+  endif()
+endforeach()
+
+# Folders and pipes named by the run stay what they are.
+foreach(_s IN LISTS _special)
+  string(REGEX MATCH "^(folder|fifo) (.+)$" _m "${_s}")
+  set(_path "${WORKDIR}/${CMAKE_MATCH_2}")
+  if(CMAKE_MATCH_1 STREQUAL "folder")
+    if(NOT IS_DIRECTORY "${_path}")
+      string(APPEND _failed "folder ${CMAKE_MATCH_2} is gone\n")
+    endif()
+  else()
+    execute_process(COMMAND test -p "${_path}" RESULT_VARIABLE _rc)
+    if(NOT _rc EQUAL 0)
+      string(APPEND _failed "fifo ${CMAKE_MATCH_2} is gone\n")
+    endif()
   endif()
 endforeach()
 

@@ -3,8 +3,8 @@
 # Registers one test "<program>_<case>" for every case folder <folder>/<case>/
 # of a program, run by run_scenario.cmake against the executable of <target>
 # in the scratch folder <build folder>/<program>_<case>, with zv_hadump for the
-# golden dumps of header array files and zv_datemask for masking dates and
-# times (the case-folder layout is described at the top of
+# golden dumps of header array files, zv_datemask for masking dates and
+# times and zv_sizelimit for a disk that runs full (the case-folder layout is described at the top of
 # run_scenario.cmake).  For example:
 #
 #   zv_add_scenarios(talvekcon talvekcon ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/talvekcon)
@@ -21,6 +21,7 @@ function(zv_add_scenarios program target folder)
                        -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}/${program}_${_case}
                        -DHADUMP=$<TARGET_FILE:zv_hadump>
                        -DDATEMASK=$<TARGET_FILE:zv_datemask>
+                       -DSIZELIMIT=$<TARGET_FILE:zv_sizelimit>
                        -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/run_scenario.cmake)
     endif()
   endforeach()
