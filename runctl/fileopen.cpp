@@ -9,6 +9,7 @@
 #include "runctl/errtext.h"
 #include "runctl/fileops.h"
 #include "runctl/filenames.h"
+#include "runctl/filewords.h"
 #include "runctl/formatter.h"
 #include "runctl/lineinput.h"
 #include "runctl/logfile.h"
@@ -26,30 +27,12 @@ constexpr std::size_t NAME_BUFFER = 200;
 // forms (the program installs it at its start, as it installs the console).
 CreationReader creationReader = nullptr;
 
-enum class Status { Old, Wro, New, Bad };
-enum class Type { Header, Formatted, Unformatted, Print, Bad };
-
-Status statusOf(ChView s) {
-    if (sameWord(s, "old")) return Status::Old;
-    if (sameWord(s, "wro")) return Status::Wro;
-    if (sameWord(s, "new") || sameWord(s, "nwk")) return Status::New;
-    return Status::Bad;
-}
-
-Type typeOf(ChView t) {
-    if (sameWord(t, "header")) return Type::Header;
-    if (sameWord(t, "formatted")) return Type::Formatted;
-    if (sameWord(t, "unformatted")) return Type::Unformatted;
-    if (sameWord(t, "print")) return Type::Print;
-    return Type::Bad;
-}
-
 // The type word as the creation-information reader knows it.
-ChView typeWord(Type t) {
+ChView typeWord(FileType t) {
     switch (t) {
-        case Type::Header:
+        case FileType::Header:
             return "header";
-        case Type::Unformatted:
+        case FileType::Unformatted:
             return "unformatted";
         default:
             return "formatted";
@@ -63,13 +46,13 @@ void countWarning() {
 
 // An existing file whose creation information could not be read counts as
 // not opened.
-void creationWarning(Type type, bool& opened, ChRef err) {
+void creationWarning(FileType type, bool& opened, ChRef err) {
     err = "W-Problem reading Creation Information";
     countWarning();
     opened = false;
     QVTO1("\\n  \\%\\% WARNING. Problem in reading the %s.", "Creation Information from this file.", 0, err);
     if (passOn(err, "OPSFPN")) return;
-    if (type == Type::Header) {
+    if (type == FileType::Header) {
         QVTO("    (Is this file really a Header Array file?)", err);
         if (passOn(err, "OPSFPN")) return;
     }
@@ -84,18 +67,18 @@ void setCreationReader(CreationReader reader) { creationReader = reader; }
 void OPSFPN(int unit, ChView name, ChView status, ChView type, int reclAsked, int& reclUsed, bool& opened,
             ChRef err) {
     opened = false;
-    const Status st = statusOf(status);
-    const Type ty = typeOf(type);
-    if (st == Status::Bad || ty == Type::Bad) {
+    const FileStatus st = fileStatusOf(status);
+    const FileType ty = fileTypeOf(type);
+    if (st == FileStatus::Bad || ty == FileType::Bad) {
         raise(err, "E-UNEXPECTED STATUS OR TYPE", "OPSFPN");
         return;
     }
-    if (ty == Type::Print && (st == Status::Old || st == Status::Wro)) {
+    if (ty == FileType::Print && (st == FileStatus::Old || st == FileStatus::Wro)) {
         raise(err, "E--PRINT FILES CANNOT BE OLD FILES", "OPSFPN");
         return;
     }
 
-    const bool formatted = ty == Type::Formatted || ty == Type::Print;
+    const bool formatted = ty == FileType::Formatted || ty == FileType::Print;
     OPSEQ(unit, name, status, formatted ? ChView("formatted") : ChView("unformatted"), reclAsked, reclUsed, opened,
           err);
     if (passOn(err, "OPSFPN")) return;
@@ -116,13 +99,14 @@ void OPSFPN(int unit, ChView name, ChView status, ChView type, int reclAsked, in
     if (passOn(err, "OPSFPN")) return;
 
     switch (st) {
-        case Status::New:
+        case FileStatus::New:
+        case FileStatus::Nwk:
             if (echoFile) {
                 QVIEFN(0, unit, "Opened new file", err);
                 passOn(err, "OPSFPN");
             }
             return;
-        case Status::Old:
+        case FileStatus::Old:
             if (echoFile) {
                 QVIEFN(0, unit, "Opened existing file", err);
                 if (passOn(err, "OPSFPN")) return;
@@ -138,16 +122,16 @@ void OPSFPN(int unit, ChView name, ChView status, ChView type, int reclAsked, in
                 if (isErr(err)) return;
             }
             break;
-        case Status::Wro:
+        case FileStatus::Wro:
             if (echoFile) {
                 QVIEFN(0, unit, "Opened, for writing, file", err);
                 if (passOn(err, "OPSFPN")) return;
             }
             break;
-        case Status::Bad:
+        case FileStatus::Bad:
             return;
     }
-    if (ty == Type::Header) {
+    if (ty == FileType::Header) {
         QVREW(unit, err);
         passOn(err, "OPSFPN");
     }

@@ -11,7 +11,6 @@
 #include "viewer/intread.h"
 #include "viewer/intsheet.h"
 #include "viewer/submathead.h"
-#include "viewer/textcmp.h"
 
 namespace zv {
 
@@ -117,7 +116,7 @@ void RWI2TX(ChView acttp, int unit, ChRef dftopt, int lastLong, std::span<int> m
         raise(err, "E-End pos error", NAME);
         return;
     }
-    const bool sso = sameText(dftopt, "sso");
+    const bool sso = ChView(dftopt).sameAs("sso");
     const char argSep = sso && sep.size() > 0 && sep[0] == ',' ? ':' : ',';
     const std::array<int, 7> sizes{nrows, ncols, 1, 1, 1, 1, 1};
     int size1 = 0;
@@ -142,9 +141,9 @@ void RWI2TX(ChView acttp, int unit, ChRef dftopt, int lastLong, std::span<int> m
         }
         R2IATX(unit, d1, d2, matrix, sr, sc, nrows, ncols, neff, eff[0], eff[1], dftopt, success, err);
         if (passOn(err, NAME) || success == 0) return;
-    } else if (sameText(dftopt, "col") || sameText(dftopt, "row")) {
+    } else if (ChView(dftopt).sameAs("col") || ChView(dftopt).sameAs("row")) {
         const Labels l{labelFlag != 0, hasSets != 0, setno, nst, kinds, elad, elemCapacity, stel};
-        writeText(unit, sameText(dftopt, "col"), lastLong, p, l, coef, ChView(&argSep, 1), setnames, err);
+        writeText(unit, ChView(dftopt).sameAs("col"), lastLong, p, l, coef, ChView(&argSep, 1), setnames, err);
         if (passOn(err, NAME)) return;
     } else {
         writeSheet(unit, p, sep, recl, success, err);

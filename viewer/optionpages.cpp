@@ -5,7 +5,6 @@
 #include "runctl/formatter.h"
 #include "runctl/optionhelp.h"
 #include "viewer/optdialog.h"
-#include "viewer/textcmp.h"
 
 namespace zv {
 
@@ -85,7 +84,7 @@ const std::vector<HelpPage>& pages() {
 
 const HelpPage* pageOf(ChView code) {
     for (const HelpPage& p : pages())
-        if (sameText(code, ChView(p.code))) return &p;
+        if (ChView(code).sameAs(ChView(p.code))) return &p;
     return nullptr;
 }
 

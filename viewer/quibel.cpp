@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "hafile/arrayio.h"
 #include "hafile/headers.h"
 #include "hafile/history.h"
 #include "hafile/layout.h"
@@ -24,7 +25,6 @@
 #include "viewer/defaultname.h"
 #include "viewer/optdialog.h"
 #include "viewer/summary.h"
-#include "viewer/textcmp.h"
 #include "viewer/viewrun.h"
 #include "viewer/writearray.h"
 
@@ -46,7 +46,7 @@ struct OutputFileKind {
 // size is not 1 (one value a line when there is none); an integer matrix
 // with one row or one column is one run.
 int valuesPerRow(ChView dataType, std::span<const int, 7> sizes) {
-    if (sameText(dataType, "2I")) {
+    if (ChView(dataType).sameAs("2I")) {
         if (sizes[0] == 1) return sizes[1];
         if (sizes[1] == 1) return sizes[0];
         return sizes[1];
@@ -79,9 +79,9 @@ int longestWholeLine(const HeaderTables& t) {
     for (int k = 1; k <= t.nhead; ++k) {
         if (t.output(k)) continue;
         const auto i = std::size_t(k - 1);
-        if (sameText(t.dataTypes[i], "1C")) n = std::max(n, t.stringLengths[i]);
+        if (ChView(t.dataTypes[i]).sameAs("1C")) n = std::max(n, t.stringLengths[i]);
         const ChView coefficient = t.coefficients[i];
-        if (sameText(t.dataTypes[i], "RE") && !coefficient.blank())
+        if (ChView(t.dataTypes[i]).sameAs("RE") && !coefficient.blank())
             n = std::max(n, COEFFICIENT_LEAD + int(coefficient.trimmed().size()));
     }
     return n;
@@ -94,18 +94,18 @@ bool outputKind(const ViewerRun& run, OutputFileKind& kind) {
     const long c = longestRow(run.tables);
     kind.fileType = "print";
     kind.recordLength = o.pageWidth;
-    if (sameText(f, "lbl")) {
+    if (ChView(f).sameAs("lbl")) {
         kind.suffix = ".qbp";
-    } else if (sameText(f, "gms")) {
+    } else if (ChView(f).sameAs("gms")) {
         kind.suffix = ".gms";
-    } else if (sameText(f, "row") || sameText(f, "col")) {
+    } else if (ChView(f).sameAs("row") || ChView(f).sameAs("col")) {
         kind.suffix = ChView("." + std::string(f.sv()));
         kind.recordLength = std::max(kind.recordLength, longestWholeLine(run.tables));
-    } else if (sameText(f, "sso") || sameText(f, "sse")) {
+    } else if (ChView(f).sameAs("sso") || ChView(f).sameAs("sse")) {
         kind.suffix = comma ? ChView(".csv") : ChView(".ss");
         kind.fileType = "formatted";
         // Capped where the open caps it, so that the product cannot overflow.
-        const long extra = sameText(f, "sso") ? 1 : 14;
+        const long extra = ChView(f).sameAs("sso") ? 1 : 14;
         const long whole = longestWholeLine(run.tables);
         kind.recordLength = int(std::max({75L, std::min(16L * c + extra, 32000L), std::min(whole, 32000L)}));
     } else {
@@ -151,11 +151,8 @@ void fillTables(ViewerRun& run, ChRef err) {
     if (passOn(err, NAME)) return;
     for (int k = 1; k <= t.nhead; ++k) {
         const auto i = std::size_t(k - 1);
-        if (sameText(t.dataTypes[i], "1C")) t.stringLengths[i] = t.sizesOf(k)[1];
-        bool reserved = false;
-        ICCHEQ(t.headers[i].sub(0, 2), "XX", reserved, err);
-        if (passOn(err, NAME)) return;
-        t.outputFlags[i] = reserved ? ChView("YES") : ChView("NO");
+        if (ChView(t.dataTypes[i]).sameAs("1C")) t.stringLengths[i] = t.sizesOf(k)[1];
+        t.outputFlags[i] = ha::reservedHeader(t.headers[i]) ? ChView("YES") : ChView("NO");
     }
 }
 
@@ -256,7 +253,7 @@ void writeChosen(ViewerRun& run, ChRef err) {
     Chars<2> code;
     ICFD(answer, t.nhead, t.headers.view(), pos, code, err);
     if (passOn(err, NAME)) return;
-    const bool found = sameText(code, "ok");
+    const bool found = ChView(code).sameAs("ok");
     if (found && !t.output(pos)) {
         writeEntry(run, pos, err);
         return;
@@ -321,11 +318,11 @@ void run(ViewerRun& run, ChRef err) {
     QBLCOP(run.options, quibelProgramLine(), err);
     if (passOn(err, NAME)) return;
     const ViewerOptions& o = run.options;
-    const bool sheet = sameText(o.dftopt, "sso") || sameText(o.dftopt, "sse");
+    const bool sheet = ChView(o.dftopt).sameAs("sso") || ChView(o.dftopt).sameAs("sse");
     run.argumentSeparator = sheet && o.separator[0] == ',' ? ChView(":") : ChView(",");
     takeUnits(run, err);
     if (isErr(err)) return;
-    if (sameText(o.dftopt, "gms")) run.options.pageWidth = 160;
+    if (ChView(o.dftopt).sameAs("gms")) run.options.pageWidth = 160;
     QVREC(run.recovery, err);
     if (passOn(err, NAME)) return;
     openInput(run, err);
@@ -339,7 +336,7 @@ void run(ViewerRun& run, ChRef err) {
     if (isErr(err)) return;
     writePrintHead(run, err);
     if (passOn(err, NAME)) return;
-    if (sameText(o.dftopt, "lbl")) {
+    if (ChView(o.dftopt).sameAs("lbl")) {
         QVTO1("\\n (Real numbers will be displayed with %i%s)", " figures after the decimal place.", o.decimals, err);
         if (passOn(err, NAME)) return;
     }

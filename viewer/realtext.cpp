@@ -16,7 +16,6 @@
 #include "textdata/valueread.h"
 #include "textdata/valuewrite.h"
 #include "viewer/submathead.h"
-#include "viewer/textcmp.h"
 
 namespace zv {
 
@@ -219,12 +218,12 @@ bool writeSheetLine(const Writer& w, const std::string& line, int& success, ChRe
 }
 
 bool rowLabelsUsed(const Writer& w) {
-    if (!sameText(w.dftopt, "sse") || !w.hasSets) return false;
+    if (!ChView(w.dftopt).sameAs("sse") || !w.hasSets) return false;
     return !(w.shape.neff == 1 && w.shape.eff[0] < 2 && !kindK(w, w.shape.dim(0)));
 }
 
 void writeSheet(Writer& w, std::int64_t start, int& success, ChRef err) {
-    const bool sse = sameText(w.dftopt, "sse");
+    const bool sse = ChView(w.dftopt).sameAs("sse");
     const bool rowLabels = rowLabelsUsed(w);
     const int perLine = std::max(1, (w.recl - (rowLabels ? 14 : 1)) / (G15 + 1));
     const int r = w.shape.rows(), c = w.shape.cols();
@@ -272,8 +271,8 @@ void writeSheet(Writer& w, std::int64_t start, int& success, ChRef err) {
 // --- the loops over submatrices --------------------------------------------------
 
 void writeValues(Writer& w, int& success, ChRef err) {
-    const bool row = sameText(w.dftopt, "row"), col = sameText(w.dftopt, "col");
-    const bool sheet = sameText(w.dftopt, "sso") || sameText(w.dftopt, "sse");
+    const bool row = ChView(w.dftopt).sameAs("row"), col = ChView(w.dftopt).sameAs("col");
+    const bool sheet = ChView(w.dftopt).sameAs("sso") || ChView(w.dftopt).sameAs("sse");
     if (!row && !col && !sheet) {
         raiseInternal(err, "E-Bad value of data format option DFTOPT", NAME);
         return;
@@ -386,7 +385,7 @@ void RWR7TX(ChView acttp, int unit, ChView avch, int knowsz, int allsizes, int l
         raiseInternal(err, "E-Start pos error", NAME);
         return;
     }
-    const bool sheet = sameText(dftopt, "sso") || sameText(dftopt, "sse");
+    const bool sheet = ChView(dftopt).sameAs("sso") || ChView(dftopt).sameAs("sse");
     const char argSep = sheet && sep.size() > 0 && sep[0] == ',' ? ':' : ',';
     int size1 = 0;
     for (int d = 0; d < lastLong && d < 7; ++d)
@@ -421,12 +420,12 @@ void RWR7TX(ChView acttp, int unit, ChView avch, int knowsz, int allsizes, int l
         }
         copyPart(declared, array7, starts, sizes, vector, first, true);
     }
-    const bool textOrder = sameText(dftopt, "col") || sameText(dftopt, "row");
-    if ((textOrder || (sameText(dftopt, "sse") && hasSets != 0)) && w.shape.neff > 2) {
+    const bool textOrder = ChView(dftopt).sameAs("col") || ChView(dftopt).sameAs("row");
+    if ((textOrder || (ChView(dftopt).sameAs("sse") && hasSets != 0)) && w.shape.neff > 2) {
         matricesComment(unit, w.shape, err);
         if (passOn(err, NAME)) return;
     }
-    w.columnOrder = sameText(dftopt, "col") || (w.shape.neff == 1 && allsizes == 0);
+    w.columnOrder = ChView(dftopt).sameAs("col") || (w.shape.neff == 1 && allsizes == 0);
     labelSetData(w, sizes, err);
     if (isErr(err)) return;
     writeValues(w, success, err);

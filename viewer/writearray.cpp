@@ -21,7 +21,6 @@
 #include "viewer/realread.h"
 #include "viewer/realtext.h"
 #include "viewer/setdata.h"
-#include "viewer/textcmp.h"
 #include "viewer/viewrun.h"
 #include "viewer/workstore.h"
 
@@ -60,8 +59,8 @@ struct ArrayInHand {
     CharTable strings{MLENCH, 1};
     CharTable stel{12, 1};
 
-    bool isReal() const { return sameText(dataType, "2R") || sameText(dataType, "RL") || sameText(dataType, "RE"); }
-    bool hasElementSets() const { return sameText(dataType, "RE") && sets.hasElementSets(); }
+    bool isReal() const { return ChView(dataType).sameAs("2R") || ChView(dataType).sameAs("RL") || ChView(dataType).sameAs("RE"); }
+    bool hasElementSets() const { return ChView(dataType).sameAs("RE") && sets.hasElementSets(); }
     int realCapacity() const { return int(reals.size()); }
     int intCapacity() const { return int(ints.size()); }
 };
@@ -308,7 +307,7 @@ void writeText(ViewerRun& run, ArrayInHand& a, ChRef err) {
                int(a.stel.count()), a.stel.view(), 1, success, 1, a.header, a.longName, err);
         if (passOn(err, NAME)) return;
         if (success == 0) raise(err, "E-Writing real array in RWR7TX failed", NAME);
-    } else if (sameText(a.dataType, "2I")) {
+    } else if (ChView(a.dataType).sameAs("2I")) {
         const std::array<int, 4> setno{};
         const CharTable unusedNames(12, 1), unusedKinds(1, 1);
         const std::array<int, 1> unusedElad{};
@@ -317,7 +316,7 @@ void writeText(ViewerRun& run, ArrayInHand& a, ChRef err) {
                unusedKinds.view(), unusedElad, 1, a.stel.view(), 1, success, 1, a.header, a.longName, err);
         if (passOn(err, NAME)) return;
         if (success == 0) raise(err, "E-Writing integer array in RWI2TX failed", NAME);
-    } else if (sameText(a.dataType, "1C")) {
+    } else if (ChView(a.dataType).sameAs("1C")) {
         writeStringsAsText(run, a, err);
     } else {
         raise(err, "E-Wrong TYPE detected", NAME);
@@ -337,7 +336,7 @@ constexpr OutputForm FORMS[] = {
 
 FormWriter writerOf(ChView dftopt) {
     for (const OutputForm& f : FORMS)
-        if (sameText(f.dftopt, dftopt)) return f.write;
+        if (ChView(f.dftopt).sameAs(dftopt)) return f.write;
     return nullptr;
 }
 
@@ -349,9 +348,9 @@ void QBTHTX(ViewerRun& run, int k, ChRef err) {
 
     if (a.isReal())
         readReal(run, a, run.tables.elementCounts, err);
-    else if (sameText(a.dataType, "2I"))
+    else if (ChView(a.dataType).sameAs("2I"))
         readInts(run, a, run.tables.elementCounts, err);
-    else if (sameText(a.dataType, "1C"))
+    else if (ChView(a.dataType).sameAs("1C"))
         readStrings(run, a, run.tables.elementCounts, err);
     if (isErr(err)) return;
 
