@@ -103,7 +103,8 @@ void readHeaderFile(int unit, Info& info, bool& found, ChRef err) {
 bool startsWithCrei(plat::RecordFile& f, int& ios) {
     std::array<unsigned char, 4> first{};
     ios = ha::readFirst4(f, first.data());
-    return ios == plat::IOS_OK && std::string_view(reinterpret_cast<const char*>(first.data()), 4) == ha::CREATION_MARK.sv();
+    return ios == plat::IOS_OK &&
+           std::string_view(reinterpret_cast<const char*>(first.data()), 4) == ha::CREATION_MARK.sv();
 }
 
 void readUnformatted(int unit, ChView typeWord, Info& info, bool& found, ChRef err) {
@@ -186,9 +187,11 @@ void WRCREF(int unit, ChView programLine, ChView fileTypeWord, ChRef err) {
 
     switch (type) {
         case FileType::Header:
-            PUTCV(unit, ha::CREATION_HEADER, info.lines.view(), 3, 1, 2, static_cast<int>(LINE), ha::CREATION_LONG_NAME, err);
+            PUTCV(unit, ha::CREATION_HEADER, info.lines.view(), 3, 1, 2, static_cast<int>(LINE), ha::CREATION_LONG_NAME,
+                  err);
             if (passOn(err, "WRCREF")) return;
-            PUTCV(unit, ha::CREATION_DATE_HEADER, info.lines.view(), 3, 3, 1, static_cast<int>(LINE), ha::CREATION_LONG_NAME, err);
+            PUTCV(unit, ha::CREATION_DATE_HEADER, info.lines.view(), 3, 3, 1, static_cast<int>(LINE),
+                  ha::CREATION_LONG_NAME, err);
             passOn(err, "WRCREF");
             break;
         case FileType::Formatted:

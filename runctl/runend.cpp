@@ -28,7 +28,8 @@ constexpr ChView LOG_LABEL = "Output has also been written to log file";
 
 // The lines that say how the run ended, as the screen and the log show them.
 Lines finalLines(ChView err) {
-    Lines lines{"", isErr(err) ? " (The program terminated with an error.)" : " (The program has completed without error.)"};
+    Lines lines{"", isErr(err) ? " (The program terminated with an error.)"
+                               : " (The program has completed without error.)"};
     int warnings = 0;
     QVWCNT("hm", warnings);
     if (warnings > 0) {
