@@ -1,7 +1,6 @@
 #include "hafile/creation.h"
 
 #include <array>
-#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -18,7 +17,6 @@
 #include "runctl/fileops.h"
 #include "runctl/filewords.h"
 #include "runctl/formatter.h"
-#include "runctl/textutil.h"
 
 namespace zv {
 
@@ -141,7 +139,7 @@ void readUnformatted(int unit, ChView typeWord, Info& info, bool& found, ChRef e
         readFailure(typeWord, ios, err);
         return;
     }
-    TSTEQC(ChView(rec.data(), 4), "    ", "E 3 210", err);
+    TSTEQC(ChView(rec.data(), 4), ha::BLANK_CODE, "E 3 210", err);
     if (isErr(err)) {
         PERETM("RCREPW", err);
         return;

@@ -1,7 +1,6 @@
 #include "runctl/fileopen.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -14,7 +13,6 @@
 #include "runctl/lineinput.h"
 #include "runctl/logfile.h"
 #include "runctl/runstate.h"
-#include "runctl/textutil.h"
 
 namespace zv {
 

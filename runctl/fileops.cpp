@@ -1,7 +1,6 @@
 #include "runctl/fileops.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <string>
@@ -20,7 +19,6 @@
 #include "runctl/formatter.h"
 #include "runctl/lineout.h"
 #include "runctl/runstate.h"
-#include "runctl/textutil.h"
 #include "runctl/unitpool.h"
 
 namespace zv {
