@@ -34,12 +34,13 @@ static_assert(sizeof(float) == 4 && std::numeric_limits<float>::is_iec559);
 
 namespace {
 
+using ha::BLANK_CODE;
+using ha::SHORT_ARRAY;
+using ha::TOO_LARGE;
+
 using std::int64_t;
 using Index7 = std::array<int64_t, MAXDIM>;
 
-constexpr ChView BLANK_CODE = "    ";
-constexpr ChView SHORT_ARRAY = "E-ARRAY SHORTER THAN ITS DECLARED SIZE";
-constexpr ChView TOO_LARGE = "E-ARRAY TOO LARGE FOR THE FILE FORMAT";
 constexpr ChView NO_DIRECT = "E-Direct access not implemented";
 constexpr ChView NO_ROOM = "\\n Not enough room in array to read data.";
 constexpr std::size_t SIZES_INTS = 9;    // NREC, 7, N1..N7

@@ -23,9 +23,12 @@ namespace zv {
 
 namespace {
 
+using ha::BLANK_CODE;
+using ha::SHORT_ARRAY;
+using ha::TOO_LARGE;
+
 using std::int64_t;
 
-constexpr ChView BLANK_CODE = "    ";
 constexpr std::size_t HEAD_INTS = 3;  // records to come, total strings, strings in this record
 constexpr ChView UNABLE = "\\n  ** Unable to read character data with header '%s'.";
 
@@ -44,13 +47,13 @@ int64_t checkBlockWrite(int capacity, ChListView strings, int first, int number,
     const int64_t perRecord = (int64_t{recordLength} - 4) / width;
     if (ha::failLE(1, perRecord, "E 1 150", name, err)) return 0;
     if (static_cast<std::size_t>(capacity) > strings.count()) {
-        raiseInternal(err, "E-ARRAY SHORTER THAN ITS DECLARED SIZE", name);
+        raiseInternal(err, SHORT_ARRAY, name);
         return 0;
     }
     const int64_t longest =
         static_cast<int64_t>(code.size() + 4 * HEAD_INTS) + std::min<int64_t>(perRecord, number) * length;
     if (longest > static_cast<int64_t>(plat::REC_MAX_LENGTH) - 4) {
-        raise(err, "E-ARRAY TOO LARGE FOR THE FILE FORMAT", name);
+        raise(err, TOO_LARGE, name);
         return 0;
     }
     return perRecord;
@@ -217,7 +220,7 @@ void XMRCBD(int unit, int capacity, ChView parameterName, ChList strings, int fi
         return;
     }
     if (static_cast<std::size_t>(capacity) > strings.count()) {
-        raiseInternal(err, "E-ARRAY SHORTER THAN ITS DECLARED SIZE", name);
+        raiseInternal(err, SHORT_ARRAY, name);
         return;
     }
 

@@ -1,7 +1,6 @@
 #include "hafile/creation.h"
 
 #include <array>
-#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -16,28 +15,16 @@
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/fileops.h"
+#include "runctl/filewords.h"
 #include "runctl/formatter.h"
-#include "runctl/textutil.h"
 
 namespace zv {
 
 namespace {
 
-enum class FileType { Header, Formatted, Unformatted, Print, Other };
-
-FileType fileType(ChView w) {
-    if (sameWord(w, "header")) return FileType::Header;
-    if (sameWord(w, "formatted")) return FileType::Formatted;
-    if (sameWord(w, "unformatted")) return FileType::Unformatted;
-    if (sameWord(w, "print")) return FileType::Print;
-    return FileType::Other;
-}
-
-constexpr std::size_t LINE = 70;
-// The second record of the unformatted form: four blanks and the three
-// strings, or (older form) without the stamp.
-constexpr std::size_t CREI_BYTES = 4 + 3 * LINE;
-constexpr std::size_t CREI_BYTES_SHORT = 4 + 2 * LINE;
+constexpr std::size_t LINE = ha::CREATION_LINE;
+constexpr std::size_t CREI_BYTES = ha::CREATION_RECORD_BYTES;
+constexpr std::size_t CREI_BYTES_SHORT = ha::CREATION_RECORD_BYTES_SHORT;
 
 // The three strings: program line, release line, date-time stamp.
 struct Info {
@@ -50,7 +37,7 @@ struct Info {
 // --- writing -------------------------------------------------------------
 
 void writeFormatted(int unit, Info& info, ChRef err) {
-    int ios = plat::writeLine(unit, "CREI");
+    int ios = plat::writeLine(unit, ha::CREATION_MARK.sv());
     if (ios == plat::IOS_OK) ios = plat::writeLine(unit, info.program().sv());
     if (ios == plat::IOS_OK) ios = plat::writeLine(unit, info.release().sv());
     if (ios != plat::IOS_OK) {
@@ -65,7 +52,7 @@ void writeUnformatted(int unit, Info& info, ChRef err) {
     for (std::size_t i = 0; i < 3; ++i) info.lines[i].sv().copy(rec.data() + 4 + i * LINE, LINE);
     int ios = plat::IOS_OK;
     if (plat::RecordFile* f = ha::recordFileOf(unit, ios)) {
-        ios = f->writeRecord("CREI", 4);
+        ios = f->writeRecord(ha::CREATION_MARK.data(), ha::CREATION_MARK.size());
         if (ios == plat::IOS_OK) ios = f->writeRecord(rec.data(), rec.size());
     }
     if (ios != plat::IOS_OK) {
@@ -92,20 +79,20 @@ void readHeaderFile(int unit, Info& info, bool& found, ChRef err) {
     Chars<70> longName;
     int n = 0;
     int len = 0;
-    FNDARR(unit, "XXCR", type, n, len, longName, found, err);
+    FNDARR(unit, ha::CREATION_HEADER, type, n, len, longName, found, err);
     if (passOn(err, "RCREPW")) return;
     if (!found) {
         QVREW(unit, err);
         passOn(err, "RCREPW");
         return;
     }
-    GETCVC(unit, "XXCR", info.lines.list(), 3, 1, 2, static_cast<int>(LINE), longName, err);
+    GETCVC(unit, ha::CREATION_HEADER, info.lines.list(), 3, 1, 2, static_cast<int>(LINE), longName, err);
     if (passOn(err, "RCREPW")) return;
     bool date = false;
-    FNDARR(unit, "XXCD", type, n, len, longName, date, err);
+    FNDARR(unit, ha::CREATION_DATE_HEADER, type, n, len, longName, date, err);
     if (passOn(err, "RCREPW")) return;
     if (!date) return;
-    GETCVC(unit, "XXCD", info.lines.list(), 3, 3, 1, static_cast<int>(LINE), longName, err);
+    GETCVC(unit, ha::CREATION_DATE_HEADER, info.lines.list(), 3, 3, 1, static_cast<int>(LINE), longName, err);
     passOn(err, "RCREPW");
 }
 
@@ -114,7 +101,8 @@ void readHeaderFile(int unit, Info& info, bool& found, ChRef err) {
 bool startsWithCrei(plat::RecordFile& f, int& ios) {
     std::array<unsigned char, 4> first{};
     ios = ha::readFirst4(f, first.data());
-    return ios == plat::IOS_OK && std::string_view(reinterpret_cast<const char*>(first.data()), 4) == "CREI";
+    return ios == plat::IOS_OK &&
+           std::string_view(reinterpret_cast<const char*>(first.data()), 4) == ha::CREATION_MARK.sv();
 }
 
 void readUnformatted(int unit, ChView typeWord, Info& info, bool& found, ChRef err) {
@@ -151,7 +139,7 @@ void readUnformatted(int unit, ChView typeWord, Info& info, bool& found, ChRef e
         readFailure(typeWord, ios, err);
         return;
     }
-    TSTEQC(ChView(rec.data(), 4), "    ", "E 3 210", err);
+    TSTEQC(ChView(rec.data(), 4), ha::BLANK_CODE, "E 3 210", err);
     if (isErr(err)) {
         PERETM("RCREPW", err);
         return;
@@ -164,7 +152,7 @@ void readFormatted(int unit, ChView typeWord, Info& info, bool& found, ChRef err
     std::string line;
     int ios = plat::readLine(unit, line);
     const Chars<4> first{ChView(line)};
-    if (ios != plat::IOS_OK || first.sv() != "CREI") {
+    if (ios != plat::IOS_OK || first.sv() != ha::CREATION_MARK.sv()) {
         QVREW(unit, err);
         passOn(err, "RCREPW");
         return;
@@ -183,8 +171,8 @@ void readFormatted(int unit, ChView typeWord, Info& info, bool& found, ChRef err
 }  // namespace
 
 void WRCREF(int unit, ChView programLine, ChView fileTypeWord, ChRef err) {
-    const FileType type = fileType(fileTypeWord);
-    if (type == FileType::Other) {
+    const FileType type = fileTypeOf(fileTypeWord);
+    if (type == FileType::Bad) {
         raise(err, "E-UNEXPECTED FILE TYPE", "WRCREF");
         return;
     }
@@ -197,9 +185,11 @@ void WRCREF(int unit, ChView programLine, ChView fileTypeWord, ChRef err) {
 
     switch (type) {
         case FileType::Header:
-            PUTCV(unit, "XXCR", info.lines.view(), 3, 1, 2, static_cast<int>(LINE), "CREATION INFORMATION", err);
+            PUTCV(unit, ha::CREATION_HEADER, info.lines.view(), 3, 1, 2, static_cast<int>(LINE), ha::CREATION_LONG_NAME,
+                  err);
             if (passOn(err, "WRCREF")) return;
-            PUTCV(unit, "XXCD", info.lines.view(), 3, 3, 1, static_cast<int>(LINE), "CREATION INFORMATION", err);
+            PUTCV(unit, ha::CREATION_DATE_HEADER, info.lines.view(), 3, 3, 1, static_cast<int>(LINE),
+                  ha::CREATION_LONG_NAME, err);
             passOn(err, "WRCREF");
             break;
         case FileType::Formatted:
@@ -218,12 +208,12 @@ void WRCREF(int unit, ChView programLine, ChView fileTypeWord, ChRef err) {
 }
 
 void RCREPW(int unit, ChView fileTypeWord, bool print, int destUnit, ChRef err) {
-    const FileType type = fileType(fileTypeWord);
+    const FileType type = fileTypeOf(fileTypeWord);
     if (type == FileType::Print) {
         raiseInternal(err, "E-Print file creation read error", "RCREPW");
         return;
     }
-    if (type == FileType::Other) {
+    if (type == FileType::Bad) {
         raise(err, "E-UNEXPECTED FILE TYPE", "RCREPW");
         return;
     }

@@ -210,7 +210,7 @@ void DUPHD(int capacity, int count, ChListView headers, bool& noDuplicates, ChRe
     if (count < 2) return;
     if (ha::failLE(count, capacity, "E 1 110", name, err)) return;
     if (!tablesHold(capacity, {headers.count()})) {
-        raiseInternal(err, "E-ARRAY SHORTER THAN ITS DECLARED SIZE", name);
+        raiseInternal(err, ha::SHORT_ARRAY, name);
         return;
     }
     const std::size_t n = static_cast<std::size_t>(count);
@@ -278,7 +278,7 @@ void STHDAN(int capacity, ChList headers, int count, ChRef err) {
     if (count < 2) return;
     if (ha::failLE(count, capacity, "E 1 110", name, err)) return;
     if (!tablesHold(capacity, {headers.count()})) {
-        raiseInternal(err, "E-ARRAY SHORTER THAN ITS DECLARED SIZE", name);
+        raiseInternal(err, ha::SHORT_ARRAY, name);
         return;
     }
     permute(headers, insertionOrder(headers, static_cast<std::size_t>(count)));
@@ -303,7 +303,7 @@ void STHSAN(int capacity, ChList headers, int count, ChList dataTypes, std::span
     const auto d = static_cast<std::size_t>(D);
     if (!tablesHold(capacity, {headers.count(), dataTypes.count(), longNames.count(), componentNames.count(),
                                elementCounts.size(), sizes.size() / d})) {
-        raiseInternal(err, "E-ARRAY SHORTER THAN ITS DECLARED SIZE", name);
+        raiseInternal(err, ha::SHORT_ARRAY, name);
         return;
     }
     const auto order = insertionOrder(headers, static_cast<std::size_t>(count));
@@ -322,7 +322,7 @@ void LISTHD(int unit, int capacity, ChView parameterName, ChList headers, int& c
         return;
     }
     if (!tablesHold(capacity, {headers.count()})) {
-        raiseInternal(err, "E-ARRAY SHORTER THAN ITS DECLARED SIZE", name);
+        raiseInternal(err, ha::SHORT_ARRAY, name);
         return;
     }
     count = 0;
@@ -377,7 +377,7 @@ void GRVCNM(int nArgs, ChView coefficientName, ChListView singleElementNames, in
     if (ha::failLE(nArgs, maxDims, "E 1 120", name, err)) return;
     const auto n = static_cast<std::size_t>(nArgs);
     if (setOfArg.size() < n || kindOfArg.count() < n || kindOfArg.entryLength() < 1 || elementOfArg.size() < n) {
-        raiseInternal(err, "E-ARRAY SHORTER THAN ITS DECLARED SIZE", name);
+        raiseInternal(err, ha::SHORT_ARRAY, name);
         return;
     }
 
@@ -443,7 +443,7 @@ void LSTHDS(int unit, int capacity, ChView parameterName, ChList headers, int fi
     const auto d = static_cast<std::size_t>(D);
     if (!tablesHold(capacity, {headers.count(), dataTypes.count(), longNames.count(), componentNames.count(),
                                elementCounts.size(), sizes.size() / d})) {
-        raiseInternal(err, "E-ARRAY SHORTER THAN ITS DECLARED SIZE", name);
+        raiseInternal(err, ha::SHORT_ARRAY, name);
         return;
     }
 

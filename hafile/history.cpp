@@ -2,6 +2,7 @@
 
 #include "hafile/arrayio.h"
 #include "hafile/chararray.h"
+#include "hafile/layout.h"
 #include "hafile/lookup.h"
 #include "runctl/datetime.h"
 #include "runctl/errtext.h"
@@ -14,9 +15,8 @@ namespace zv {
 
 namespace {
 
-constexpr std::size_t LINE = 60;
+constexpr std::size_t LINE = ha::HISTORY_LINE;
 constexpr int RWHIST_LINES = 1000;
-constexpr ChView XXHS = "XXHS";
 constexpr ChView NO_HISTORY = " +++ THERE IS NO HISTORY ON THIS FILE +++";
 constexpr ChView UNREADABLE = " *** UNABLE TO READ HISTORY FROM THIS FILE ***";
 constexpr ChView LOST = " +++  WARNING. Some of the history has been lost here.";
@@ -36,7 +36,7 @@ bool bufferChecks(int capacity, ChList lines, int held, ChView routine, ChRef er
         return false;
     }
     if (capacity > 0 && lines.count() < static_cast<std::size_t>(capacity)) {
-        raiseInternal(err, "E-ARRAY SHORTER THAN ITS DECLARED SIZE", routine);
+        raiseInternal(err, ha::SHORT_ARRAY, routine);
         return false;
     }
     return true;
@@ -255,7 +255,7 @@ void RDHIST(int unit, int capacity, ChList lines, int held, int& newCount, bool&
     int onFile = 0;
     int length = 0;
     bool found = false;
-    FNDARR(unit, XXHS, type, onFile, length, longName, found, err);
+    FNDARR(unit, ha::HISTORY_HEADER, type, onFile, length, longName, found, err);
     if (passOn(err, name)) return;
     hasHistory = found;
 
@@ -276,7 +276,7 @@ void RDHIST(int unit, int capacity, ChList lines, int held, int& newCount, bool&
 
     ErrText readErr;
     int number = 0;
-    GETCVN(unit, XXHS, lines, capacity, held + 1, number, length, longName, readErr);
+    GETCVN(unit, ha::HISTORY_HEADER, lines, capacity, held + 1, number, length, longName, readErr);
     if (!isErr(readErr)) {
         if (length != static_cast<int>(LINE)) {
             raise(err, "E-UNEXPECTED LENGTH OF HISTORY RECORDS", name);
@@ -300,13 +300,13 @@ void WRHIST(int unit, int capacity, ChListView lines, int count, ChRef err) {
         raise(err, "E-UNEXPECTED LENGTH OF HISTORY RECORDS", name);
         return;
     }
-    constexpr ChView longName = "HISTORY OF THIS HEADER ARRAY FILE";
+    constexpr ChView longName = ha::HISTORY_LONG_NAME;
     if (count == 0) {
         // An empty history array, whatever room the caller has.
         const CharTable none(LINE, 1);
-        PUTCV(unit, XXHS, none.view(), 1, 1, 0, static_cast<int>(LINE), longName, err);
+        PUTCV(unit, ha::HISTORY_HEADER, none.view(), 1, 1, 0, static_cast<int>(LINE), longName, err);
     } else {
-        PUTCV(unit, XXHS, lines, capacity, 1, count, static_cast<int>(LINE), longName, err);
+        PUTCV(unit, ha::HISTORY_HEADER, lines, capacity, 1, count, static_cast<int>(LINE), longName, err);
     }
     passOn(err, name);
 }

@@ -157,7 +157,7 @@ void RDR2HA(int unit, ChRef dataType, ChRef storage, int maxDims, int& ndim, std
 
     TSTLEI(1, n, "E 3 105", err);
     if (!isErr(err)) TSTLEI(n, maxDims, "E 3 110", err);
-    if (!isErr(err)) TSTEQC(ChView(reinterpret_cast<const char*>(head.data()), 4), "    ", "E 3 120", err);
+    if (!isErr(err)) TSTEQC(ChView(reinterpret_cast<const char*>(head.data()), 4), ha::BLANK_CODE, "E 3 120", err);
     if (isErr(err)) {
         PERETM("RDR2HA", err);
         return;

@@ -37,6 +37,34 @@ constexpr std::size_t DESC_FIXED_BYTES = 84;  // up to and including n
 constexpr std::size_t DESC_BYTES_2D = 92;     // "1C", "2I", "2R": n = 2
 constexpr std::size_t DESC_BYTES_7D = 112;    // "RL", "RE": n = 7
 
+// The code that the record writers put before, and the readers expect at the
+// start of, every record of an array after its header record: four blanks,
+// so that no such record can be taken for the start of an array.
+inline constexpr ChView BLANK_CODE = "    ";
+
+// Refusals that every writer and reader of arrays shares.
+inline constexpr ChView SHORT_ARRAY = "E-ARRAY SHORTER THAN ITS DECLARED SIZE";
+inline constexpr ChView TOO_LARGE = "E-ARRAY TOO LARGE FOR THE FILE FORMAT";
+
+// The reserved arrays (headers beginning "XX"), written by the library
+// itself: the creation information, as character arrays of 70-character
+// lines, and the history, of 60-character lines.
+inline constexpr ChView CREATION_HEADER = "XXCR";       // program line, release line
+inline constexpr ChView CREATION_DATE_HEADER = "XXCD";  // the date-time stamp
+inline constexpr ChView CREATION_LONG_NAME = "CREATION INFORMATION";
+inline constexpr ChView HISTORY_HEADER = "XXHS";
+inline constexpr ChView HISTORY_LONG_NAME = "HISTORY OF THIS HEADER ARRAY FILE";
+constexpr std::size_t HISTORY_LINE = 60;
+
+// Creation information at the start of a formatted or unformatted file: the
+// mark "CREI" (a line, or a record of its own), then the 70-character lines.
+// The unformatted form's second record is four blanks and the three lines;
+// an older form has no stamp.
+inline constexpr ChView CREATION_MARK = "CREI";
+constexpr std::size_t CREATION_LINE = 70;
+constexpr std::size_t CREATION_RECORD_BYTES = 4 + 3 * CREATION_LINE;
+constexpr std::size_t CREATION_RECORD_BYTES_SHORT = 4 + 2 * CREATION_LINE;
+
 // 4-byte integers and reals in records, least significant byte first.
 inline void storeInt(unsigned char* p, std::int32_t v) noexcept {
     const auto u = static_cast<std::uint32_t>(v);

@@ -27,12 +27,13 @@ static_assert(sizeof(int) == 4 && sizeof(float) == 4 && std::numeric_limits<floa
 
 namespace {
 
+using ha::BLANK_CODE;
+using ha::SHORT_ARRAY;
+using ha::TOO_LARGE;
+
 using std::int64_t;
 
-constexpr ChView BLANK_CODE = "    ";
 constexpr std::size_t HEAD_INTS = 7;  // NREC, N1, N2, first row, last row, first column, last column
-constexpr ChView TOO_LARGE = "E-ARRAY TOO LARGE FOR THE FILE FORMAT";
-constexpr ChView SHORT_ARRAY = "E-ARRAY SHORTER THAN ITS DECLARED SIZE";
 
 // What differs between the integer and the real routines.
 template <class T>

@@ -19,10 +19,11 @@ namespace zv {
 
 namespace {
 
+using ha::BLANK_CODE;
+using ha::SHORT_ARRAY;
+
 using std::int64_t;
 
-constexpr ChView BLANK_CODE = "    ";
-constexpr ChView SHORT_LIST = "E-ARRAY SHORTER THAN ITS DECLARED SIZE";
 constexpr std::size_t NAME = 12;         // set and element names
 constexpr std::size_t FIXED_BYTES = 32;  // code .. element flag
 constexpr std::size_t PER_DIM = 17;      // set name, kind letter, element number
@@ -150,7 +151,7 @@ bool listsFit(char mode, int ddset, const Lists& l, int mmel, ChList stel, ChRef
     if (mode == 'B')
         fit = fit && l.elad.size() >= n && l.setsizes.size() >= static_cast<std::size_t>(MAXDIM) &&
               mmel <= static_cast<int64_t>(stel.count());
-    if (!fit) raiseInternal(err, SHORT_LIST, "RDHSE");
+    if (!fit) raiseInternal(err, SHORT_ARRAY, "RDHSE");
     return fit;
 }
 
@@ -390,7 +391,7 @@ bool checkSetInfo(const SetInfoOut& s, std::span<const int, 7> sizes, ChView rou
     const auto a = static_cast<std::size_t>(s.acdim);
     if (s.setnames.count() < a || s.kinds.count() < a || s.kinds.entryLength() < 1 || s.elnum.size() < a ||
         s.elad.size() < a || s.tpstel < 0 || static_cast<std::size_t>(s.tpstel) > s.stel.count()) {
-        raiseInternal(err, SHORT_LIST, routine);
+        raiseInternal(err, SHORT_ARRAY, routine);
         return false;
     }
     if (s.dimflag) {

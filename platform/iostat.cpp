@@ -35,6 +35,8 @@ std::string ioMessage(int iostat) {
             return "Record operation out of order";
         case IOS_CUT_RECORD:
             return "The file ends inside a record: it is damaged";
+        case IOS_NOT_REGULAR:
+            return "Not a regular file: it is not replaced by a new one";
         default:
             break;
     }

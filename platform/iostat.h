@@ -26,6 +26,7 @@ enum IoError : int {
     IOS_RECORD_OVERRUN = 5011, // data written do not match the announced record length
     IOS_RECORD_STATE = 5012,   // record operation out of order (no record, or one still being written)
     IOS_CUT_RECORD = 5013,     // the file ends inside a record: it was cut short (given by the layers above)
+    IOS_NOT_REGULAR = 5014,    // a new file's name stands for a device, a pipe or the like
 };
 
 // The file layer's own text for an I/O status; empty for 0 and -1.

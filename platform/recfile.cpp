@@ -72,7 +72,9 @@ int RecordFile::open(const std::string& path, Access access) {
             s = file_.write(&mark, 1);
             if (s == IOS_OK) s = file_.flush();
             if (s != IOS_OK) {
-                file_.close(false);
+                // A file this open created goes with the failure: a failed
+                // open leaves nothing behind.
+                file_.close(access == Access::Create);
                 return s;
             }
         }

@@ -178,6 +178,20 @@ int fileExists(const std::string& name, bool& exists) {
     return errno;
 }
 
+int fileKind(const std::string& name, FileKind& kind) {
+    kind = FileKind::None;
+    if (name.empty()) return IOS_BAD_NAME;
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? IOS_OK : errno;
+    if (S_ISREG(st.st_mode))
+        kind = FileKind::Regular;
+    else if (S_ISDIR(st.st_mode))
+        kind = FileKind::Folder;
+    else
+        kind = FileKind::Other;
+    return IOS_OK;
+}
+
 int deleteFile(const std::string& name) {
     if (name.empty()) return IOS_BAD_NAME;
     if (::unlink(name.c_str()) != 0) return errno;

@@ -41,6 +41,9 @@ TextFile* textFile(int unit);
 
 // File system services.
 int fileExists(const std::string& name, bool& exists);
+// What a name stands for now, symbolic links followed.
+enum class FileKind { None, Regular, Folder, Other };
+int fileKind(const std::string& name, FileKind& kind);
 int deleteFile(const std::string& name);
 // Creates `name` only if no file of that name exists (atomic).  `created` is
 // false when it already existed.

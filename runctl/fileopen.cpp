@@ -1,7 +1,6 @@
 #include "runctl/fileopen.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -9,11 +8,11 @@
 #include "runctl/errtext.h"
 #include "runctl/fileops.h"
 #include "runctl/filenames.h"
+#include "runctl/filewords.h"
 #include "runctl/formatter.h"
 #include "runctl/lineinput.h"
 #include "runctl/logfile.h"
 #include "runctl/runstate.h"
-#include "runctl/textutil.h"
 
 namespace zv {
 
@@ -26,30 +25,12 @@ constexpr std::size_t NAME_BUFFER = 200;
 // forms (the program installs it at its start, as it installs the console).
 CreationReader creationReader = nullptr;
 
-enum class Status { Old, Wro, New, Bad };
-enum class Type { Header, Formatted, Unformatted, Print, Bad };
-
-Status statusOf(ChView s) {
-    if (sameWord(s, "old")) return Status::Old;
-    if (sameWord(s, "wro")) return Status::Wro;
-    if (sameWord(s, "new") || sameWord(s, "nwk")) return Status::New;
-    return Status::Bad;
-}
-
-Type typeOf(ChView t) {
-    if (sameWord(t, "header")) return Type::Header;
-    if (sameWord(t, "formatted")) return Type::Formatted;
-    if (sameWord(t, "unformatted")) return Type::Unformatted;
-    if (sameWord(t, "print")) return Type::Print;
-    return Type::Bad;
-}
-
 // The type word as the creation-information reader knows it.
-ChView typeWord(Type t) {
+ChView typeWord(FileType t) {
     switch (t) {
-        case Type::Header:
+        case FileType::Header:
             return "header";
-        case Type::Unformatted:
+        case FileType::Unformatted:
             return "unformatted";
         default:
             return "formatted";
@@ -63,19 +44,231 @@ void countWarning() {
 
 // An existing file whose creation information could not be read counts as
 // not opened.
-void creationWarning(Type type, bool& opened, ChRef err) {
+void creationWarning(FileType type, bool& opened, ChRef err) {
     err = "W-Problem reading Creation Information";
     countWarning();
     opened = false;
     QVTO1("\\n  \\%\\% WARNING. Problem in reading the %s.", "Creation Information from this file.", 0, err);
     if (passOn(err, "OPSFPN")) return;
-    if (type == Type::Header) {
+    if (type == FileType::Header) {
         QVTO("    (Is this file really a Header Array file?)", err);
         if (passOn(err, "OPSFPN")) return;
     }
     QVTO(" Despite that, continue executing the program.", err);
     passOn(err, "OPSFPN");
 }
+
+// OPSFL's name dialogue: the caller's arguments and what its steps find
+// out.  Every step returns false when the dialogue ends there (an error, or
+// nothing more to do); the error text then holds why.
+class NameDialogue {
+public:
+    NameDialogue(int unit, bool nameGiven, ChView givenName, ChView status, ChView type, bool useSuffix,
+                 ChView suffix, bool offerDefault, ChView defaultName, int reclAsked, int& reclUsed, ChRef name,
+                 int& nameLength, bool essential, bool& opened, ChRef err)
+        : unit_(unit), nameGiven_(nameGiven), givenName_(givenName), status_(status), type_(type),
+          useSuffix_(useSuffix), suffix_(suffix), offer_(offerDefault), defaultName_(defaultName),
+          reclAsked_(reclAsked), reclUsed_(reclUsed), name_(name), nameLength_(nameLength), essential_(essential),
+          opened_(opened), err_(err), declared_(name.size()) {}
+
+    void run() {
+        name_.fill();
+        nameLength_ = 1;
+        opened_ = false;
+        if (useSuffix_ && !cutSuffix()) return;
+        for (;;) {
+            bool answered = true;  // false: a typed name was refused before any open
+            if (nameGiven_) {
+                if (!takeGivenName()) return;
+            } else {
+                if (!askForName()) return;
+                if (!readAnswer(answered)) return;
+            }
+            if (answered) {
+                if (!buildFullName() || !checkFullName() || !open()) return;
+                if (opened_) return;
+            }
+            if (!mayTryAgain()) return;
+        }
+    }
+
+private:
+    ChView suffix() const { return suffix_.sub(0, suffixLength_); }
+
+    // The suffix up to its first illegal character; a cut suffix is a warning.
+    bool cutSuffix() {
+        suffixLength_ = std::size_t(FNLEGL(suffix_, int(suffix_.size()), err_));
+        if (suffixLength_ == 0) {
+            raiseInternal(err_, "E-Invalid SUFFIX", "OPSFL");
+            return false;
+        }
+        if (suffix_.sub(suffixLength_).blank()) return true;
+        QVTO2("\\n (\\%\\%WARNING. Suffix '%t' has been truncated ", "to '%t'.)", suffix_, suffix(), 0, 0, err_);
+        if (passOn(err_, "OPSFL")) return false;
+        QVTO1("  (This occurred in subroutine '%t'.)", "OPSFL", 0, err_);
+        if (passOn(err_, "OPSFL")) return false;
+        countWarning();
+        err_ = "W-Suffix has been truncated";
+        return true;
+    }
+
+    bool takeGivenName() {
+        const std::size_t n = std::size_t(std::max(1, FNLEGL(givenName_, int(givenName_.size()), err_)));
+        if (n > NAME_BUFFER) {
+            raiseInternal(err_, "E-NAMEXS too short", "OPSFL");
+            return false;
+        }
+        buffer_ = givenName_.sub(0, n);
+        return true;
+    }
+
+    // The prompt, with the suffix that will be appended and the default on
+    // offer.
+    bool askForName() {
+        if (useSuffix_) {
+            QVTO("\\n Input the full name (excluding suffix) of this file.", err_);
+            if (passOn(err_, "OPSFL")) return false;
+            QVTO2("  (The suffix '%s' will be ", "appended automatically to your input.)", suffix(), " ", 0, 0, err_);
+            if (passOn(err_, "OPSFL")) return false;
+        } else {
+            QVTO("\\n Input the full name (INCLUDING suffix) of this file.", err_);
+            if (passOn(err_, "OPSFL")) return false;
+        }
+        defaultLength_ = 0;
+        if (!offer_) return true;
+        defaultLength_ = std::size_t(FNLEGL(defaultName_, int(defaultName_.size()), err_));
+        if (defaultLength_ == 0) {
+            raiseInternal(err_, "E-Unexpected DEFNM", "OPSFL");
+            return false;
+        }
+        if (useSuffix_ && suffixLength_ + defaultLength_ > declared_) {
+            raiseInternal(err_, "E-DEFNM plus SUFFIX too long", "OPSFL");
+            return false;
+        }
+        QVTO1("   Enter a CARRIAGE-RETURN to use the name \\b   '%t'.", defaultName_.sub(0, defaultLength_), 0, err_);
+        return !passOn(err_, "OPSFL");
+    }
+
+    // An empty answer takes the default on offer; without one, an answer
+    // that begins with a blank is refused.
+    bool readAnswer(bool& answered) {
+        QVINCS(buffer_, err_);
+        if (passOn(err_, "OPSFL")) return false;
+        if (offer_ && buffer_.blank()) {
+            buffer_ = defaultName_.sub(0, defaultLength_);
+            defaultUsed_ = true;
+        } else if (!offer_ && buffer_[0] == ' ') {
+            QVTO(" Filenames should not begin with a blank character.", err_);
+            if (passOn(err_, "OPSFL")) return false;
+            answered = false;
+        }
+        return true;
+    }
+
+    // NAME and its length from the buffer and the suffix.  An asked name
+    // too long for NAME is cut without a message; a given one is an error.
+    bool buildFullName() {
+        const std::size_t b = std::size_t(FNLEGL(buffer_, int(NAME_BUFFER), err_));
+        const std::size_t s = suffixLength_;
+        if (!useSuffix_) {
+            const std::size_t n = std::max<std::size_t>(1, b);
+            if (nameGiven_ && n > declared_) {
+                raiseInternal(err_, "E-NAME too long", "OPSFL");
+                return false;
+            }
+            nameLength_ = int(nameGiven_ ? n : std::min(n, declared_));
+            name_ = buffer_.sub(0, std::size_t(nameLength_));
+        } else if (!nameGiven_) {
+            if (declared_ < s + 1) {
+                name_ = suffix();
+                nameLength_ = int(s);
+            } else {
+                const std::size_t k = std::min(b, declared_ - s);
+                name_ = buffer_.sub(0, k);
+                name_.sub(k).assign(suffix());
+                nameLength_ = int(k + s);
+            }
+        } else {
+            if (b + s > declared_) {
+                raiseInternal(err_, "E-NAME plus SUFFIX too long", "OPSFL");
+                return false;
+            }
+            name_ = buffer_.sub(0, b);
+            name_.sub(b).assign(suffix());
+            nameLength_ = int(b + s);
+        }
+        return true;
+    }
+
+    bool checkFullName() {
+        if (nameLength_ < 1) {
+            raiseInternal(err_, "E-Invalid LUSNAM", "OPSFL");
+            return false;
+        }
+        const int legal = FNLEGL(name_, int(declared_), err_);
+        if (!(legal == nameLength_ || (legal == 0 && nameLength_ == 1))) {
+            raiseInternal(err_, "E-Unexpected NLFNAM value", "OPSFL");
+            return false;
+        }
+        return true;
+    }
+
+    bool open() {
+        OPSFPN(unit_, name_.sub(0, std::size_t(nameLength_)), status_, type_, reclAsked_, reclUsed_, opened_, err_);
+        return !passOn(err_, "OPSFL");
+    }
+
+    // After a failed open: an essential file and non-recovery mode end the
+    // dialogue with an error, a given name without one; otherwise the user
+    // decides.
+    bool mayTryAgain() {
+        if (essential_) {
+            raise(err_, "E-Unable to open an essential file", "OPSFL");
+            return false;
+        }
+        bool recovery = false;
+        QVREC(recovery, err_);
+        if (passOn(err_, "OPSFL")) return false;
+        if (!recovery) {
+            raise(err_, NONRECOVERY_INPUT_ERROR, "OPSFL");
+            return false;
+        }
+        if (nameGiven_) return false;
+        bool again = false;
+        QVDFNM(again, err_);
+        if (passOn(err_, "OPSFL")) return false;
+        if (!again) return false;
+        if (defaultUsed_) offer_ = false;
+        // A file whose creation information could not be read is still
+        // connected to the unit: that connection ends before the next try.
+        if (plat::isConnected(unit_)) {
+            CLFILE(unit_, "keep", err_);
+            if (passOn(err_, "OPSFL")) return false;
+        }
+        return true;
+    }
+
+    const int unit_;
+    const bool nameGiven_;
+    const ChView givenName_, status_, type_;
+    const bool useSuffix_;
+    const ChView suffix_;
+    bool offer_;  // the default is on offer; a default tried once is not offered again
+    const ChView defaultName_;
+    const int reclAsked_;
+    int& reclUsed_;
+    ChRef name_;
+    int& nameLength_;
+    const bool essential_;
+    bool& opened_;
+    ChRef err_;
+
+    const std::size_t declared_;  // NAME's length
+    std::size_t suffixLength_ = 0;
+    std::size_t defaultLength_ = 0;
+    Chars<NAME_BUFFER> buffer_;
+    bool defaultUsed_ = false;
+};
 
 }  // namespace
 
@@ -84,18 +277,18 @@ void setCreationReader(CreationReader reader) { creationReader = reader; }
 void OPSFPN(int unit, ChView name, ChView status, ChView type, int reclAsked, int& reclUsed, bool& opened,
             ChRef err) {
     opened = false;
-    const Status st = statusOf(status);
-    const Type ty = typeOf(type);
-    if (st == Status::Bad || ty == Type::Bad) {
+    const FileStatus st = fileStatusOf(status);
+    const FileType ty = fileTypeOf(type);
+    if (st == FileStatus::Bad || ty == FileType::Bad) {
         raise(err, "E-UNEXPECTED STATUS OR TYPE", "OPSFPN");
         return;
     }
-    if (ty == Type::Print && (st == Status::Old || st == Status::Wro)) {
+    if (ty == FileType::Print && (st == FileStatus::Old || st == FileStatus::Wro)) {
         raise(err, "E--PRINT FILES CANNOT BE OLD FILES", "OPSFPN");
         return;
     }
 
-    const bool formatted = ty == Type::Formatted || ty == Type::Print;
+    const bool formatted = ty == FileType::Formatted || ty == FileType::Print;
     OPSEQ(unit, name, status, formatted ? ChView("formatted") : ChView("unformatted"), reclAsked, reclUsed, opened,
           err);
     if (passOn(err, "OPSFPN")) return;
@@ -116,13 +309,14 @@ void OPSFPN(int unit, ChView name, ChView status, ChView type, int reclAsked, in
     if (passOn(err, "OPSFPN")) return;
 
     switch (st) {
-        case Status::New:
+        case FileStatus::New:
+        case FileStatus::Nwk:
             if (echoFile) {
                 QVIEFN(0, unit, "Opened new file", err);
                 passOn(err, "OPSFPN");
             }
             return;
-        case Status::Old:
+        case FileStatus::Old:
             if (echoFile) {
                 QVIEFN(0, unit, "Opened existing file", err);
                 if (passOn(err, "OPSFPN")) return;
@@ -138,16 +332,16 @@ void OPSFPN(int unit, ChView name, ChView status, ChView type, int reclAsked, in
                 if (isErr(err)) return;
             }
             break;
-        case Status::Wro:
+        case FileStatus::Wro:
             if (echoFile) {
                 QVIEFN(0, unit, "Opened, for writing, file", err);
                 if (passOn(err, "OPSFPN")) return;
             }
             break;
-        case Status::Bad:
+        case FileStatus::Bad:
             return;
     }
-    if (ty == Type::Header) {
+    if (ty == FileType::Header) {
         QVREW(unit, err);
         passOn(err, "OPSFPN");
     }
@@ -196,151 +390,9 @@ void QVDFNM(bool& again, ChRef err) {
 void OPSFL(int unit, bool nameGiven, ChView givenName, ChView status, ChView type, bool useSuffix, ChView suffix,
            bool offerDefault, ChView defaultName, int reclAsked, int& reclUsed, ChRef name, int& nameLength,
            bool essential, bool& opened, ChRef err) {
-    name.fill();
-    nameLength = 1;
-    opened = false;
-    bool offer = offerDefault;
-    const std::size_t declared = name.size();
-
-    // The suffix up to its first illegal character.
-    std::size_t s = 0;
-    if (useSuffix) {
-        s = std::size_t(FNLEGL(suffix, int(suffix.size()), err));
-        if (s == 0) {
-            raiseInternal(err, "E-Invalid SUFFIX", "OPSFL");
-            return;
-        }
-        if (!suffix.sub(s).blank()) {
-            QVTO2("\\n (\\%\\%WARNING. Suffix '%t' has been truncated ", "to '%t'.)", suffix, suffix.sub(0, s), 0, 0,
-                  err);
-            if (passOn(err, "OPSFL")) return;
-            QVTO1("  (This occurred in subroutine '%t'.)", "OPSFL", 0, err);
-            if (passOn(err, "OPSFL")) return;
-            countWarning();
-            err = "W-Suffix has been truncated";
-        }
-    }
-    const ChView cutSuffix = suffix.sub(0, s);
-
-    Chars<NAME_BUFFER> buffer;
-    bool defaultUsed = false;
-    for (;;) {
-        bool answered = true;  // false: a typed name was refused before any open
-        if (nameGiven) {
-            const std::size_t n = std::size_t(std::max(1, FNLEGL(givenName, int(givenName.size()), err)));
-            if (n > NAME_BUFFER) {
-                raiseInternal(err, "E-NAMEXS too short", "OPSFL");
-                return;
-            }
-            buffer = givenName.sub(0, n);
-        } else {
-            if (useSuffix) {
-                QVTO("\\n Input the full name (excluding suffix) of this file.", err);
-                if (passOn(err, "OPSFL")) return;
-                QVTO2("  (The suffix '%s' will be ", "appended automatically to your input.)", cutSuffix, " ", 0, 0,
-                      err);
-                if (passOn(err, "OPSFL")) return;
-            } else {
-                QVTO("\\n Input the full name (INCLUDING suffix) of this file.", err);
-                if (passOn(err, "OPSFL")) return;
-            }
-            std::size_t d = 0;
-            if (offer) {
-                d = std::size_t(FNLEGL(defaultName, int(defaultName.size()), err));
-                if (d == 0) {
-                    raiseInternal(err, "E-Unexpected DEFNM", "OPSFL");
-                    return;
-                }
-                if (useSuffix && s + d > declared) {
-                    raiseInternal(err, "E-DEFNM plus SUFFIX too long", "OPSFL");
-                    return;
-                }
-                QVTO1("   Enter a CARRIAGE-RETURN to use the name \\b   '%t'.", defaultName.sub(0, d), 0, err);
-                if (passOn(err, "OPSFL")) return;
-            }
-
-            QVINCS(buffer, err);
-            if (passOn(err, "OPSFL")) return;
-            if (offer && buffer.blank()) {
-                buffer = defaultName.sub(0, d);
-                defaultUsed = true;
-            } else if (!offer && buffer[0] == ' ') {
-                QVTO(" Filenames should not begin with a blank character.", err);
-                if (passOn(err, "OPSFL")) return;
-                answered = false;
-            }
-        }
-
-        if (answered) {
-            // The full name.
-            const std::size_t b = std::size_t(FNLEGL(buffer, int(NAME_BUFFER), err));
-            if (!useSuffix) {
-                const std::size_t n = std::max<std::size_t>(1, b);
-                if (nameGiven && n > declared) {
-                    raiseInternal(err, "E-NAME too long", "OPSFL");
-                    return;
-                }
-                nameLength = int(nameGiven ? n : std::min(n, declared));
-                name = buffer.sub(0, std::size_t(nameLength));
-            } else if (!nameGiven) {
-                if (declared < s + 1) {
-                    name = cutSuffix;
-                    nameLength = int(s);
-                } else {
-                    const std::size_t k = std::min(b, declared - s);
-                    name = buffer.sub(0, k);
-                    name.sub(k).assign(cutSuffix);
-                    nameLength = int(k + s);
-                }
-            } else {
-                if (b + s > declared) {
-                    raiseInternal(err, "E-NAME plus SUFFIX too long", "OPSFL");
-                    return;
-                }
-                name = buffer.sub(0, b);
-                name.sub(b).assign(cutSuffix);
-                nameLength = int(b + s);
-            }
-
-            if (nameLength < 1) {
-                raiseInternal(err, "E-Invalid LUSNAM", "OPSFL");
-                return;
-            }
-            const int legal = FNLEGL(name, int(declared), err);
-            if (!(legal == nameLength || (legal == 0 && nameLength == 1))) {
-                raiseInternal(err, "E-Unexpected NLFNAM value", "OPSFL");
-                return;
-            }
-
-            OPSFPN(unit, name.sub(0, std::size_t(nameLength)), status, type, reclAsked, reclUsed, opened, err);
-            if (passOn(err, "OPSFL")) return;
-            if (opened) return;
-        }
-
-        if (essential) {
-            raise(err, "E-Unable to open an essential file", "OPSFL");
-            return;
-        }
-        bool recovery = false;
-        QVREC(recovery, err);
-        if (passOn(err, "OPSFL")) return;
-        if (!recovery) {
-            raise(err, NONRECOVERY_INPUT_ERROR, "OPSFL");
-            return;
-        }
-        if (nameGiven) return;
-        bool again = false;
-        QVDFNM(again, err);
-        if (passOn(err, "OPSFL")) return;
-        if (!again) return;
-        if (defaultUsed) offer = false;
-        // A file whose creation information could not be read is still
-        // connected to the unit: that connection ends before the next try.
-        if (plat::isConnected(unit)) {
-            CLFILE(unit, "keep", err);
-            if (passOn(err, "OPSFL")) return;
-        }
-    }
+    NameDialogue(unit, nameGiven, givenName, status, type, useSuffix, suffix, offerDefault, defaultName, reclAsked,
+                 reclUsed, name, nameLength, essential, opened, err)
+        .run();
 }
 
 }  // namespace zv

@@ -1,7 +1,7 @@
 #include "runctl/fileops.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,10 +15,10 @@
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/filenames.h"
+#include "runctl/filewords.h"
 #include "runctl/formatter.h"
 #include "runctl/lineout.h"
 #include "runctl/runstate.h"
-#include "runctl/textutil.h"
 #include "runctl/unitpool.h"
 
 namespace zv {
@@ -37,23 +37,18 @@ std::string withI6(std::string_view text, int value, std::string_view tail) {
     return s;
 }
 
-enum class OpenStatus { Old, New, Wro, Nwk, Bad };
-
-OpenStatus openStatus(ChView s) {
-    if (sameWord(s, "old")) return OpenStatus::Old;
-    if (sameWord(s, "new")) return OpenStatus::New;
-    if (sameWord(s, "wro")) return OpenStatus::Wro;
-    if (sameWord(s, "nwk")) return OpenStatus::Nwk;
-    return OpenStatus::Bad;
-}
-
 // Removes an existing file before a new one of that name is created on
 // `unit`, with a note to the user.  Returns the I/O status of the test or the
 // deletion.
 int deleteExisting(int unit, const std::string& name, ChRef err) {
-    bool exists = false;
-    int ios = plat::fileExists(name, exists);
-    if (ios > 0 || !exists) return ios;
+    plat::FileKind kind = plat::FileKind::None;
+    int ios = plat::fileKind(name, kind);
+    if (ios > 0 || kind == plat::FileKind::None) return ios;
+    // Only a file of data is replaced: a folder, a device or a pipe named by
+    // mistake (or, for a run with the rights, /dev/null) must survive it.  The
+    // open fails as for any other name that cannot be a new file.
+    if (kind == plat::FileKind::Folder) return EISDIR;
+    if (kind == plat::FileKind::Other) return plat::IOS_NOT_REGULAR;
     // A file that another unit of this run holds open is not ours to delete:
     // it stays as it is and the open is refused.  A connection of this very
     // unit to it ends first, as any new open of the unit ends it.
@@ -75,9 +70,10 @@ int deleteExisting(int unit, const std::string& name, ChRef err) {
 void OPSEQN(int unit, ChView name, ChView status, ChView form, int reclAsked, int& reclUsed, bool& opened,
             bool quiet, ChRef err) {
     opened = false;
-    const OpenStatus st = openStatus(status);
-    const bool formatted = sameWord(form, "formatted");
-    if (st == OpenStatus::Bad || (!formatted && !sameWord(form, "unformatted"))) {
+    const FileStatus st = fileStatusOf(status);
+    const FileType ft = fileTypeOf(form);
+    const bool formatted = ft == FileType::Formatted;
+    if (st == FileStatus::Bad || (!formatted && ft != FileType::Unformatted)) {
         raise(err, "E-Unexpected STATUS or FORM", "OPSEQ");
         return;
     }
@@ -104,10 +100,10 @@ void OPSEQN(int unit, ChView name, ChView status, ChView form, int reclAsked, in
         const std::string file(name.data(), std::size_t(n));
         const plat::Form pform = formatted ? plat::Form::Formatted : plat::Form::Unformatted;
         switch (st) {
-            case OpenStatus::Old:
+            case FileStatus::Old:
                 ios = plat::openUnit(unit, file, plat::Access::Read, pform, 0);
                 break;
-            case OpenStatus::Wro:
+            case FileStatus::Wro:
                 ios = plat::openUnit(unit, file, plat::Access::ReadWrite, pform, reclUsed);
                 break;
             default:  // new, nwk
@@ -119,7 +115,7 @@ void OPSEQN(int unit, ChView name, ChView status, ChView form, int reclAsked, in
     }
 
     if (ios <= 0) {
-        if (st == OpenStatus::Old || st == OpenStatus::Wro) {
+        if (st == FileStatus::Old || st == FileStatus::Wro) {
             QVREW(unit, err);
             if (passOn(err, "OPSEQ")) return;
         }
@@ -239,8 +235,9 @@ void QVBSP(int unit, int count, ChRef err) {
 
 void ENDSEQ(int unit, ChView type, bool& done, ChRef err) {
     done = false;
-    const bool formatted = sameWord(type, "formatted");
-    if (!formatted && !sameWord(type, "header") && !sameWord(type, "unformatted")) {
+    const FileType ft = fileTypeOf(type);
+    const bool formatted = ft == FileType::Formatted;
+    if (ft != FileType::Formatted && ft != FileType::Header && ft != FileType::Unformatted) {
         raise(err, "E-UNEXPECTED FILE TYPE", "ENDSEQ");
         return;
     }

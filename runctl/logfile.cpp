@@ -18,6 +18,25 @@
 
 namespace zv {
 
+void echoFileName(int outUnit, std::string name, ChView label) {
+    if (name.size() > 128) name.resize(128);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    // Written with the plain writer only: this serves the end of run too.
+    const bool toFile = outUnit != 0;
+    auto put = [&](const std::string& line) { QVTOL("u", outUnit, "x", ChView(line)); };
+    const std::string open = toFile ? "! (" : "(";
+    const std::string quote = toFile ? "! '" : " '";
+    const std::size_t width = label.size() + (toFile ? 2 : 0) + name.size();
+
+    put("");
+    if (width > 71) {
+        put(open + label.str());
+        put(quote + name + "'.)");
+    } else {
+        put(open + label.str() + " '" + name + "'.)");
+    }
+}
+
 void QVIEFN(int outUnit, int unit, ChView label, ChRef err) {
     const bool pending = isErr(err);
 
@@ -25,22 +44,8 @@ void QVIEFN(int outUnit, int unit, ChView label, ChRef err) {
     const int ios = plat::inquireName(unit, name);
     if (name.size() > 128) name.resize(128);
     while (!name.empty() && name.back() == ' ') name.pop_back();
-
     if (ios == 0 && !name.empty()) {
-        // Written with the plain writer only: this serves the end of run too.
-        const bool toFile = outUnit != 0;
-        auto put = [&](const std::string& line) { QVTOL("u", outUnit, "x", ChView(line)); };
-        const std::string open = toFile ? "! (" : "(";
-        const std::string quote = toFile ? "! '" : " '";
-        const std::size_t width = label.size() + (toFile ? 2 : 0) + name.size();
-
-        put("");
-        if (width > 71) {
-            put(open + label.str());
-            put(quote + name + "'.)");
-        } else {
-            put(open + label.str() + " '" + name + "'.)");
-        }
+        echoFileName(outUnit, std::move(name), label);
         return;
     }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/numedit.h"
 #include "platform/process.h"
@@ -21,6 +22,103 @@ namespace {
 // may enter the formatter, whose fatal entry would come back to this routine.
 void endLine(std::string_view line) { QVTOL("t", 0, "x", ChView(line)); }
 
+using Lines = std::vector<std::string>;
+
+constexpr ChView LOG_LABEL = "Output has also been written to log file";
+
+// The lines that say how the run ended, as the screen and the log show them.
+Lines finalLines(ChView err) {
+    Lines lines{"", isErr(err) ? " (The program terminated with an error.)"
+                               : " (The program has completed without error.)"};
+    int warnings = 0;
+    QVWCNT("hm", warnings);
+    if (warnings > 0) {
+        std::string count = " (There were " + plat::editInt(warnings, 9) + " warnings.)";
+        if (count.size() > 60) count.resize(60);
+        lines.push_back(std::move(count));
+        lines.emplace_back(" (If you have a LOG file, search for '%%W' to see them.)");
+        Chars<1> pch;
+        QVPCH(pch);
+        if (pch[0] == 'T') lines.emplace_back(" (Alternatively, search the Information file for '%%W'.)");
+        if (isWarn(err)) {
+            lines.emplace_back(" (The last was:");
+            const std::size_t last = std::max<std::size_t>(err.trimmedSize(), 3);
+            lines.push_back("  '" + std::string(err.sub(2, last - 2).sv()) + "')");
+        }
+    }
+    lines.emplace_back("");
+    return lines;
+}
+
+void closeInputFiles(ChRef err) {
+    Chars<1> sti;
+    int stiUnit = 0;
+    QVSTI(sti, stiUnit, err);
+    if (sti[0] == 'u' || sti[0] == 'a') CLSEQ(stiUnit, "keep", err);
+
+    bool sif = false;
+    int sifUnit = 0;
+    QVSIF(sif, sifUnit, err);
+    if (sif) {
+        QVIEFN(0, sifUnit, "Inputs are stored on file", err);
+        CLSEQ(sifUnit, "keep", err);
+    }
+}
+
+// The log as the run leaves it: from here on the terminal lines reach the
+// screen only, and the log takes its last lines directly.
+struct EndingLog {
+    bool on = false;
+    int unit = 0;
+    std::string name;  // empty when the unit holds no file
+};
+
+EndingLog takeOverLog(ChRef err) {
+    Chars<1> state;
+    EndingLog log;
+    QVLOG(state, log.unit, err);
+    log.on = state[0] == 'l' || state[0] == 'b';
+    if (!log.on) return log;
+    QVSLOG(false, log.unit, " ", err);
+    plat::inquireName(log.unit, log.name);
+    return log;
+}
+
+// The final lines, a blank line and the run-end stamp, then the close.
+void endLog(const EndingLog& log, ChRef err) {
+    for (const std::string& line : finalLines(err)) QVTOL("f", log.unit, "x", ChView(line));
+    Chars<24> stamp;
+    QVTDC(stamp, err);
+    std::string line = " This run ended " + stamp.str();
+    if (line.size() > 75) line.resize(75);
+    QVTOL("f", log.unit, "x", "");
+    QVTOL("f", log.unit, "x", ChView(line));
+    CLSEQ(log.unit, "keep", err);
+}
+
+void endReport(ChRef err) {
+    bool report = false;
+    int unit = 0;
+    QVRPT(report, unit, err);
+    if (!report) return;
+    if (!isErr(err)) {
+        QVTOL("f", unit, "a", "Status = ok");
+    } else {
+        QVTOL("f", unit, "a", "Status = error");
+        QVTOL("f", unit, "a", ChView("Error = " + err.str()));
+    }
+    CLSEQ(unit, "keep", err);
+}
+
+void showEnd(const EndingLog& log, ChRef err) {
+    for (const std::string& line : finalLines(err)) endLine(line);
+    if (!log.on) return;
+    if (log.name.empty())
+        QVIEFN(0, log.unit, LOG_LABEL, err);
+    else
+        echoFileName(0, log.name, LOG_LABEL);
+}
+
 }  // namespace
 
 void QVENDR(ChView finalErr) {
@@ -30,77 +128,19 @@ void QVENDR(ChView finalErr) {
     ChRef err = fin.ref();
 
     QVSEND(true);
-
-    // Stored-input file.
-    Chars<1> sti;
-    int stiUnit = 0;
-    QVSTI(sti, stiUnit, err);
-    if (sti[0] == 'u' || sti[0] == 'a') CLSEQ(stiUnit, "keep", err);
-
-    // Input-storing file.
-    bool sif = false;
-    int sifUnit = 0;
-    QVSIF(sif, sifUnit, err);
-    if (sif) {
-        QVIEFN(0, sifUnit, "Inputs are stored on file", err);
-        CLSEQ(sifUnit, "keep", err);
-    }
+    closeInputFiles(err);
 
     // Every file still open must have its data on disk before the final
     // status is decided: a file that could not be written fails the run.
     for (const int unit : plat::connectedUnits()) writeOutUnit(unit, err);
 
-    // Log: the final lines reach the screen too.
-    Chars<1> logState;
-    int logUnit = 0;
-    QVLOG(logState, logUnit, err);
-    const char logWas = logState[0];
-    if (logWas == 'l') QVSLOG(true, logUnit, "b", err);
-
-    endLine("");
-    endLine(isErr(err) ? " (The program terminated with an error.)" : " (The program has completed without error.)");
-
-    int warnings = 0;
-    QVWCNT("hm", warnings);
-    if (warnings > 0) {
-        std::string line = " (There were " + plat::editInt(warnings, 9) + " warnings.)";
-        if (line.size() > 60) line.resize(60);
-        endLine(line);
-        endLine(" (If you have a LOG file, search for '%%W' to see them.)");
-        Chars<1> pch;
-        QVPCH(pch);
-        if (pch[0] == 'T') endLine(" (Alternatively, search the Information file for '%%W'.)");
-        if (isWarn(err)) {
-            endLine(" (The last was:");
-            const std::size_t last = std::max<std::size_t>(err.trimmedSize(), 3);
-            endLine("  '" + std::string(err.view().sub(2, last - 2).sv()) + "')");
-        }
-    }
-    endLine("");
-
-    if (logWas == 'l' || logWas == 'b') {
-        QVSLOG(false, logUnit, " ", err);
-        QVIEFN(0, logUnit, "Output has also been written to log file", err);
-        Chars<24> stamp;
-        QVTDC(stamp, err);
-        std::string line = " This run ended " + stamp.str();
-        if (line.size() > 75) line.resize(75);
-        QVTOL("f", logUnit, "x", "");
-        QVTOL("f", logUnit, "x", ChView(line));
-        CLSEQ(logUnit, "keep", err);
-    }
-
-    bool report = false;
-    int reportUnit = 0;
-    QVRPT(report, reportUnit, err);
-    if (report) {
-        if (!isErr(err)) {
-            QVTOL("f", reportUnit, "a", "Status = ok");
-        } else {
-            QVTOL("f", reportUnit, "a", "Status = error");
-            QVTOL("f", reportUnit, "a", ChView("Error = " + err.str()));
-        }
-    }
+    // The log and the report take their last lines, and are closed, before
+    // the screen says how the run ended: a file that cannot take them fails
+    // the run, and the screen never claims a success that did not happen.
+    const EndingLog log = takeOverLog(err);
+    if (log.on) endLog(log, err);
+    endReport(err);
+    showEnd(log, err);
 
     plat::stopProcess(isErr(err) ? 1 : 0);
 }

@@ -5,7 +5,6 @@
 #include "runctl/errtext.h"
 #include "runctl/formatter.h"
 #include "runctl/numtext.h"
-#include "viewer/textcmp.h"
 
 namespace zv {
 
@@ -22,11 +21,11 @@ void put(int unit, ChView t1, ChView t2, ChView s1, ChView s2, ChView s3, ChRef 
 void QBTCTX(int unit, ChView header, std::span<const int, 7> sizes, ChView dataType, ChView longName,
             ChView coefficientText, ChRef err) {
     ChView word;
-    if (sameText(dataType, "2R") || sameText(dataType, "RL") || sameText(dataType, "RE"))
+    if (ChView(dataType).sameAs("2R") || ChView(dataType).sameAs("RL") || ChView(dataType).sameAs("RE"))
         word = "! Real";
-    else if (sameText(dataType, "2I"))
+    else if (ChView(dataType).sameAs("2I"))
         word = "! Integer";
-    else if (sameText(dataType, "1C"))
+    else if (ChView(dataType).sameAs("1C"))
         word = "! Character";
     else {
         raiseInternal(err, "E-Unexpected type", NAME);

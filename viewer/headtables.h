@@ -3,7 +3,6 @@
 // main program for the whole run.
 #pragma once
 
-#include "viewer/textcmp.h"
 #include <span>
 #include <vector>
 
@@ -31,7 +30,7 @@ struct HeaderTables {
     std::span<const int, 7> sizesOf(int k) const {
         return std::span<const int, 7>(sizes.data() + std::size_t(k - 1) * 7, 7);
     }
-    bool output(int k) const { return sameText(outputFlags[std::size_t(k - 1)], "YES"); }
+    bool output(int k) const { return ChView(outputFlags[std::size_t(k - 1)]).sameAs("YES"); }
 };
 
 // Width of a coefficient text in the tables.

@@ -7,7 +7,6 @@
 #include "runctl/formatter.h"
 #include "runctl/numinput.h"
 #include "textdata/valueread.h"
-#include "viewer/textcmp.h"
 #include "viewer/workstore.h"
 
 namespace zv {
@@ -40,7 +39,7 @@ bool fileShapeFits(int fileNdim, int fileSize1, int fileSize2, int nrows, int nc
 void R2IATX(int unit, int d1, int d2, std::span<int> matrix, int sr, int sc, int nrows, int ncols, int fileNdim,
             int fileSize1, int fileSize2, ChView order, int& success, ChRef err) {
     success = 1;
-    if (!sameText(order, "row") && !sameText(order, "col") && !sameText(order, "sso")) {
+    if (!ChView(order).sameAs("row") && !ChView(order).sameAs("col") && !ChView(order).sameAs("sso")) {
         raiseInternal(err, "E-Unexpected DFTOPT", NAME);
         return;
     }

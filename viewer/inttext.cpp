@@ -12,7 +12,6 @@
 #include "viewer/intsheet.h"
 #include "viewer/outforms.h"
 #include "viewer/submathead.h"
-#include "viewer/textcmp.h"
 
 namespace zv {
 

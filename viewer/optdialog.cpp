@@ -15,7 +15,6 @@
 #include "runctl/textutil.h"
 #include "viewer/intminimum.h"
 #include "viewer/outforms.h"
-#include "viewer/textcmp.h"
 
 namespace zv {
 
@@ -123,39 +122,39 @@ void select(Dialogue& d, ChView answer, bool& ok, ChRef err) {
         d.formatOnly(*form);
         if (form->sheet) separatorPrompt(d, err);
         d.confirmation = ChView(form->chosen);
-    } else if (sameText(two, "gm") && twoLetter) {
+    } else if (ChView(two).sameAs("gm") && twoLetter) {
         gamsInformation(err);
-    } else if (sameText(code, "gms") || sameText(code, "gm1") || sameText(code, "gm2")) {
+    } else if (ChView(code).sameAs("gms") || ChView(code).sameAs("gm1") || ChView(code).sameAs("gm2")) {
         const OutputForm& gams = *formOfOption("gms");
         d.formatOnly(gams);
-        o.gamsSets = sameText(code, "gms") ? 1 : 0;
-        o.gamsSetArguments = sameText(code, "gm2") ? 0 : 1;
-        d.confirmation = sameText(code, "gms")   ? ChView(gams.chosen)
-                         : sameText(code, "gm1") ? ChView("Output in GAMS style (but no sets)")
+        o.gamsSets = ChView(code).sameAs("gms") ? 1 : 0;
+        o.gamsSetArguments = ChView(code).sameAs("gm2") ? 0 : 1;
+        d.confirmation = ChView(code).sameAs("gms")   ? ChView(gams.chosen)
+                         : ChView(code).sameAs("gm1") ? ChView("Output in GAMS style (but no sets)")
                                               : ChView("Output in GAMS style (no sets or set arguments)");
-    } else if (sameText(code, "w1c")) {
+    } else if (ChView(code).sameAs("w1c")) {
         s.w1c = true;
         d.confirmation = "One-dimensional arrays will be written as columns";
-    } else if (sameText(code, "nel")) {
+    } else if (ChView(code).sameAs("nel")) {
         s.nel = true;
         d.confirmation = "Element number labels will not be put on 'ROW' or 'COL' output";
-    } else if (sameText(code, "dec")) {
+    } else if (ChView(code).sameAs("dec")) {
         numberDialogue("\\n Please enter number of figures after the %s", "decimal place (between 0 and 10).",
                        o.decimals, 0, 10, o.decimals, err);
         s.decChanged = true;
         d.confirmation =
             ChView("Number of figures after decimal point in labelled output reset to " + digits(o.decimals));
-    } else if (sameText(code, "cpw")) {
+    } else if (ChView(code).sameAs("cpw")) {
         numberDialogue("\\n Please enter new page width (between 75 and 200).", " ", o.pageWidth, 75, 200,
                        o.pageWidth, err);
         s.widthChanged = true;
         d.confirmation = ChView("Display page width changed to " + digits(o.pageWidth));
-    } else if (sameText(code, "cpl")) {
+    } else if (ChView(code).sameAs("cpl")) {
         numberDialogue("\\n Please enter new page length (at least 20).", " ", o.pageLength, 20, 0, o.pageLength,
                        err);
         s.lengthChanged = true;
         d.confirmation = ChView("Display page length changed to " + digits(o.pageLength));
-    } else if (sameText(code, "fnp")) {
+    } else if (ChView(code).sameAs("fnp")) {
         s.fnp = true;
         d.confirmation = "Will only start new page when needed in labelled output";
     } else {
@@ -178,26 +177,26 @@ void deselect(Dialogue& d, ChView code, bool& ok, ChRef err) {
     } else if (format) {
         d.formatOnly(defaultForm());
         d.confirmation = "Header arrays will be output in default (=labelled) form";
-    } else if (sameText(code, "w1c")) {
+    } else if (ChView(code).sameAs("w1c")) {
         s.w1c = false;
         d.confirmation = "One-dimensional arrays will be written as rows";
-    } else if (sameText(code, "nel")) {
+    } else if (ChView(code).sameAs("nel")) {
         s.nel = false;
         d.confirmation = "Element number labels will be put on 'ROW' or 'COL' output";
-    } else if (sameText(code, "dec")) {
+    } else if (ChView(code).sameAs("dec")) {
         s.decChanged = false;
         o.decimals = 6;
         d.confirmation = ChView("Will show " + digits(o.decimals) + " figures after the decimal point" +
                                 " in labelled output");
-    } else if (sameText(code, "cpw")) {
+    } else if (ChView(code).sameAs("cpw")) {
         s.widthChanged = false;
         o.pageWidth = d.defaultWidth;
         d.confirmation = ChView("Page width set back to default value of " + digits(o.pageWidth));
-    } else if (sameText(code, "cpl")) {
+    } else if (ChView(code).sameAs("cpl")) {
         s.lengthChanged = false;
         o.pageLength = d.defaultLength;
         d.confirmation = ChView("Page length set back to default value of " + digits(o.pageLength));
-    } else if (sameText(code, "fnp")) {
+    } else if (ChView(code).sameAs("fnp")) {
         s.fnp = false;
         d.confirmation = "Will start new page for each array";
     } else {
@@ -266,7 +265,7 @@ void QBLCOP(ViewerOptions& opt, ChView programLine, ChRef err) {
         if (!isErr(err)) QVINCS(answer, err);
         if (!isErr(err)) TBTRCS(answer, "LOWER", err);
         if (passOn(err, NAME)) return;
-        if (sameText(answer.view().sub(0, 4), "?gm")) answer = "gm";
+        if (answer.view().sub(0, 4).sameAs("?gm")) answer = "gm";
         if (answer.blank()) break;
         if (answer[0] == '/') {
             QBLDOP(d.s, err);
@@ -288,7 +287,7 @@ void QBLCOP(ViewerOptions& opt, ChView programLine, ChRef err) {
         if (!ok) {
             QVTO("\\n Invalid option code", err);
             if (passOn(err, NAME)) return;
-            if (!sameText(d.s.sti.view(), "n") || d.s.batch) {
+            if (!d.s.sti.view().sameAs("n") || d.s.batch) {
                 raise(err, NONRECOVERY_INPUT_ERROR, NAME);
                 return;
             }

@@ -6,7 +6,6 @@
 #include "runctl/optionhelp.h"
 #include "runctl/textutil.h"
 #include "viewer/optdialog.h"
-#include "viewer/textcmp.h"
 
 namespace zv {
 
@@ -86,7 +85,7 @@ const std::vector<HelpPage>& pages() {
 
 const HelpPage* pageOf(ChView code) {
     for (const HelpPage& p : pages())
-        if (sameText(code, ChView(p.code))) return &p;
+        if (ChView(code).sameAs(ChView(p.code))) return &p;
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "hafile/arrayio.h"
 #include "hafile/headers.h"
 #include "hafile/history.h"
 #include "hafile/layout.h"
@@ -26,7 +27,6 @@
 #include "viewer/optdialog.h"
 #include "viewer/outforms.h"
 #include "viewer/summary.h"
-#include "viewer/textcmp.h"
 #include "viewer/viewrun.h"
 #include "viewer/writearray.h"
 
@@ -48,7 +48,7 @@ struct OutputFileKind {
 // size is not 1 (one value a line when there is none); an integer matrix
 // with one row or one column is one run.
 int valuesPerRow(ChView dataType, std::span<const int, 7> sizes) {
-    if (sameText(dataType, "2I")) {
+    if (ChView(dataType).sameAs("2I")) {
         if (sizes[0] == 1) return sizes[1];
         if (sizes[1] == 1) return sizes[0];
         return sizes[1];
@@ -81,9 +81,9 @@ int longestWholeLine(const HeaderTables& t) {
     for (int k = 1; k <= t.nhead; ++k) {
         if (t.output(k)) continue;
         const auto i = std::size_t(k - 1);
-        if (sameText(t.dataTypes[i], "1C")) n = std::max(n, t.stringLengths[i]);
+        if (ChView(t.dataTypes[i]).sameAs("1C")) n = std::max(n, t.stringLengths[i]);
         const ChView coefficient = t.coefficients[i];
-        if (sameText(t.dataTypes[i], "RE") && !coefficient.blank())
+        if (ChView(t.dataTypes[i]).sameAs("RE") && !coefficient.blank())
             n = std::max(n, COEFFICIENT_LEAD + int(coefficient.trimmed().size()));
     }
     return n;
@@ -146,11 +146,8 @@ void fillTables(ViewerRun& run, ChRef err) {
     if (passOn(err, NAME)) return;
     for (int k = 1; k <= t.nhead; ++k) {
         const auto i = std::size_t(k - 1);
-        if (sameText(t.dataTypes[i], "1C")) t.stringLengths[i] = t.sizesOf(k)[1];
-        bool reserved = false;
-        ICCHEQ(t.headers[i].sub(0, 2), "XX", reserved, err);
-        if (passOn(err, NAME)) return;
-        t.outputFlags[i] = reserved ? ChView("YES") : ChView("NO");
+        if (ChView(t.dataTypes[i]).sameAs("1C")) t.stringLengths[i] = t.sizesOf(k)[1];
+        t.outputFlags[i] = ha::reservedHeader(t.headers[i]) ? ChView("YES") : ChView("NO");
     }
 }
 
@@ -257,7 +254,7 @@ void writeChosen(ViewerRun& run, ChRef err) {
     Chars<2> code;
     ICFD(answer, t.nhead, t.headers.view(), pos, code, err);
     if (passOn(err, NAME)) return;
-    const bool found = sameText(code, "ok");
+    const bool found = ChView(code).sameAs("ok");
     if (found && !t.output(pos)) {
         writeEntry(run, pos, err);
         return;

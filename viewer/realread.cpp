@@ -12,7 +12,6 @@
 #include "runctl/errtrace.h"
 #include "runctl/formatter.h"
 #include "runctl/maxdim.h"
-#include "viewer/textcmp.h"
 
 namespace zv {
 
@@ -20,7 +19,7 @@ namespace {
 
 constexpr ChView RECORD_CODE = "    ";
 
-bool isRealType(ChView t) { return sameText(t, "2R") || sameText(t, "RL") || sameText(t, "RE"); }
+bool isRealType(ChView t) { return ChView(t).sameAs("2R") || ChView(t).sameAs("RL") || ChView(t).sameAs("RE"); }
 
 void clearSetData(SetData& s) {
     s.dimflag = 0;
@@ -31,8 +30,8 @@ void clearSetData(SetData& s) {
 
 void wrongTypeMessage(ChView header, ChView dataType, ChRef err) {
     ChView text = "\\n Unexpected data type";
-    if (sameText(dataType, "2I")) text = "\\n Expected real data, found integer data";
-    if (sameText(dataType, "1C")) text = "\\n Expected real data, found character data";
+    if (ChView(dataType).sameAs("2I")) text = "\\n Expected real data, found integer data";
+    if (ChView(dataType).sameAs("1C")) text = "\\n Expected real data, found character data";
     QVTO(text, err);
     if (!isErr(err)) QVTO1("  at header '%s'.", header, 0, err);
 }
@@ -64,12 +63,12 @@ void GRVDET(int unit, ChView header, std::span<int, 7> sizes, ChRef longName, in
         raise(err, "E--UNEXPECTED DATA TYPE", name);
         return;
     }
-    if (!sameText(desc.storage, "FULL")) {
+    if (!ChView(desc.storage).sameAs("FULL")) {
         raise(err, "E-UNEXPECTED STORAGE METHOD", name);
         return;
     }
     std::fill(sizes.begin(), sizes.end(), 1);
-    if (sameText(desc.dataType, "2R")) {
+    if (ChView(desc.dataType).sameAs("2R")) {
         sizes[0] = desc.sizes[0];
         sizes[1] = desc.sizes[1];
         if (ha::failLE(0, sizes[0], "E 3 340", name, err)) return;
@@ -81,7 +80,7 @@ void GRVDET(int unit, ChView header, std::span<int, 7> sizes, ChRef longName, in
         }
     }
     clearSetData(sets);
-    if (sameText(desc.dataType, "RE")) {
+    if (ChView(desc.dataType).sameAs("RE")) {
         readSetRecord(unit, sizes, detail, sets, det, err);
         passOn(err, name);
     }
@@ -110,7 +109,7 @@ void GRVDEB(int unit, ChView header, std::span<float> values, int capacity, ChVi
         return;
     }
 
-    if (sameText(det.dataType, "RE")) {
+    if (ChView(det.dataType).sameAs("RE")) {
         bool elflag = sets.elflag != 0;
         int nsets = 0;
         std::array<int, 7> setsizes{};
@@ -120,14 +119,14 @@ void GRVDEB(int unit, ChView header, std::span<float> values, int capacity, ChVi
                det.tpstel, err);
         if (passOn(err, name)) return;
     }
-    if (!sameText(det.storage, "FULL")) {
+    if (!ChView(det.storage).sameAs("FULL")) {
         raiseInternal(err, "E-Unexpected STMETH", name);
         return;
     }
 
     std::span<float> room = values.first(std::size_t(capacity));
     int ndim = used;
-    if (sameText(det.dataType, "2R")) {
+    if (ChView(det.dataType).sameAs("2R")) {
         int n1 = 0, n2 = 0;
         Chars<4> code;
         XR2R1B(unit, capacity, room, start, n1, n2, RECORD_CODE, code, err);
@@ -135,7 +134,7 @@ void GRVDEB(int unit, ChView header, std::span<float> values, int capacity, ChVi
         if (ha::failEQ(n1, sizes[0], "E 3 510", name, err)) return;
         if (ha::failEQ(n2, sizes[1], "E 3 520", name, err)) return;
         ndim = 2;
-    } else if (sameText(det.dataType, "RL") || sameText(det.dataType, "RE")) {
+    } else if (ChView(det.dataType).sameAs("RL") || ChView(det.dataType).sameAs("RE")) {
         // Data records whose sizes differ from the description's mark a
         // damaged file: the reader refuses them before any value is read.
         std::array<int, 7> found{};

@@ -17,7 +17,6 @@
 #include "textdata/valuewrite.h"
 #include "viewer/outforms.h"
 #include "viewer/submathead.h"
-#include "viewer/textcmp.h"
 
 namespace zv {
 

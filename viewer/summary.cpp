@@ -8,7 +8,6 @@
 #include "runctl/formatter.h"
 #include "runctl/maxdim.h"
 #include "runctl/numtext.h"
-#include "viewer/textcmp.h"
 
 namespace zv {
 
@@ -25,11 +24,11 @@ std::string digits(int v) { return std::to_string(v); }
 // that is not 1.
 std::string sizeText(ChView dataType, std::span<const int, 7> listed, int stringLength, ChRef err) {
     std::string text;
-    if (sameText(dataType, "1C")) {
+    if (ChView(dataType).sameAs("1C")) {
         text = digits(listed[0]) + " str, len " + digits(stringLength);
     } else {
         std::array<int, 7> sizes{1, 1, 1, 1, 1, 1, 1};
-        const bool all = sameText(dataType, "RE") || sameText(dataType, "RL");
+        const bool all = ChView(dataType).sameAs("RE") || ChView(dataType).sameAs("RL");
         std::copy_n(listed.begin(), all ? 7 : 2, sizes.begin());
         int nd = -1;
         Chars<40> buf;
@@ -93,7 +92,7 @@ void WSUMHA(int unit, const HeaderTables& t, int maxdim, int recordLength, ChRef
         const std::string size = sizeText(type, t.sizesOf(k), t.stringLengths[i], err);
         if (passOn(err, NAME)) return;
         const ChView coef = t.coefficients[i];
-        const bool re = sameText(type, "RE");
+        const bool re = ChView(type).sameAs("RE");
         const ChView nameColumn = re && t.longNames[i].blank() ? coef : t.longNames[i];
         std::string line = " ";
         if (unit != 0) line += "!";

@@ -23,7 +23,6 @@
 #include "viewer/realread.h"
 #include "viewer/realtext.h"
 #include "viewer/setdata.h"
-#include "viewer/textcmp.h"
 #include "viewer/viewrun.h"
 #include "viewer/workstore.h"
 
@@ -62,8 +61,8 @@ struct ArrayInHand {
     CharTable strings{MLENCH, 1};
     CharTable stel{12, 1};
 
-    bool isReal() const { return sameText(dataType, "2R") || sameText(dataType, "RL") || sameText(dataType, "RE"); }
-    bool hasElementSets() const { return sameText(dataType, "RE") && sets.hasElementSets(); }
+    bool isReal() const { return ChView(dataType).sameAs("2R") || ChView(dataType).sameAs("RL") || ChView(dataType).sameAs("RE"); }
+    bool hasElementSets() const { return ChView(dataType).sameAs("RE") && sets.hasElementSets(); }
     int realCapacity() const { return int(reals.size()); }
     int intCapacity() const { return int(ints.size()); }
 };
@@ -119,7 +118,7 @@ void readReal(ViewerRun& run, ArrayInHand& a, std::vector<int>& elementCounts, C
     // The element table is sized from the names an "RE" array's set record
     // counts (a count of 1 stands for none, within the set record's own
     // bytes); other arrays have no names on the file.
-    const int names = sameText(a.dataType, "RE") ? count : 0;
+    const int names = ChView(a.dataType).sameAs("RE") ? count : 0;
     if (!ha::checkArrayOnFile(run.inUnit, a.header, names, NAME, err)) return;
     const std::int64_t n = storageCount(a.listed);
     if (allocationFailed(n < 0 ? work::ALLOC_FAILED : work::allocate(a.reals, n), err)) return;
@@ -317,7 +316,7 @@ void writeText(ViewerRun& run, ArrayInHand& a, ChRef err) {
                int(a.stel.count()), a.stel.view(), 1, success, 1, a.header, a.longName, err);
         if (passOn(err, NAME)) return;
         if (success == 0) raise(err, "E-Writing real array in RWR7TX failed", NAME);
-    } else if (sameText(a.dataType, "2I")) {
+    } else if (ChView(a.dataType).sameAs("2I")) {
         const std::array<int, 4> setno{};
         const CharTable unusedNames(12, 1), unusedKinds(1, 1);
         const std::array<int, 1> unusedElad{};
@@ -326,7 +325,7 @@ void writeText(ViewerRun& run, ArrayInHand& a, ChRef err) {
                unusedKinds.view(), unusedElad, 1, a.stel.view(), 1, success, 1, a.header, a.longName, err);
         if (passOn(err, NAME)) return;
         if (success == 0) raise(err, "E-Writing integer array in RWI2TX failed", NAME);
-    } else if (sameText(a.dataType, "1C")) {
+    } else if (ChView(a.dataType).sameAs("1C")) {
         writeStringsAsText(run, a, err);
     } else {
         raise(err, "E-Wrong TYPE detected", NAME);
@@ -355,9 +354,9 @@ void QBTHTX(ViewerRun& run, int k, ChRef err) {
 
     if (a.isReal())
         readReal(run, a, run.tables.elementCounts, err);
-    else if (sameText(a.dataType, "2I"))
+    else if (ChView(a.dataType).sameAs("2I"))
         readInts(run, a, run.tables.elementCounts, err);
-    else if (sameText(a.dataType, "1C"))
+    else if (ChView(a.dataType).sameAs("1C"))
         readStrings(run, a, run.tables.elementCounts, err);
     if (isErr(err)) return;
 

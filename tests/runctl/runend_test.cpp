@@ -182,15 +182,42 @@ TEST_F(RunEndTest, DataThatCannotBeWrittenFailTheRun) {
     EXPECT_EQ(env.readFile("run.rpt"), "Status = error\r\nError = E-WRITE ERROR\r\n");
 }
 
-TEST_F(RunEndTest, ReportFileThatCannotBeClosedFailsTheExit) {
-    zvtest::FullDisk full("run.rpt", 0);
-    const int rpt = openFile("run.rpt");
-    QVSRPT(true, rpt);
-    EXPECT_EQ(endRun(""), 1);
-    const std::string screen = env.con.text();
-    EXPECT_NE(screen.find("(The program has completed without error.)"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("  ** ERROR closing file 'run.rpt' at the end of the run."), std::string::npos) << screen;
-    EXPECT_GT(full.failures, 0);
+// The log and the report take their last lines at the very end; a disk that
+// runs full just then fails the run, and the screen, which shows how the run
+// ended only after them, never says it completed without error.
+TEST_F(RunEndTest, LogOrReportThatCannotTakeTheLastLinesFailsTheRun) {
+    struct Case {
+        const char* full;  // the file whose last lines cannot be written
+        off_t room;        // bytes it can still take: the lines written before the end
+        const char* report;
+    };
+    const Case cases[] = {
+        {"run.log", 12, "Status = error\r\nError = E-WRITE ERROR\r\n"},
+        {"run.rpt", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.full);
+        env.startState();
+        zvtest::FullDisk full(c.full, c.room);
+        const int log = openFile("run.log");
+        QVSLOG(true, log, "l", err);
+        QVTO("Hello log", err);
+        const int rpt = openFile("run.rpt");
+        QVSRPT(true, rpt);
+        ASSERT_TRUE(err.blank());
+
+        EXPECT_EQ(endRun(""), 1);
+        EXPECT_GT(full.failures, 0);
+        const std::string screen = env.con.text();
+        const auto failure = screen.find("(Not all data could be written to file '" + std::string(c.full) + "'.)");
+        EXPECT_NE(failure, std::string::npos) << screen;
+        EXPECT_LT(failure, screen.find("(The program terminated with an error.)")) << screen;
+        EXPECT_EQ(screen.find("completed without error"), std::string::npos) << screen;
+        EXPECT_NE(screen.find("(Output has also been written to log file 'run.log'.)"), std::string::npos) << screen;
+        if (c.report != nullptr) {
+            EXPECT_EQ(env.readFile("run.rpt"), c.report);
+        }
+    }
 }
 
 class FileNameEchoTest : public RunEndTest {};

@@ -2,7 +2,7 @@
 #
 #   cmake -DPROG=<program> -DCASEDIR=<case folder> -DWORKDIR=<scratch folder>
 #         [-DHADUMP=<zv_hadump>] [-DDATEMASK=<zv_datemask>]
-#         [-DFIXTURES=<built inputs>] -P run_scenario.cmake
+#         [-DFIXTURES=<built inputs>] [-DSIZELIMIT=<zv_sizelimit>] -P run_scenario.cmake
 #
 # Binary inputs are not kept in case folders: each is built once per build
 # from a readable source in tests/tools/fixtures/ (a dump for zv_habuild, or a
@@ -24,6 +24,12 @@
 #                as <name>; checked after the run like in.<name>
 #   changes      input files the run may change or remove, one a line, as
 #                <name> or in.<name> (optional)
+#   special      things other than files made in the scratch folder before
+#                the run, one a line as "folder <name>" or "fifo <name>" (a
+#                named pipe); after the run each must still be there, as
+#                what it was (optional)
+#   fsize        a number of bytes: no file the run writes grows past it,
+#                as on a disk that is full (optional)
 #   rc           the expected exit code
 #   out          the expected standard output
 #   out.<name>   the expected content of a text file the run leaves behind
@@ -148,6 +154,37 @@ endif()
 foreach(_name _from IN ZIP_LISTS _input_names _input_files)
   file(COPY_FILE "${_from}" "${WORKDIR}/${_name}")
 endforeach()
+set(_special "")
+if(EXISTS "${CASEDIR}/special")
+  file(STRINGS "${CASEDIR}/special" _special)
+endif()
+foreach(_s IN LISTS _special)
+  if(_s MATCHES "^folder (.+)$")
+    file(MAKE_DIRECTORY "${WORKDIR}/${CMAKE_MATCH_1}")
+  elseif(_s MATCHES "^fifo (.+)$")
+    execute_process(COMMAND mkfifo "${WORKDIR}/${CMAKE_MATCH_1}" RESULT_VARIABLE _rc)
+    if(NOT _rc EQUAL 0)
+      message(FATAL_ERROR "cannot make the fifo ${CMAKE_MATCH_1}")
+    endif()
+  else()
+    message(FATAL_ERROR "special: '${_s}' is neither 'folder <name>' nor 'fifo <name>'")
+  endif()
+endforeach()
+
+set(_launch "")
+set(_relay "")
+if(EXISTS "${CASEDIR}/fsize")
+  if(NOT SIZELIMIT)
+    message(FATAL_ERROR "fsize needs the size-limit tool (-DSIZELIMIT)")
+  endif()
+  file(READ "${CASEDIR}/fsize" _fsize)
+  string(STRIP "${_fsize}" _fsize)
+  set(_launch "${SIZELIMIT}" "${_fsize}")
+  # The limit holds for every regular file the program writes, its standard
+  # output too: that goes through one more pipe.
+  set(_relay COMMAND cat)
+endif()
+
 set(_stdin "${CASEDIR}/stdin")
 if(NOT EXISTS "${_stdin}")
   set(_stdin "${WORKDIR}/.no-input")
@@ -156,7 +193,8 @@ endif()
 
 # Two commands make a pipeline: the program reads its terminal from a pipe.
 execute_process(COMMAND "${CMAKE_COMMAND}" -E cat "${_stdin}"
-                COMMAND "${PROG}" ${_args}
+                COMMAND ${_launch} "${PROG}" ${_args}
+                ${_relay}
                 WORKING_DIRECTORY "${WORKDIR}"
                 RESULTS_VARIABLE _rcs OUTPUT_FILE "${_scratch}/stdout" ERROR_VARIABLE _err)
 list(GET _rcs 1 _rc)
@@ -220,6 +258,22 @@ foreach(_name _from IN ZIP_LISTS _input_names _input_files)
   file(READ "${_from}" _want HEX)
   if(NOT _got STREQUAL _want)
     string(APPEND _failed "input file ${_name} was changed by the run\n")
+  endif()
+endforeach()
+
+# Folders and pipes named by the run stay what they are.
+foreach(_s IN LISTS _special)
+  string(REGEX MATCH "^(folder|fifo) (.+)$" _m "${_s}")
+  set(_path "${WORKDIR}/${CMAKE_MATCH_2}")
+  if(CMAKE_MATCH_1 STREQUAL "folder")
+    if(NOT IS_DIRECTORY "${_path}")
+      string(APPEND _failed "folder ${CMAKE_MATCH_2} is gone\n")
+    endif()
+  else()
+    execute_process(COMMAND test -p "${_path}" RESULT_VARIABLE _rc)
+    if(NOT _rc EQUAL 0)
+      string(APPEND _failed "fifo ${CMAKE_MATCH_2} is gone\n")
+    endif()
   endif()
 endforeach()
 

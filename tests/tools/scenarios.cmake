@@ -4,8 +4,9 @@
 # of a program, run by run_scenario.cmake against the executable of <target>
 # in the scratch folder <build folder>/<program>_<case>, with zv_hadump for the
 # golden dumps of header array files, zv_datemask for masking dates and
-# times and the built inputs of ZV_FIXTURES_DIR (the case-folder layout is
-# described at the top of run_scenario.cmake).  For example:
+# times, the built inputs of ZV_FIXTURES_DIR and zv_sizelimit for a disk
+# that runs full (the case-folder layout is described at the top of
+# run_scenario.cmake).  For example:
 #
 #   zv_add_scenarios(talvekcon talvekcon ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/talvekcon)
 #
@@ -22,6 +23,7 @@ function(zv_add_scenarios program target folder)
                        -DHADUMP=$<TARGET_FILE:zv_hadump>
                        -DDATEMASK=$<TARGET_FILE:zv_datemask>
                        -DFIXTURES=${ZV_FIXTURES_DIR}
+                       -DSIZELIMIT=$<TARGET_FILE:zv_sizelimit>
                        -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/run_scenario.cmake)
     endif()
   endforeach()
