@@ -20,7 +20,6 @@
 #include "runctl/fileops.h"
 #include "runctl/formatter.h"
 #include "runctl/lineinput.h"
-#include "runctl/logfile.h"
 #include "runctl/runend.h"
 #include "runctl/runstart.h"
 #include "runctl/runstate.h"
