@@ -7,6 +7,7 @@
 #include "editor/headtable.h"
 #include "editor/settables.h"
 #include "editor/workarrays.h"
+#include "runctl/errtext.h"
 #include "runctl/fixtext.h"
 
 namespace zv {
@@ -45,6 +46,14 @@ struct EditorRun {
 
     // The last warning of the commands, reported at the end of the run.
     Chars<70> lastWarning;
+
+    // A warning does not stop the run: it is set aside here and err cleared.
+    void setAsideWarning(ChRef err) {
+        if (isWarn(err)) {
+            lastWarning = err;
+            err = " ";
+        }
+    }
 };
 
 }  // namespace zv

@@ -443,8 +443,7 @@ void ModifyWrite::echoStrings(ChRef err) {
 // prompt.
 bool ModifyWrite::showPrompt(bool& showList, ChRef err) {
     if (showList) {
-        const CodeLists lists(SUBCMD());
-        TVLCOM(NSUBCOMMANDS, lists.codes.view(), lists.meanings.view(), run_.DODBG, "Sub-command", err);
+        listSubCommands(run_, err);
         if (passOn(err, NAME)) return false;
         showList = false;
     }

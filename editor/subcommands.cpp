@@ -1,5 +1,5 @@
-// The sub-command table and the adapters that hand each sub-command what it
-// takes of the run and of the array in memory.
+// The sub-command table, the adapters that hand each sub-command what it
+// takes of the run and of the array in memory, and the sub-command list.
 #include "editor/subcommands.h"
 
 #include "editor/headerchange.h"
@@ -32,8 +32,7 @@ void subChangeLongName(EditorRun& run, MemArray& mem, SubOutcome&, ChRef err) {
     TVCLN(run.headmod, mem.NHDSUB, err);
 }
 void subHelp(EditorRun& run, MemArray&, SubOutcome&, ChRef err) {
-    const CodeLists lists(SUBCMD());
-    TVLCOM(NSUBCOMMANDS, lists.codes.view(), lists.meanings.view(), run.DODBG, "Sub-command", err);
+    listSubCommands(run, err);
 }
 // Debugging output is never written by this program (see EditorRun::DODBG).
 void subDump(EditorRun& run, MemArray&, SubOutcome&, ChRef err) {
@@ -60,6 +59,11 @@ const std::array<SubCommand, NSUBCOMMANDS> TABLE{{
 
 const std::array<SubCommand, NSUBCOMMANDS>& SUBCMD() {
     return TABLE;
+}
+
+void listSubCommands(const EditorRun& run, ChRef err) {
+    const CodeLists lists(TABLE);
+    TVLCOM(NSUBCOMMANDS, lists.codes.view(), lists.meanings.view(), run.DODBG, "Sub-command", err);
 }
 
 }  // namespace zv

@@ -33,6 +33,10 @@ constexpr int NSUBCOMMANDS = 13;
 
 const std::array<SubCommand, NSUBCOMMANDS>& SUBCMD();
 
+// The sub-command list, for the sub-command loop and the sub-command "?"; the
+// last entry only with debugging on.
+void listSubCommands(const EditorRun& run, ChRef err);
+
 // The sub-commands that change, show or partly write the array in memory.
 // Each receives the array's header-table entry mem.MEMENT.
 //   m   modifies the data only (sizes, type and table unchanged); it works

@@ -1,22 +1,18 @@
 // The editor's main program: the run start, the old and new files, the
-// header table and work arrays, the command loop, and the three ways a run
-// ends (exit, quit, error).
+// header table and work arrays, the command loop and the error end (exit and
+// quit, the ends the user chooses, are rows of the command table).
 #include "editor/talvek.h"
 
 #include <algorithm>
 #include <new>
-#include <string>
 
 #include "editor/commands.h"
 #include "editor/listings.h"
 #include "editor/optionmenu.h"
-#include "editor/transfer.h"
-#include "hafile/closefile.h"
 #include "hafile/creation.h"
 #include "hafile/headers.h"
 #include "hafile/history.h"
 #include "hafile/layout.h"
-#include "platform/units.h"
 #include "runctl/constants.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
@@ -24,7 +20,6 @@
 #include "runctl/fileops.h"
 #include "runctl/formatter.h"
 #include "runctl/lineinput.h"
-#include "runctl/logfile.h"
 #include "runctl/runend.h"
 #include "runctl/runstart.h"
 #include "runctl/runstate.h"
@@ -122,14 +117,6 @@ void allocateArrays(EditorRun& run, ChRef err) {
     if (!ok) raise(err, "Error allocating arrays - intar etc", "TALVEK");
 }
 
-// A warning does not stop the run; the last one goes to the end of the run.
-void setAsideWarning(ChRef err, ErrText& warning) {
-    if (isWarn(err)) {
-        warning = err;
-        err = " ";
-    }
-}
-
 }  // namespace
 
 void startEditor(EditorRun& run, ChRef err) {
@@ -186,7 +173,7 @@ void commandLoop(EditorRun& run, ChRef err) {
     bool showList = true;
     while (true) {
         if (showList) {
-            TVLCOM(NCOMMANDS, lists.codes.view(), lists.meanings.view(), false, "Command    ", err);
+            listCommands(err);
             if (passOn(err, "TALVEK")) return;
             showList = false;
         }
@@ -209,134 +196,12 @@ void commandLoop(EditorRun& run, ChRef err) {
         const Command& c = table[pos - 1];
         if (!c.task) continue;
         c.task(run, c.code, err);
-        setAsideWarning(err, run.lastWarning);
+        run.setAsideWarning(err);
         // Exit and quit are steps of this routine and have written its trace
         // line already.
-        const bool ownStep = c.task == exitSequence || c.task == quitSequence;
-        if (ownStep ? isErr(err) : passOn(err, "TALVEK")) return;
-        if (c.code.sv() == "mw  " || c.code.sv() == "aw  ") showList = true;
+        if (c.after == AfterTask::EndsRun ? isErr(err) : passOn(err, "TALVEK")) return;
+        if (c.after == AfterTask::ShowList) showList = true;
     }
-}
-
-void TVQ(bool& quit, ChRef err) {
-    bool recov = true;
-    QVREC(recov, err);
-    if (passOn(err, "TVQ")) return;
-    if (!recov) {
-        quit = true;
-        QVTO("\\n (QUITTING)", err);
-        passOn(err, "TVQ");
-        return;
-    }
-    QVTO1("\\n *** WARNING.  If you QUIT, all of the changes\\n%s", "                you have made will be lost.", 0,
-          err);
-    if (!isErr(err)) QVTO("\\n Do you still want to QUIT?  [Y/n]", err);
-    if (passOn(err, "TVQ")) return;
-    Chars<1> answer;
-    ANSCK(answer, " yn", err);
-    if (passOn(err, "TVQ")) return;
-    quit = answer[0] != 'n';
-    QVTO(quit ? ChView("\\n (QUITTING)") : ChView("\\n (NOT quitting)"), err);
-    passOn(err, "TVQ");
-}
-
-namespace {
-
-// Appends a line to the history buffer (the caller has checked the room).
-void addHistoryLine(EditorRun& run, ChView line) {
-    run.history[run.historyCount] = line;
-    ++run.historyCount;
-}
-
-// The lines that say how the new file was made, or the lost-history marker
-// when they do not fit.
-void creationLines(EditorRun& run, ChRef err) {
-    if (run.OLDOPN) {
-        if (run.historyCount + 4 <= MMHIST) {
-            std::string name;
-            plat::inquireName(run.OLDUN, name);
-            addHistoryLine(run, "  ");
-            addHistoryLine(run, " The present file was created by running TALVEK");
-            addHistoryLine(run, " The file modified was:");
-            addHistoryLine(run, ChView("'" + name + "'"));
-            return;
-        }
-    } else if (run.historyCount + 3 <= MMHIST) {
-        addHistoryLine(run, "  ");
-        addHistoryLine(run, " The present file was created by running TALVEK");
-        addHistoryLine(run, " It was not based on an old file.");
-        return;
-    }
-    HSLOST(MMHIST, run.history.list(), run.historyCount, run.historyCount, err);
-}
-
-void oldHistory(EditorRun& run, ChRef err) {
-    if (run.historyCount + 5 > MMHIST) {
-        HSLOST(MMHIST, run.history.list(), run.historyCount, run.historyCount, err);
-        return;
-    }
-    addHistoryLine(run, "  ");
-    addHistoryLine(run, "++++ History from the old Header Array file ");
-    addHistoryLine(run, "  modified using the program TALVEK");
-    addHistoryLine(run, "  is given below. +++++++++++++++++++++++++");
-    addHistoryLine(run, "  ");
-    bool found = false, read = false;
-    RDHIST(run.OLDUN, MMHIST, run.history.list(), run.historyCount, run.historyCount, found, read, err);
-}
-
-}  // namespace
-
-void exitSequence(EditorRun& run, ChView, ChRef err) {
-    ErrText& warning = run.lastWarning;
-    TVEX(run, err);
-    setAsideWarning(err, warning);
-    if (passOn(err, "TALVEK")) return;
-    TVLH(run.headmod, run.headmod.NHDTAB, MAXDIM, "a", err);
-    if (passOn(err, "TALVEK")) return;
-    Chars<2> result;
-    run.historyCount = 0;
-    USERHS(MMHIST, run.history.list(), 0, run.historyCount, result, err);
-    setAsideWarning(err, warning);
-    if (passOn(err, "TALVEK")) return;
-    const ChView code = result.view();
-    if (code.sv() != "nh") {
-        creationLines(run, err);
-        setAsideWarning(err, warning);
-        if (passOn(err, "TALVEK")) return;
-    }
-    if (code.sv() == "ao" || code.sv() == "jo") {
-        if (run.OLDOPN) oldHistory(run, err);
-    } else if (code.sv() != "io" && code.sv() != "nh") {
-        raiseInternal(err, "E-Unexpected RESULT", "TALVEK");
-        return;
-    }
-    setAsideWarning(err, warning);
-    if (passOn(err, "TALVEK")) return;
-    if (code.sv() != "nh") {
-        WRHIST(run.NEWUN, MMHIST, run.history.view(), run.historyCount, err);
-        if (passOn(err, "TALVEK")) return;
-    }
-    QVIEFN(0, run.NEWUN, "New Header Array file is", err);
-    if (passOn(err, "TALVEK")) return;
-    QVFNRP("Output HA file", run.NEWUN, err);
-    if (passOn(err, "TALVEK")) return;
-    CLNWHF(run.NEWUN, "keep", err);
-    run.NEWOPN = false;
-    if (passOn(err, "TALVEK")) return;
-    QVENDR(warning);
-}
-
-void quitSequence(EditorRun& run, ChView, ChRef err) {
-    bool quit = false;
-    TVQ(quit, err);
-    if (passOn(err, "TALVEK")) return;
-    if (!quit) return;
-    QVIEFN(0, run.NEWUN, "Deleted new Header Array file", err);
-    if (passOn(err, "TALVEK")) return;
-    CLNWHF(run.NEWUN, "delete", err);
-    run.NEWOPN = false;
-    if (passOn(err, "TALVEK")) return;
-    QVENDR(run.lastWarning);
 }
 
 void errorEnd(EditorRun& run, ChView err) {

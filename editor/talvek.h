@@ -19,15 +19,6 @@ void startEditor(EditorRun& run, ChRef err);
 // The command loop; returns only with an error text.
 void commandLoop(EditorRun& run, ChRef err);
 
-// The quit confirmation: quit is true to leave without saving.
-void TVQ(bool& quit, ChRef err);
-
-// The exit sequence of "ex" and the quit sequence of "q": they end the run
-// themselves on success and return only with an error (or, for q, when the
-// user does not quit).
-void exitSequence(EditorRun& run, ChView code, ChRef err);
-void quitSequence(EditorRun& run, ChView code, ChRef err);
-
 // The error end: the new file deleted, the old one closed, the run ended.
 [[noreturn]] void errorEnd(EditorRun& run, ChView err);
 
