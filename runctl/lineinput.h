@@ -15,6 +15,8 @@ void QVINC2(int unit, ChRef line, int& done, ChRef err);
 void QVINCS(ChRef line, ChRef err);
 // line := the user's response after a pause message the caller has written.
 void QVPAUS(ChRef line, ChRef err);
+// Reads a one-character answer until it is one of `allowed` (either case,
+// returned in the case listed); in non-recovery mode a bad one is an error.
 // allowed: each character is one permitted answer.
 void ANSCK(ChRef answer, ChView allowed, ChRef err);
 // Reads a file name: name := the answer, length := its leading legal
