@@ -75,10 +75,11 @@ void XW2R2B(int unit, int d1, int d2, std::span<const float> matrix, int sr, int
 // --- data records: readers (file positioned after the description record) ----
 // `code` is the code every record must carry; `codeBuffer` (of the same
 // declared length) receives each record's code.  nrows and ncols are set from
-// the first record.  After the first record, records laid out as the
-// writer's plan gives are taken in large transfers that compare only their
-// framing and record heads (ExpectedRecords in matrix.cpp): a new check of the
-// data records must be made there too.
+// the first record.
+// After the first record, records laid out as the writer's plan gives are
+// taken in large transfers that compare only their framing and record heads
+// (ExpectedRecords in matrix.cpp): a new check of the data records must be
+// made there too.
 // XR2I1B reads an integer matrix into the vector from `start` on.
 void XR2I1B(int unit, int dim, std::span<int> vector, int start, int& nrows, int& ncols, ChView code,
             ChRef codeBuffer, ChRef err);
