@@ -398,6 +398,10 @@ private:
 // records).  Such blocks lie inside the sizes, cover each value once and
 // pass every check of the record reader; their framing is compared byte
 // for byte, and the first block that differs is left to the record reader.
+// This path looks at nothing but the framing and the record heads: the values
+// go into the caller's memory unseen.  A new check of a block that heads
+// equal to the plan's do not already settle (of its values, say) must be made
+// here as well as in readRecords, or every block after the first escapes it.
 class ExpectedBlocks {
 public:
     ExpectedBlocks(ChView code, const Index7& sizes, const Index7& lo, const Index7& hi, const Layout& l,

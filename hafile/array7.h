@@ -65,6 +65,10 @@ void WR7RM(int unit, ChView access, ChView code, int recno, std::span<const int,
 // Reads the data records of one array into `vector` (dim usable values) from
 // position `start`; `sizes` receives the array's sizes.  Every record must
 // carry `code`.
+// After the first block, blocks laid out as the writer's plan gives are taken
+// in large transfers that compare only their framing and record heads
+// (ExpectedBlocks in array7.cpp): a new check of the data records must be
+// made there too.  The same holds for RD7RM.
 void RD7RB1(int unit, ChView code, int dim, std::span<float> vector, int start, std::span<int, 7> sizes,
             ChRef err);
 

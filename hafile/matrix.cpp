@@ -350,6 +350,11 @@ struct Target {
 // the record before.  Such records pass every check of the record reader by
 // construction, and their framing is compared byte for byte; the first that
 // differs is left to the record reader.
+// This path looks at nothing but the framing and the record heads: the values
+// go into the caller's array unseen.  A new check of a data record that a head
+// equal to the plan's does not already settle (of its values, say) must be
+// made here as well as in readRecords, or every record after the first
+// escapes it.
 template <class T>
 class ExpectedRecords {
 public:

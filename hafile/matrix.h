@@ -29,14 +29,21 @@
 namespace zv {
 
 // --- whole arrays: writers ---------------------------------------------------
+// Writes the header, description and data records of the integer matrix held
+// in the vector from `start` on, and echoes the report line.
 void PUTIV(int unit, ChView header, std::span<const int> vector, int dim, int start, int nrows, int ncols,
            ChView longName, ChRef err);
+// PUTIV for a real matrix ("2R").
 void PUTRV(int unit, ChView header, std::span<const float> vector, int dim, int start, int nrows, int ncols,
            ChView longName, ChRef err);
+// Writes the nrows x ncols integer sub-matrix whose first element is (sr, sc)
+// of the declared d1 x d2 array, as PUTIV.
 void PUTIS(int unit, ChView header, std::span<const int> matrix, int d1, int d2, int sr, int sc, int nrows,
            int ncols, ChView longName, ChRef err);
+// PUTIS for a real matrix ("2R").
 void PUTRS(int unit, ChView header, std::span<const float> matrix, int d1, int d2, int sr, int sc, int nrows,
            int ncols, ChView longName, ChRef err);
+// PUTIS with sr = sc = 1: the matrix from the start of the declared array.
 void PUTIM(int unit, ChView header, std::span<const int> matrix, int d1, int d2, int nrows, int ncols,
            ChView longName, ChRef err);
 
@@ -45,16 +52,23 @@ void PUTIM(int unit, ChView header, std::span<const int> matrix, int d1, int d2,
 // its sizes and its long name (70 characters).
 void GETIVN(int unit, ChView header, std::span<int> vector, int dim, int start, int& nrows, int& ncols,
             ChRef longName, ChRef err);
+// GETIVN for a real matrix ("2R").
 void GETRVN(int unit, ChView header, std::span<float> vector, int dim, int start, int& nrows, int& ncols,
             ChRef longName, ChRef err);
 
 // --- data records: writers (file positioned after the description record) ----
+// Writes the data records of the integer matrix held in the vector from
+// `start` on, `mmrecl` - 9 values a record at most, `code` heading each.
 void XW1I2B(int unit, int dim, std::span<const int> vector, int start, int nrows, int ncols, int mmrecl,
             ChView code, ChRef err);
+// XW1I2B for reals.
 void XW1R2B(int unit, int dim, std::span<const float> vector, int start, int nrows, int ncols, int mmrecl,
             ChView code, ChRef err);
+// Writes the data records of the sub-matrix from (sr, sc) of a declared
+// d1 x d2 integer array, as XW1I2B.
 void XW2I2B(int unit, int d1, int d2, std::span<const int> matrix, int sr, int sc, int nrows, int ncols,
             int mmrecl, ChView code, ChRef err);
+// XW2I2B for reals.
 void XW2R2B(int unit, int d1, int d2, std::span<const float> matrix, int sr, int sc, int nrows, int ncols,
             int mmrecl, ChView code, ChRef err);
 
@@ -62,10 +76,17 @@ void XW2R2B(int unit, int d1, int d2, std::span<const float> matrix, int sr, int
 // `code` is the code every record must carry; `codeBuffer` (of the same
 // declared length) receives each record's code.  nrows and ncols are set from
 // the first record.
+// After the first record, records laid out as the writer's plan gives are
+// taken in large transfers that compare only their framing and record heads
+// (ExpectedRecords in matrix.cpp): a new check of the data records must be
+// made there too.
+// XR2I1B reads an integer matrix into the vector from `start` on.
 void XR2I1B(int unit, int dim, std::span<int> vector, int start, int& nrows, int& ncols, ChView code,
             ChRef codeBuffer, ChRef err);
+// XR2I1B for reals.
 void XR2R1B(int unit, int dim, std::span<float> vector, int start, int& nrows, int& ncols, ChView code,
             ChRef codeBuffer, ChRef err);
+// Reads a real matrix into the declared d1 x d2 array from (sr, sc) on.
 void XR2R2B(int unit, int d1, int d2, std::span<float> matrix, int sr, int sc, int& nrows, int& ncols,
             ChView code, ChRef codeBuffer, ChRef err);
 

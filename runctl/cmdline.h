@@ -22,7 +22,11 @@ struct CommandLineBlock {
 // The run's command-line block.
 CommandLineBlock& QVCLOP();
 
+// text := the command line's arguments as one text, leading blanks removed.
 void QVGTCL(ChRef text, ChRef err);
+// Reads the keys -log, -lon, -sti, -cmf and the file name after each into
+// the flags and names; bad words, repeats and bad mixes are errors, and
+// -cmf is refused by this system's programs.  Once, at the run start.
 void QVPCML(ChView program, bool& logGiven, bool& lonGiven, ChRef logName, bool& stiGiven, ChRef stiName,
             bool& cmfGiven, ChRef cmfName, ChRef err);
 

@@ -23,6 +23,22 @@ inline constexpr ChView NONRECOVERY_INPUT_ERROR = "E-Unexpected input in non-rec
 inline bool isErr(ChView err) noexcept { return err.size() > 0 && err[0] == 'E'; }
 inline bool isWarn(ChView err) noexcept { return err.size() > 0 && err[0] == 'W'; }
 
+// Three ways to stop at an error, each right in its own place:
+// - `if (passOn(err, "NAME")) return;` after a call in a routine that has a
+//   name of its own in the trace.  The rule: one trace line per routine on
+//   the way back.
+// - a bare `if (isErr(err)) return;` inside a step helper of a routine (a
+//   file-local function, a method of its step class, a shared helper given
+//   the routine's name), or in the routine right after such a helper: a
+//   helper has no name in the trace.  The routine is named once, by the
+//   helper that traced under its name or by the routine itself; a passOn on
+//   top would name it twice.
+// - `if (!isErr(err)) NEXT(..., err);` chains: a run of calls, usually the
+//   lines of one message or a row of checks, that must stop at the first
+//   error, closed by one passOn (or PERETM) for the lot.  Also for a step
+//   that must leave an error already pending in place:
+//   `if (!isErr(err)) raise(...)`.
+//
 // After a call: when `err` holds an error, writes the trace line naming
 // `routine` (PERET) and returns true, so that callers can write
 //     SOMECALL(..., err);

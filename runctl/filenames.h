@@ -6,8 +6,14 @@
 
 namespace zv {
 
+// The length of the leading run of legal file-name characters of `name`
+// within maxlen (0 when the first is not legal); never sets err.
 int FNLEGL(ChView name, int maxlen, ChRef err);
+// suffix := the 4-character suffix of a lower-case code word ("log" gives
+// ".log"), length := 4; an unknown word is an error.
 void QVSUF(ChView code, ChRef suffix, int& length, ChRef err);
+// name := a file name that does not exist yet, the stem "qvxxx" numbered,
+// with `suffix` after it.
 void QVTMPN(ChView suffix, ChRef name, ChRef err);
 
 }  // namespace zv

@@ -17,13 +17,25 @@ namespace zv {
 
 // status: "old", "wro", "new" or "nwk"; type: "header", "formatted",
 // "unformatted" or "print" (any case, exact length).
+// Asks for a file name and opens it (OPSFL with every option off); name
+// receives the name opened.
 void OPFILE(int unit, ChView status, ChView type, ChRef name, bool& opened, ChRef err);
+// Opens the file of the full `name` (cut at its first illegal character)
+// through OPSFPN without a record length; no error when it fails to open.
 void OPFLPN(int unit, ChView name, ChView status, ChView type, bool& opened, ChRef err);
+// The file-name dialogue: the name given or asked for (with `suffix` added,
+// `defaultName` offered for an empty line), retried on request, then opened
+// by OPSFPN; name/nameLength receive it.  An essential file, or a file in
+// non-recovery mode, that does not open is an error.
 void OPSFL(int unit, bool nameGiven, ChView givenName, ChView status, ChView type, bool useSuffix, ChView suffix,
            bool offerDefault, ChView defaultName, int reclAsked, int& reclUsed, ChRef name, int& nameLength,
            bool essential, bool& opened, ChRef err);
+// Opens `name` by status and type, echoes the opening and, for "old", reads
+// and shows the creation information; unreadable information leaves the
+// unit connected but opened false, with a "W" text.
 void OPSFPN(int unit, ChView name, ChView status, ChView type, int reclAsked, int& reclUsed, bool& opened,
             ChRef err);
+// Asks whether to try another file name; an error in non-recovery mode.
 void QVDFNM(bool& again, ChRef err);
 
 // Reads the creation information of the existing file just opened on the

@@ -7,20 +7,37 @@
 
 namespace zv {
 
+// Opens `name` (up to its first illegal character) on `unit` by status
+// (old, wro, new, nwk) and form; a formatted file asked with reclAsked >= 1
+// gets reclUsed in 80..mxrecl and the unit's width tag.  A failed open sets
+// no error: opened stays false after the IOSTAT lines.
 void OPSEQ(int unit, ChView name, ChView status, ChView form, int reclAsked, int& reclUsed, bool& opened,
            ChRef err);
+// OPSEQ, with `quiet` suppressing the report of a failed open.  "new" and
+// "nwk" delete an existing file first, unless another unit holds it.
 void OPSEQN(int unit, ChView name, ChView status, ChView form, int reclAsked, int& reclUsed, bool& opened,
             bool quiet, ChRef err);
+// Writes out, rewinds and closes `unit` ("keep" or "delete"); with an error
+// already pending or at the end of run it still closes and adds no trace.
 void CLSEQ(int unit, ChView status, ChRef err);
+// Closes `unit` with lower-case "keep" or "delete".  With an error pending
+// a failure goes unreported and a bad status closes with keep.
 void CLFILE(int unit, ChView status, ChRef err);
 // Closes (keep) a unit on the way out of `routine`: a failed close is
 // reported in full; its error becomes err, traced to `routine`, only when err
 // holds no error already.
 void closeKeepingError(int unit, ChView routine, ChRef err);
+// Rewinds `unit`; a failure is reported only when no error is pending.
 void QVREW(int unit, ChRef err);
+// Steps `unit` back over `count` records (none for count <= 0).
 void QVBSP(int unit, int count, ChRef err);
+// Positions `unit` after its last record, so the next write appends; type
+// "header", "formatted" or "unformatted"; done says it worked.
 void ENDSEQ(int unit, ChView type, bool& done, ChRef err);
+// Reports a failed write to `unit` of IOSTAT `iostat`: "E-WRITE ERROR",
+// without a trace line (the caller writes it).
 void QVWERR(int unit, int iostat, ChRef err);
+// Shows the I/O library's own text for `iostat`, if it has one.
 void QVIOSM(int iostat);
 
 // Writes out the data still held for the unit's file, so that a close

@@ -11,10 +11,16 @@ namespace zv {
 // unit 0: the dialogue source (stored-input file or terminal); otherwise an
 // open text file.  done is 1 when a line was delivered, 0 when none was.
 void QVINC2(int unit, ChRef line, int& done, ChRef err);
+// line := the next answer from the dialogue source, without its comment.
 void QVINCS(ChRef line, ChRef err);
+// line := the user's response after a pause message the caller has written.
 void QVPAUS(ChRef line, ChRef err);
+// Reads a one-character answer until it is one of `allowed` (either case,
+// returned in the case listed); in non-recovery mode a bad one is an error.
 // allowed: each character is one permitted answer.
 void ANSCK(ChRef answer, ChView allowed, ChRef err);
+// Reads a file name: name := the answer, length := its leading legal
+// file-name characters within maxlen.
 void LFNAM(ChRef name, int& length, int maxlen, ChRef err);
 // Strips a comment in place; length receives the length that remains.
 void QVCMNT(ChRef line, int& length, ChRef err);

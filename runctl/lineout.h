@@ -9,8 +9,14 @@
 
 namespace zv {
 
+// Writes one line: act "t" terminal (screen and/or log by the log state),
+// "f" the file on `unit`, "b" both, "u" `unit` or the terminal when 0; space
+// "x" puts one blank first, "a" nothing.  Longer than the width tag: error.
 void QVTOW(ChView act, int unit, ChView space, ChView line, ChRef err);
+// QVTOW without checks or errors ("b" writes nothing): for output that must
+// not fail, such as trace lines, the banner and the end of run.
 void QVTOL(ChView act, int unit, ChView space, ChView line);
+// Two blank lines on the terminal before an answer is read.
 void qvcpmt(ChRef err);
 
 }  // namespace zv

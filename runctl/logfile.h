@@ -9,9 +9,16 @@
 
 namespace zv {
 
+// Opens the temporary log on a new unit, logs to screen and log from now on
+// and writes the log heading with `programLine`; once, at the run start.
 void QVTLOG(ChView programLine, ChRef err);
+// Copies the temporary log into the permanent log open on `unit` and
+// deletes the temporary file.
 void QVPLOG(int unit, ChRef err);
+// With a report file open: writes its "Log file" and "Release" lines.
 void QVLFRP(ChRef err);
+// With a report file open: writes "label = <name of the file on unit>"
+// there; with an error pending or at the end of run a failure stops nothing.
 void QVFNRP(ChView label, int unit, ChRef err);
 // Writes a label and the name of the file open on `unit`, to the terminal
 // (outUnit 0) or into the file on outUnit.

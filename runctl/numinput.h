@@ -26,6 +26,7 @@ namespace zv {
 // that would reach outside it is an internal error and stores nothing.
 void QVINI2(int unit, ChView style, int dim, std::span<int> array, int start, int n, int stride, int& done,
             ChRef err);
+// QVINI2 for reals.
 void QVINRA(int unit, ChView style, int dim, std::span<float> array, int start, int n, int stride, int& done,
             ChRef err);
 
@@ -34,6 +35,7 @@ void QVINIA(int dim, std::span<int> array, int start, int n, int stride, ChRef e
 // One integer / one real from the dialogue source; value is set only on
 // success.
 void QVINNT(int& value, ChRef err);
+// One real from the dialogue source (QVINRA with unit 0, style "qv").
 void QVINRL(float& value, ChRef err);
 // One integer, asked for until it lies within low to high.
 void QVBET(int low, int high, int& value, ChRef err);

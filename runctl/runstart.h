@@ -8,6 +8,7 @@ namespace zv {
 // banner: the program line (70 characters); program: "TALVEK", "QUIBEL";
 // menu: show the shared options menu at run start.
 void QVSTRT(ChView banner, bool menu, ChView program, ChRef err);
+// Writes the identification lines: the program line and the release line.
 void ECHPRV(ChView banner, ChRef err);
 
 // The first steps of the run start: the error text blanked, the run-control

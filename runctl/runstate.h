@@ -9,36 +9,72 @@
 namespace zv {
 
 // Two-valued setters.
+// Recovery mode (position 1): r ask again after a bad answer, n stop.
 void QVSREC(bool on);  // 1: r / n
+// Pauses in long displays (position 3): c pause, n none.
 void QVSSCN(bool on);  // 3: c / n
+// Prompt form (position 5): f full, b brief.
 void QVSFPR(bool on);  // 5: f / b
+// Command-file flag (position 7).
 void QVSCMD(bool on);  // 7: y / n
+// Echo of file openings (position 15).
 void QVSEFO(bool on);  // 15: y / n
+// Echo of the creation information of files opened (position 17).
 void QVSECI(bool on);  // 17: y / n
+// End of run reached (position 21); set first by the end of run.
 void QVSEND(bool on);  // 21: y / n
 
+// Program character (position 2) := the first character of c; "T" means
+// the program keeps an Information file.
 void QVSPCH(ChView c);
+// Program name (positions 31-38) := the first 8 characters in upper case.
 void QVSPRN(ChView name, ChRef err);
+// Stored input (position 9): "n" none, "u" take answers from `unit`, "a" read
+// `unit` and add answers after its end; any other state is an internal error.
 void QVSSTI(ChView state, int unit, ChRef err);
+// Answers stored on `unit` (position 11 and its cell); off keeps the unit.
 void QVSSIF(bool on, int unit);
+// Echo of arrays read and written (position 13): "on", "off" or "local".
 void QVSEHA(ChView action, ChRef err);
+// Log state (position 19): off = screen only; on = `unit` through channel
+// "l" (log only) or "b" (screen and log); another channel is an internal error.
 void QVSLOG(bool on, int unit, ChView channel, ChRef err);
+// Report file open on `unit` (position 23 and its cell); off keeps the unit.
 void QVSRPT(bool on, int unit);
+// Warning count of the run: "st" sets it to value, "in" adds value, "hm"
+// returns it in value; any other action does nothing.
 void QVWCNT(ChView action, int& value);
 
 // Readers.
+// Recovery mode?  A bad position is reset to non-recovery and reported
+// unless an error is already pending.
 void QVREC(bool& result, ChRef err);
+// Pauses in long displays?  A bad position is reported, no banner.
 void QVSCON(bool& result, ChRef err);
+// Full prompts (true) or brief?  A bad position is reported, no banner.
 void QVFPRT(bool& result, ChRef err);
+// Command-file flag.  A bad position is an internal error.
 void QVCMDF(bool& result, ChRef err);
+// Echo file openings?  A bad position is an internal error.
 void QVEFO(bool& result, ChRef err);
+// Echo the creation information of files opened?  A bad position is an
+// internal error.
 void QVECI(bool& result, ChRef err);
+// Stored-input state ("n", "u", "a") and, for "u" or "a", its unit.  A bad
+// position is reset to "n" and reported (internal) unless an error is pending.
 void QVSTI(ChRef state, int& unit, ChRef err);
+// Answers being stored, and on which unit; a bad position as QVSTI.
 void QVSIF(bool& on, int& unit, ChRef err);
+// Log state ("n", "l", "b") and, for "l" or "b", the log unit; a bad
+// position as QVSTI.
 void QVLOG(ChRef state, int& unit, ChRef err);
+// Report file open, and on which unit; a bad position as QVSTI.
 void QVRPT(bool& open, int& unit, ChRef err);
+// Echo of arrays: "on", "off" or "local".  A bad position is an internal error.
 void QVEHA(ChRef echo, ChRef err);
+// Has the end of run begun?  False before the run start.
 void QVEND(bool& reached);
+// The program character (position 2).
 void QVPCH(ChRef c);
 
 namespace runstate {

@@ -7,6 +7,9 @@
 
 namespace zv {
 
+// The unit pool: "begin" frees all units; "new" hands out a free unit (tag
+// "w80 "); "end" frees `unit`; "w?" returns its width tag in `action`, "wN"
+// sets it.  A unit not in the pool is an error; other words do nothing.
 void QVUNIT(ChRef action, int& unit, ChRef err);
 // Convenience for a read-only action word ("new", "end", "begin", "w132").
 void QVUNIT(ChView action, int& unit, ChRef err);
