@@ -22,12 +22,6 @@
 //                             arrays) and gams.har (arrays that share sets,
 //                             all zeros, a fixed element, a long coefficient
 //                             name and long name)
-//   zv_hamake --set-size FILE HEADER K VALUE  damages a file in place: size
-//                             K (1 to 7) of the description record of the
-//                             array HEADER becomes VALUE, its data records
-//                             left as they are (files whose word disagrees
-//                             with their records, made from readable text
-//                             with zv_habuild first)
 //   zv_hamake --strings FILE  character arrays at the edges of the editor's
 //                             work arrays: strings of length 1 ("FLAG") and
 //                             of 201 characters ("LONG"), and a real matrix
@@ -363,42 +357,7 @@ void make(const std::string& name, Content c, ChRef err) {
 
 }  // namespace
 
-// The offset in the file of size k of the description record of `header`,
-// or 0 when the file has no such array.
-std::uint64_t sizeOffset(const std::string& name, const std::string& header, int k) {
-    plat::RecordFile f;
-    if (f.open(name, plat::Access::Read) != 0) return 0;
-    std::uint64_t at = 0;
-    bool next = false;  // the record to come is the array's description
-    while (at == 0 && f.beginRead() == 0) {
-        const std::uint64_t data = f.tell();
-        std::string head(std::min<std::uint64_t>(f.remaining(), 4), ' ');
-        if (f.get(head.data(), head.size()) != 0) break;
-        if (next && f.remaining() + head.size() >= 84 + 4 * std::uint64_t(k)) at = data + 80 + 4 * std::uint64_t(k);
-        next = head == header;
-        if (f.endRead() != 0) break;
-    }
-    f.close(false);
-    return at;
-}
-
-int setSize(const std::string& name, const std::string& header, int k, int value) {
-    const std::uint64_t at = k >= 1 && k <= 7 ? sizeOffset(name, header, k) : 0;
-    std::fstream f(name, std::ios::binary | std::ios::in | std::ios::out);
-    if (at == 0 || !f) {
-        std::fprintf(stderr, "zv_hamake: no size %d of an array '%s' on %s\n", k, header.c_str(), name.c_str());
-        return 1;
-    }
-    const auto v = static_cast<std::uint32_t>(value);
-    const char bytes[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
-    f.seekp(std::streamoff(at));
-    f.write(bytes, 4);
-    return f ? 0 : 1;
-}
-
 int main(int argc, char** argv) {
-    if (argc == 6 && std::string(argv[1]) == "--set-size")
-        return setSize(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
     plat::setArguments(argc, argv);
     zv::installHafileHooks();
     plat::setClock([] { return plat::LocalTime{1998, 7, 9, 14, 5, 3}; });
@@ -435,7 +394,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: zv_hamake FILE | zv_hamake --corpus DIR | zv_hamake --strings FILE | zv_hamake --viewer "
                      "FILE | zv_hamake --viewer-sets FILE | zv_hamake --long-strings FILE | zv_hamake --print-files "
-                     "DIR | zv_hamake --set-size FILE HEADER K VALUE\n");
+                     "DIR\n");
         return 2;
     }
     QVENDR(err);
