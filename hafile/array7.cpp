@@ -693,6 +693,112 @@ ChView wrongType(ChView t) {
     return "\\n Unexpected data type and storage method";
 }
 
+// The description of the real array `header`: a "2R" matrix taken as an
+// array of 7 dimensions, the last five of size 1.
+bool realArrayDescription(int unit, ChView header, ha::ArrayDescription& desc, ChRef longName, bool& matrix,
+                          ChView routine, ChRef err) {
+    if (!ha::findArrayDescription(unit, header, desc, longName, routine, err)) return false;
+    const Chars<2>& type = desc.dataType;
+    matrix = type.sv() == "2R";
+    if (matrix) {
+        if (desc.ndim != 2) {
+            raiseInternal(err, "E-Expected NSUM=2", routine);
+            return false;
+        }
+        std::fill(desc.sizes.begin() + 2, desc.sizes.end(), 1);
+        desc.ndim = MAXDIM;
+    }
+    if (!(matrix || type.sv() == "RL" || type.sv() == "RE") || desc.storage.sv() != "FULL") {
+        QVTO(wrongType(type), err);
+        if (!isErr(err)) QVTO1("  at header '%s'.", header, 0, err);
+        if (passOn(err, routine)) return false;
+        raise(err, "E-Unexpected data type and storage method", routine);
+        return false;
+    }
+    if (desc.ndim != MAXDIM) {
+        raiseInternal(err, "E-Not implemented", routine);
+        return false;
+    }
+    return true;
+}
+
+// The file's sizes must be the expected ones up to dimensions of size 1;
+// `exact` when they are the same dimension by dimension.
+bool shapesAgree(ChView header, std::span<const int, 7> expect, const std::array<int, MAXDIM>& fs, bool& exact,
+                 ChView routine, ChRef err) {
+    bool agree = false;
+    exact = false;
+    int ndim = MAXDIM;
+    QVCHMD(expect, ndim, fs, agree, exact, err);
+    if (passOn(err, routine)) return false;
+    // Dimensions of size 0 do not take part in the comparison of the shapes,
+    // but the amounts of data must still be the same.
+    if (agree && !exact) {
+        const bool sound = std::all_of(fs.begin(), fs.end(), [](int v) { return v >= 0; }) &&
+                           std::all_of(expect.begin(), expect.end(), [](int v) { return v >= 0; });
+        agree = sound && productUpTo(fs, MAXDIM, INT64_MAX / 2) == productUpTo(expect, MAXDIM, INT64_MAX / 2);
+    }
+    if (agree) return true;
+    QVTO1(" Amount of data at header '%s' is not as expected.", header, 0, err);
+    if (passOn(err, routine)) return false;
+    raise(err, "E-Unexpected amount of data", routine);
+    return false;
+}
+
+// The declared array must hold the expected shape from the start positions.
+bool roomForExpected(ChView header, std::span<const float> array, std::span<const int, 7> d,
+                     std::span<const int, 7> s, std::span<const int, 7> expect, ChView routine, ChRef err) {
+    for (std::size_t k = 0; k < MAXDIM; ++k) {
+        if (ha::failLE(1, s[k], "E 1 110", routine, err)) return false;
+        if (ha::failLE(0, expect[k], "E 1 120", routine, err)) return false;
+    }
+    for (std::size_t k = 0; k < MAXDIM; ++k) {
+        if (int64_t{s[k]} - 1 + expect[k] > d[k]) {
+            QVTO1("\\n  ** Unable to read array with header '%s'.", header, 0, err);
+            if (!isErr(err)) QVTO1(" because insufficient memory has been allocated %s", "to read this array.", 0, err);
+            if (passOn(err, routine)) return false;
+            raise(err, "E-INSUFFICIENT MEMORY TO READ DATA", routine);
+            return false;
+        }
+    }
+    const auto room = static_cast<int64_t>(std::min<std::size_t>(array.size(), INT64_MAX / 2));
+    if (productUpTo(d, MAXDIM, room) > room) {
+        raiseInternal(err, SHORT_ARRAY, routine);
+        return false;
+    }
+    return true;
+}
+
+// The work vector must hold the expected shape from `dwstart`.
+bool workVectorFits(std::span<const float> dwork, int dwsize, int dwstart, std::span<const int, 7> expect,
+                    ChView routine, ChRef err) {
+    if (ha::failLE(1, dwstart, "E 1 130", routine, err)) return false;
+    if (dwsize > 0 && static_cast<std::size_t>(dwsize) > dwork.size()) {
+        raiseInternal(err, SHORT_ARRAY, routine);
+        return false;
+    }
+    const int64_t workRoom = std::max<int64_t>(0, int64_t{dwsize} - dwstart + 1);
+    if (productUpTo(expect, MAXDIM, workRoom) <= workRoom) return true;
+    QVTO("\\n Must increase dimension of WORK array.", err);
+    if (passOn(err, routine)) return false;
+    raise(err, "E-DWORK too small", routine);
+    return false;
+}
+
+// The values in the order read from the work vector, placed in the
+// expected shape.
+void placeFromWork(std::span<const float> dwork, int dwstart, std::span<float> array, std::span<const int, 7> d,
+                   std::span<const int, 7> s, std::span<const int, 7> expect) {
+    const float* from = dwork.data() + (dwstart - 1);
+    Index7 lo{}, hi{};
+    for (std::size_t k = 0; k < MAXDIM; ++k) lo[k] = 1, hi[k] = expect[k];
+    forEachRun(declaredLayout(d, s), lo, hi, [&](int64_t off, int64_t count) {
+        std::memcpy(array.data() + off, from, sizeof(float) * static_cast<std::size_t>(count));
+        from += count;
+        return 0;
+    });
+}
+
 }  // namespace
 
 // --- writers --------------------------------------------------------------------------
@@ -849,77 +955,24 @@ void FGR7CE(int unit, ChView header, std::span<float> array, std::span<const int
             std::span<float> dwork, int dwstart, ChRef err) {
     const ChView name = "FGR7CE";
     ha::ArrayDescription desc;
-    if (!ha::findArrayDescription(unit, header, desc, longName, name, err)) return;
-    const Chars<2>& type = desc.dataType;
-    const Chars<4>& storage = desc.storage;
-    int ndim = desc.ndim;
+    bool matrix = false;
+    if (!realArrayDescription(unit, header, desc, longName, matrix, name, err)) return;
     std::array<int, MAXDIM>& fs = desc.sizes;
-    const bool matrix = type.sv() == "2R";
-    if (matrix) {
-        if (ndim != 2) {
-            raiseInternal(err, "E-Expected NSUM=2", name);
-            return;
-        }
-        std::fill(fs.begin() + 2, fs.end(), 1);
-        ndim = MAXDIM;
-    }
-    if (!(matrix || type.sv() == "RL" || type.sv() == "RE") || storage.sv() != "FULL") {
-        QVTO(wrongType(type), err);
-        if (!isErr(err)) QVTO1("  at header '%s'.", header, 0, err);
-        if (passOn(err, name)) return;
-        raise(err, "E-Unexpected data type and storage method", name);
-        return;
-    }
-    if (ndim != MAXDIM) {
-        raiseInternal(err, "E-Not implemented", name);
-        return;
-    }
-    bool agree = false;
     bool exact = false;
-    QVCHMD(expect, ndim, fs, agree, exact, err);
-    if (passOn(err, name)) return;
-    // Dimensions of size 0 do not take part in the comparison of the shapes,
-    // but the amounts of data must still be the same.
-    if (agree && !exact) {
-        const bool sound = std::all_of(fs.begin(), fs.end(), [](int v) { return v >= 0; }) &&
-                           std::all_of(expect.begin(), expect.end(), [](int v) { return v >= 0; });
-        agree = sound && productUpTo(fs, MAXDIM, INT64_MAX / 2) == productUpTo(expect, MAXDIM, INT64_MAX / 2);
-    }
-    if (!agree) {
-        QVTO1(" Amount of data at header '%s' is not as expected.", header, 0, err);
-        if (passOn(err, name)) return;
-        raise(err, "E-Unexpected amount of data", name);
-        return;
-    }
+    if (!shapesAgree(header, expect, fs, exact, name, err)) return;
+    // The values go straight into the array when the shapes are the same;
+    // a matrix can land only in the first two dimensions.
     bool direct = exact;
     if (matrix) {
         for (std::size_t k = 2; k < MAXDIM; ++k) direct = direct && s[k] == 1;
     }
-
-    for (std::size_t k = 0; k < MAXDIM; ++k) {
-        if (ha::failLE(1, s[k], "E 1 110", name, err)) return;
-        if (ha::failLE(0, expect[k], "E 1 120", name, err)) return;
-    }
-    for (std::size_t k = 0; k < MAXDIM; ++k) {
-        if (int64_t{s[k]} - 1 + expect[k] > d[k]) {
-            QVTO1("\\n  ** Unable to read array with header '%s'.", header, 0, err);
-            if (!isErr(err)) QVTO1(" because insufficient memory has been allocated %s", "to read this array.", 0, err);
-            if (passOn(err, name)) return;
-            raise(err, "E-INSUFFICIENT MEMORY TO READ DATA", name);
-            return;
-        }
-    }
-    const auto room = static_cast<int64_t>(std::min<std::size_t>(array.size(), INT64_MAX / 2));
-    if (productUpTo(d, MAXDIM, room) > room) {
-        raiseInternal(err, SHORT_ARRAY, name);
-        return;
-    }
+    if (!roomForExpected(header, array, d, s, expect, name, err)) return;
 
     dimflag = false;
     acdim = 0;
     coef.fill();
     elflag = false;
-    if (type.sv() == "RE") {
+    if (desc.dataType.sv() == "RE") {
         int nsets = 0;
         std::array<int, MAXDIM> setsizes{};
         int tpstel = 0;
@@ -928,22 +981,9 @@ void FGR7CE(int unit, ChView header, std::span<float> array, std::span<const int
         if (passOn(err, name)) return;
     }
 
+    if (!direct && !workVectorFits(dwork, dwsize, dwstart, expect, name, err)) return;
     std::array<int, MAXDIM> got;
     got.fill(1);
-    if (!direct) {
-        if (ha::failLE(1, dwstart, "E 1 130", name, err)) return;
-        if (dwsize > 0 && static_cast<std::size_t>(dwsize) > dwork.size()) {
-            raiseInternal(err, SHORT_ARRAY, name);
-            return;
-        }
-        const int64_t workRoom = std::max<int64_t>(0, int64_t{dwsize} - dwstart + 1);
-        if (productUpTo(expect, MAXDIM, workRoom) > workRoom) {
-            QVTO("\\n Must increase dimension of WORK array.", err);
-            if (passOn(err, name)) return;
-            raise(err, "E-DWORK too small", name);
-            return;
-        }
-    }
     Chars<4> codeBuffer;
     if (matrix) {
         if (direct)
@@ -960,17 +1000,7 @@ void FGR7CE(int unit, ChView header, std::span<float> array, std::span<const int
         raiseInternal(err, "E-Size mismatch", name);
         return;
     }
-    if (!direct) {
-        // The values in the order read, placed in the expected shape.
-        const float* from = dwork.data() + (dwstart - 1);
-        Index7 lo{}, hi{};
-        for (std::size_t k = 0; k < MAXDIM; ++k) lo[k] = 1, hi[k] = expect[k];
-        forEachRun(declaredLayout(d, s), lo, hi, [&](int64_t off, int64_t count) {
-            std::memcpy(array.data() + off, from, sizeof(float) * static_cast<std::size_t>(count));
-            from += count;
-            return 0;
-        });
-    }
+    if (!direct) placeFromWork(dwork, dwstart, array, d, s, expect);
     if (echo && !ha::reservedHeader(header)) {
         RPRWHS("r", "r", MAXDIM, fs, true, header, 78, err);
         passOn(err, name);
