@@ -13,6 +13,7 @@
 #include "hafile/layout.h"
 #include "hafile/lookup.h"
 #include "hafile/matrix.h"
+#include "hafile/recordbatch.h"
 #include "hafile/sets.h"
 #include "platform/iostat.h"
 #include "platform/numedit.h"
@@ -428,8 +429,7 @@ public:
         while (prev > 2 && index < plan_.blocks) {
             const int64_t n = std::min({batch, plan_.blocks - index, (prev - 1) / 2});
             build(index, prev, n);
-            std::size_t records = 0;
-            f.readExpected(expected_, records);
+            const std::size_t records = batch_.read(f);
             const auto whole = static_cast<int64_t>(records / 2);
             for (int64_t k = 0; k < whole; ++k) {
                 const std::size_t b = static_cast<std::size_t>(k);
@@ -454,47 +454,32 @@ private:
         return s;
     }
 
+    // Blocks index..index+n-1 of the plan, as the writer puts them.
     void build(int64_t index, int64_t prev, int64_t n) {
         const std::size_t lc = code_.size();
-        const std::size_t boundsBytes = lc + 4 * BOUNDS_INTS;
-        const std::size_t valuesHead = lc + 4;
-        heads_.assign(static_cast<std::size_t>(n) * (boundsBytes + valuesHead), 0);
+        batch_.clear();
         lo_.clear();
         hi_.clear();
         for (int64_t b = index; b < index + n; ++b) {
             Index7 lo{}, hi{};
             plan_.block(b, lo, hi);
-            lo_.push_back(lo);
-            hi_.push_back(hi);
-        }
-        pieces_.clear();
-        std::vector<std::size_t> firstPiece;
-        for (std::size_t k = 0; k < lo_.size(); ++k) {
-            unsigned char* h = heads_.data() + k * (boundsBytes + valuesHead);
-            const int64_t countdown = prev - 1 - 2 * static_cast<int64_t>(k);
+            const int64_t countdown = prev - 1 - 2 * (b - index);
+            unsigned char* h = batch_.addRecord(lc + 4 * BOUNDS_INTS, boundsForm_);
             std::memcpy(h, code_.data(), lc);
             ha::storeInt(h + lc, static_cast<std::int32_t>(countdown));
             for (std::size_t d = 0; d < MAXDIM; ++d) {
-                ha::storeInt(h + lc + 4 + 8 * d, static_cast<std::int32_t>(lo_[k][d]));
-                ha::storeInt(h + lc + 8 + 8 * d, static_cast<std::int32_t>(hi_[k][d]));
+                ha::storeInt(h + lc + 4 + 8 * d, static_cast<std::int32_t>(lo[d]));
+                ha::storeInt(h + lc + 8 + 8 * d, static_cast<std::int32_t>(hi[d]));
             }
-            unsigned char* v = h + boundsBytes;
+            unsigned char* v = batch_.addRecord(lc + 4, valuesForm_);
             std::memcpy(v, code_.data(), lc);
             ha::storeInt(v + lc, static_cast<std::int32_t>(countdown - 1));
-            firstPiece.push_back(pieces_.size());
-            forEachRun(l_, lo_[k], hi_[k], [&](int64_t off, int64_t count) {
-                pieces_.push_back({data_ + off, sizeof(float) * static_cast<std::size_t>(count)});
+            forEachRun(l_, lo, hi, [&](int64_t off, int64_t count) {
+                batch_.addData(data_ + off, sizeof(float) * static_cast<std::size_t>(count));
                 return 0;
             });
-        }
-        expected_.clear();
-        for (std::size_t k = 0; k < lo_.size(); ++k) {
-            const unsigned char* h = heads_.data() + k * (boundsBytes + valuesHead);
-            const std::size_t to = k + 1 < lo_.size() ? firstPiece[k + 1] : pieces_.size();
-            expected_.push_back({std::span<const unsigned char>(h, boundsBytes), {}, boundsForm_});
-            expected_.push_back({std::span<const unsigned char>(h + boundsBytes, valuesHead),
-                                 std::span<const iovec>(pieces_.data() + firstPiece[k], to - firstPiece[k]),
-                                 valuesForm_});
+            lo_.push_back(lo);
+            hi_.push_back(hi);
         }
     }
 
@@ -505,9 +490,7 @@ private:
     Plan plan_;
     bool usable_ = false;
     std::vector<Index7> lo_, hi_;
-    std::vector<unsigned char> heads_;
-    std::vector<iovec> pieces_;
-    std::vector<plat::RecordFile::Expected> expected_;
+    ha::RecordBatch batch_;
 };
 
 // Reads the data records of one array (sequential form).  The record reader
@@ -519,157 +502,193 @@ private:
 // that the array's description record stated (`described`, else empty), the
 // sizes record must repeat them: a file whose two records disagree is
 // damaged, and it is refused before any value is stored.
-void readRecords(int unit, ChView code, const Target& t, std::span<const int> described, std::span<int, 7> sizesOut,
-                 ChView routine, ChRef err) {
-    if (code.size() > MAX_CODE) {
-        raiseInternal(err, "E-Blanks too long", routine);
-        return;
-    }
-    int ios = plat::IOS_OK;
-    plat::RecordFile* f = ha::recordFileOf(unit, ios);
-    const std::size_t lc = code.size();
-    std::vector<unsigned char> head(lc + 4 * BOUNDS_INTS);
-    const ChView found(reinterpret_cast<const char*>(head.data()), lc);
-    const unsigned char* ints = head.data() + lc;
+class RecordReader {
+public:
+    RecordReader(int unit, ChView code, const Target& t, ChView routine, ChRef err)
+        : unit_(unit), code_(code), t_(t), routine_(routine), err_(err), head_(code.size() + 4 * BOUNDS_INTS),
+          found_(reinterpret_cast<const char*>(head_.data()), code.size()), ints_(head_.data() + code.size()) {}
 
-    // The sizes record: code, NREC, n and the first min(n, 7) sizes.
-    int n = 0;
-    if (f != nullptr) ios = f->beginRead();
-    if (ios == plat::IOS_OK) ios = f->get(head.data(), lc + 8);
-    if (ios == plat::IOS_OK) {
-        n = ha::loadInt(ints + 4);
-        ios = f->get(head.data() + lc + 8, 4 * static_cast<std::size_t>(std::clamp(n, 0, MAXDIM)));
-    }
-    if (ios == plat::IOS_OK) ios = f->endRead();
-    if (ios != plat::IOS_OK) {
-        ha::recordReadFailure(unit, ios, routine, err);
-        return;
-    }
-    if (!found.sameAs(code)) {
-        raise(err, "E-Expected blanks not found", routine);
-        return;
-    }
-    if (n >= 1 && n < MAXDIM) {
-        if (t.vector) {
-            QVTO(" Not yet implemented.", err);
-            if (passOn(err, routine)) return;
-        }
-        raiseInternal(err, "E-Unexpected value of DIM", routine);
-        return;
-    }
-    if (n != MAXDIM) {
-        raiseInternal(err, "E-DIM out of range", routine);
-        return;
-    }
-    int64_t prev = ha::loadInt(ints);
-    Index7 sz{};
-    for (std::size_t k = 0; k < MAXDIM; ++k) sizesOut[k] = static_cast<int>(sz[k] = ha::loadInt(ints + 8 + 4 * k));
-    for (std::size_t k = 0; k < MAXDIM; ++k)
-        if (ha::failLE(0, sz[k], "E 2 120", routine, err)) return;
-    for (std::size_t k = 0; k < described.size(); ++k)
-        if (ha::failEQ(sz[k], described[k], "E 3 510", routine, err)) return;
-
-    Layout l;
-    int64_t total = 0;
-    if (t.vector) {
-        const int64_t room = std::max<int64_t>(-1, t.dim - t.start + 1);
-        total = room < 0 ? 1 : productUpTo(sz, MAXDIM, room);
-        if (room < 0 || total > room) {
-            roomMessages(t, sz, routine, err);
+    void run(std::span<const int> described, std::span<int, 7> sizesOut) {
+        if (code_.size() > MAX_CODE) {
+            raiseInternal(err_, "E-Blanks too long", routine_);
             return;
         }
-        l.base = t.start - 1;
-        l.stride = stridesOf(sz);
-    } else {
+        f_ = ha::recordFileOf(unit_, ios_);
+        int n = 0;
+        if (!readSizesRecord(n) || !sevenDimensions(n)) return;
+        if (!takeSizes(described, sizesOut) || !placeArray()) return;
+        if (prev_ < 1) {
+            raiseInternal(err_, "E-NREC not as expected", routine_);
+            return;
+        }
+        while (prev_ >= 2) {
+            Index7 lo{}, hi{};
+            if (!readBoundsRecord(lo, hi) || !readValuesRecord(lo, hi)) return;
+            if (++index_ == 1 && !f_->escaped()) readExpectedBlocks(lo, hi);
+        }
+        ha::failEQ(stored_, total_, "E 4 160", routine_, err_);
+    }
+
+private:
+    // The sizes record: code, NREC, n and the first min(n, 7) sizes.
+    bool readSizesRecord(int& n) {
+        if (f_ != nullptr) ios_ = f_->beginRead();
+        if (ios_ == plat::IOS_OK) ios_ = f_->get(head_.data(), code_.size() + 8);
+        if (ios_ == plat::IOS_OK) {
+            n = ha::loadInt(ints_ + 4);
+            ios_ = f_->get(ints_ + 8, 4 * static_cast<std::size_t>(std::clamp(n, 0, MAXDIM)));
+        }
+        if (ios_ == plat::IOS_OK) ios_ = f_->endRead();
+        return readSucceeded() && codeFound();
+    }
+
+    bool sevenDimensions(int n) {
+        if (n >= 1 && n < MAXDIM) {
+            if (t_.vector) {
+                QVTO(" Not yet implemented.", err_);
+                if (passOn(err_, routine_)) return false;
+            }
+            raiseInternal(err_, "E-Unexpected value of DIM", routine_);
+            return false;
+        }
+        if (n != MAXDIM) {
+            raiseInternal(err_, "E-DIM out of range", routine_);
+            return false;
+        }
+        return true;
+    }
+
+    bool takeSizes(std::span<const int> described, std::span<int, 7> sizesOut) {
+        prev_ = ha::loadInt(ints_);
+        for (std::size_t k = 0; k < MAXDIM; ++k)
+            sizesOut[k] = static_cast<int>(sz_[k] = ha::loadInt(ints_ + 8 + 4 * k));
+        for (std::size_t k = 0; k < MAXDIM; ++k)
+            if (ha::failLE(0, sz_[k], "E 2 120", routine_, err_)) return false;
+        for (std::size_t k = 0; k < described.size(); ++k)
+            if (ha::failEQ(sz_[k], described[k], "E 3 510", routine_, err_)) return false;
+        covered_ = Coverage(sz_);
+        return true;
+    }
+
+    // The array must fit the caller's memory; its place there.
+    bool placeArray() {
+        if (t_.vector) {
+            const int64_t room = std::max<int64_t>(-1, t_.dim - t_.start + 1);
+            total_ = room < 0 ? 1 : productUpTo(sz_, MAXDIM, room);
+            if (room < 0 || total_ > room) {
+                roomMessages(t_, sz_, routine_, err_);
+                return false;
+            }
+            l_.base = t_.start - 1;
+            l_.stride = stridesOf(sz_);
+            return true;
+        }
         for (std::size_t k = 0; k < MAXDIM; ++k) {
-            if (int64_t{t.s[k]} - 1 + sz[k] > t.d[k]) {
-                roomMessages(t, sz, routine, err);
-                return;
+            if (int64_t{t_.s[k]} - 1 + sz_[k] > t_.d[k]) {
+                roomMessages(t_, sz_, routine_, err_);
+                return false;
             }
         }
-        total = productUpTo(sz, MAXDIM, INT64_MAX / 2);
-        l = declaredLayout(t.d, t.s);
-    }
-    if (prev < 1) {
-        raiseInternal(err, "E-NREC not as expected", routine);
-        return;
+        total_ = productUpTo(sz_, MAXDIM, INT64_MAX / 2);
+        l_ = declaredLayout(t_.d, t_.s);
+        return true;
     }
 
-    int64_t stored = 0;
-    int64_t index = 0;   // blocks read
-    int boundsForm = 0;  // prefix form of the first bounds record
-    Coverage covered(sz);
-    while (prev >= 2) {
-        // The bounds record.
-        ios = f->beginRead();
-        if (ios == plat::IOS_OK) ios = f->get(head.data(), lc + 4 * BOUNDS_INTS);
-        if (ios == plat::IOS_OK) ios = f->endRead();
-        if (ios != plat::IOS_OK) {
-            ha::recordReadFailure(unit, ios, routine, err);
-            return;
-        }
-        boundsForm = f->prefixForm();
-        int64_t nrec = ha::loadInt(ints);
-        if (nrec != prev - 1) {
-            raiseInternal(err, "E-NREC not as expected", routine);
-            return;
-        }
-        if (!found.sameAs(code)) {
-            raise(err, "E-Expected blanks not found", routine);
-            return;
-        }
-        Index7 lo{}, hi{};
+    // A bounds record whose block lies inside the sizes and covers no value
+    // twice.
+    bool readBoundsRecord(Index7& lo, Index7& hi) {
+        ios_ = f_->beginRead();
+        if (ios_ == plat::IOS_OK) ios_ = f_->get(head_.data(), head_.size());
+        if (ios_ == plat::IOS_OK) ios_ = f_->endRead();
+        if (!readSucceeded()) return false;
+        boundsForm_ = f_->prefixForm();
+        if (!countdownFollows() || !codeFound()) return false;
         for (std::size_t k = 0; k < MAXDIM; ++k) {
-            lo[k] = ha::loadInt(ints + 4 + 8 * k);
-            hi[k] = ha::loadInt(ints + 8 + 8 * k);
-            if (ha::failLE(1, lo[k], "E 2 130", routine, err)) return;
-            if (ha::failLE(lo[k] - 1, hi[k], "E 2 140", routine, err)) return;
-            if (ha::failLE(hi[k], sz[k], "E 2 150", routine, err)) return;
+            lo[k] = ha::loadInt(ints_ + 4 + 8 * k);
+            hi[k] = ha::loadInt(ints_ + 8 + 8 * k);
+            if (ha::failLE(1, lo[k], "E 2 130", routine_, err_)) return false;
+            if (ha::failLE(lo[k] - 1, hi[k], "E 2 140", routine_, err_)) return false;
+            if (ha::failLE(hi[k], sz_[k], "E 2 150", routine_, err_)) return false;
         }
-        if (ha::failEQ(covered.take(lo, hi) ? 0 : 1, 0, "E 2 160", routine, err)) return;
-        const int64_t values = blockValues(lo, hi);
-        prev = nrec;
-
-        // The values record.
-        ios = f->beginRead();
-        if (ios == plat::IOS_OK) ios = f->get(head.data(), lc + 4);
-        if (ios != plat::IOS_OK) {
-            ha::recordReadFailure(unit, ios, routine, err);
-            return;
-        }
-        nrec = ha::loadInt(ints);
-        if (nrec != prev - 1) {
-            raiseInternal(err, "E-NREC not as expected", routine);
-            return;
-        }
-        if (!found.sameAs(code)) {
-            raise(err, "E-Expected blanks not found", routine);
-            return;
-        }
-        if (!f->escaped() && static_cast<std::uint64_t>(values) > f->remaining() / sizeof(float)) {
-            ha::recordReadFailure(unit, plat::IOS_RECORD_SHORT, routine, err);
-            return;
-        }
-        ios = forEachRun(l, lo, hi, [&](int64_t off, int64_t count) {
-            return f->get(t.data + off, sizeof(float) * static_cast<std::size_t>(count));
-        });
-        if (ios == plat::IOS_OK) ios = f->endRead();
-        if (ios != plat::IOS_OK) {
-            ha::recordReadFailure(unit, ios, routine, err);
-            return;
-        }
-        stored += values;
-        prev = nrec;
-        if (++index == 1 && !f->escaped()) {
-            // The rest in large transfers while the blocks are as the writer
-            // lays them out; the record reader takes over at the first one
-            // that is not.
-            ExpectedBlocks rest(code, sz, lo, hi, l, t.data, boundsForm, f->prefixForm());
-            if (rest.usable())
-                rest.read(*f, index, prev, stored, [&](const Index7& a, const Index7& b) { covered.take(a, b); });
-        }
+        if (ha::failEQ(covered_.take(lo, hi) ? 0 : 1, 0, "E 2 160", routine_, err_)) return false;
+        prev_ = ha::loadInt(ints_);
+        return true;
     }
-    ha::failEQ(stored, total, "E 4 160", routine, err);
+
+    // The values record of the block, its head checked before any value is
+    // stored.
+    bool readValuesRecord(const Index7& lo, const Index7& hi) {
+        ios_ = f_->beginRead();
+        if (ios_ == plat::IOS_OK) ios_ = f_->get(head_.data(), code_.size() + 4);
+        if (!readSucceeded() || !countdownFollows() || !codeFound()) return false;
+        const int64_t values = blockValues(lo, hi);
+        if (!f_->escaped() && static_cast<std::uint64_t>(values) > f_->remaining() / sizeof(float)) {
+            ha::recordReadFailure(unit_, plat::IOS_RECORD_SHORT, routine_, err_);
+            return false;
+        }
+        ios_ = forEachRun(l_, lo, hi, [&](int64_t off, int64_t count) {
+            return f_->get(t_.data + off, sizeof(float) * static_cast<std::size_t>(count));
+        });
+        if (ios_ == plat::IOS_OK) ios_ = f_->endRead();
+        if (!readSucceeded()) return false;
+        stored_ += values;
+        prev_ = ha::loadInt(ints_);
+        return true;
+    }
+
+    // The rest in large transfers while the blocks are as the writer lays
+    // them out; the record reader takes over at the first one that is not.
+    // After the first block only the framing and the record heads of the
+    // blocks are compared there: a new check of anything else in the record
+    // reader must be made in that path too.
+    void readExpectedBlocks(const Index7& lo, const Index7& hi) {
+        ExpectedBlocks rest(code_, sz_, lo, hi, l_, t_.data, boundsForm_, f_->prefixForm());
+        if (rest.usable())
+            rest.read(*f_, index_, prev_, stored_, [&](const Index7& a, const Index7& b) { covered_.take(a, b); });
+    }
+
+    bool readSucceeded() {
+        if (ios_ == plat::IOS_OK) return true;
+        ha::recordReadFailure(unit_, ios_, routine_, err_);
+        return false;
+    }
+
+    bool codeFound() {
+        if (found_.sameAs(code_)) return true;
+        raise(err_, "E-Expected blanks not found", routine_);
+        return false;
+    }
+
+    // The record's NREC is one less than that of the record before.
+    bool countdownFollows() {
+        if (int64_t{ha::loadInt(ints_)} == prev_ - 1) return true;
+        raiseInternal(err_, "E-NREC not as expected", routine_);
+        return false;
+    }
+
+    int unit_;
+    ChView code_;
+    const Target& t_;
+    ChView routine_;
+    ChRef err_;
+    plat::RecordFile* f_ = nullptr;
+    int ios_ = plat::IOS_OK;
+    std::vector<unsigned char> head_;
+    ChView found_;                // the code of the record last read
+    unsigned char* ints_;         // its integers
+    Index7 sz_{};
+    Coverage covered_{Index7{}};
+    Layout l_;
+    int64_t total_ = 0;
+    int64_t prev_ = 0;    // NREC of the record before
+    int64_t stored_ = 0;  // values stored
+    int64_t index_ = 0;   // blocks read
+    int boundsForm_ = 0;  // prefix form of the bounds record last read
+};
+
+void readRecords(int unit, ChView code, const Target& t, std::span<const int> described, std::span<int, 7> sizesOut,
+                 ChView routine, ChRef err) {
+    RecordReader(unit, code, t, routine, err).run(described, sizesOut);
 }
 
 // The message of a data type that is not a real array.
@@ -677,6 +696,112 @@ ChView wrongType(ChView t) {
     if (t.sv() == "2I") return "\\n Expected real data, found integer data";
     if (t.sv() == "1C") return "\\n Expected real data, found character data";
     return "\\n Unexpected data type and storage method";
+}
+
+// The description of the real array `header`: a "2R" matrix taken as an
+// array of 7 dimensions, the last five of size 1.
+bool realArrayDescription(int unit, ChView header, ha::ArrayDescription& desc, ChRef longName, bool& matrix,
+                          ChView routine, ChRef err) {
+    if (!ha::findArrayDescription(unit, header, desc, longName, routine, err)) return false;
+    const Chars<2>& type = desc.dataType;
+    matrix = type.sv() == "2R";
+    if (matrix) {
+        if (desc.ndim != 2) {
+            raiseInternal(err, "E-Expected NSUM=2", routine);
+            return false;
+        }
+        std::fill(desc.sizes.begin() + 2, desc.sizes.end(), 1);
+        desc.ndim = MAXDIM;
+    }
+    if (!(matrix || type.sv() == "RL" || type.sv() == "RE") || desc.storage.sv() != "FULL") {
+        QVTO(wrongType(type), err);
+        if (!isErr(err)) QVTO1("  at header '%s'.", header, 0, err);
+        if (passOn(err, routine)) return false;
+        raise(err, "E-Unexpected data type and storage method", routine);
+        return false;
+    }
+    if (desc.ndim != MAXDIM) {
+        raiseInternal(err, "E-Not implemented", routine);
+        return false;
+    }
+    return true;
+}
+
+// The file's sizes must be the expected ones up to dimensions of size 1;
+// `exact` when they are the same dimension by dimension.
+bool shapesAgree(ChView header, std::span<const int, 7> expect, const std::array<int, MAXDIM>& fs, bool& exact,
+                 ChView routine, ChRef err) {
+    bool agree = false;
+    exact = false;
+    int ndim = MAXDIM;
+    QVCHMD(expect, ndim, fs, agree, exact, err);
+    if (passOn(err, routine)) return false;
+    // Dimensions of size 0 do not take part in the comparison of the shapes,
+    // but the amounts of data must still be the same.
+    if (agree && !exact) {
+        const bool sound = std::all_of(fs.begin(), fs.end(), [](int v) { return v >= 0; }) &&
+                           std::all_of(expect.begin(), expect.end(), [](int v) { return v >= 0; });
+        agree = sound && productUpTo(fs, MAXDIM, INT64_MAX / 2) == productUpTo(expect, MAXDIM, INT64_MAX / 2);
+    }
+    if (agree) return true;
+    QVTO1(" Amount of data at header '%s' is not as expected.", header, 0, err);
+    if (passOn(err, routine)) return false;
+    raise(err, "E-Unexpected amount of data", routine);
+    return false;
+}
+
+// The declared array must hold the expected shape from the start positions.
+bool roomForExpected(ChView header, std::span<const float> array, std::span<const int, 7> d,
+                     std::span<const int, 7> s, std::span<const int, 7> expect, ChView routine, ChRef err) {
+    for (std::size_t k = 0; k < MAXDIM; ++k) {
+        if (ha::failLE(1, s[k], "E 1 110", routine, err)) return false;
+        if (ha::failLE(0, expect[k], "E 1 120", routine, err)) return false;
+    }
+    for (std::size_t k = 0; k < MAXDIM; ++k) {
+        if (int64_t{s[k]} - 1 + expect[k] > d[k]) {
+            QVTO1("\\n  ** Unable to read array with header '%s'.", header, 0, err);
+            if (!isErr(err)) QVTO1(" because insufficient memory has been allocated %s", "to read this array.", 0, err);
+            if (passOn(err, routine)) return false;
+            raise(err, "E-INSUFFICIENT MEMORY TO READ DATA", routine);
+            return false;
+        }
+    }
+    const auto room = static_cast<int64_t>(std::min<std::size_t>(array.size(), INT64_MAX / 2));
+    if (productUpTo(d, MAXDIM, room) > room) {
+        raiseInternal(err, SHORT_ARRAY, routine);
+        return false;
+    }
+    return true;
+}
+
+// The work vector must hold the expected shape from `dwstart`.
+bool workVectorFits(std::span<const float> dwork, int dwsize, int dwstart, std::span<const int, 7> expect,
+                    ChView routine, ChRef err) {
+    if (ha::failLE(1, dwstart, "E 1 130", routine, err)) return false;
+    if (dwsize > 0 && static_cast<std::size_t>(dwsize) > dwork.size()) {
+        raiseInternal(err, SHORT_ARRAY, routine);
+        return false;
+    }
+    const int64_t workRoom = std::max<int64_t>(0, int64_t{dwsize} - dwstart + 1);
+    if (productUpTo(expect, MAXDIM, workRoom) <= workRoom) return true;
+    QVTO("\\n Must increase dimension of WORK array.", err);
+    if (passOn(err, routine)) return false;
+    raise(err, "E-DWORK too small", routine);
+    return false;
+}
+
+// The values in the order read from the work vector, placed in the
+// expected shape.
+void placeFromWork(std::span<const float> dwork, int dwstart, std::span<float> array, std::span<const int, 7> d,
+                   std::span<const int, 7> s, std::span<const int, 7> expect) {
+    const float* from = dwork.data() + (dwstart - 1);
+    Index7 lo{}, hi{};
+    for (std::size_t k = 0; k < MAXDIM; ++k) lo[k] = 1, hi[k] = expect[k];
+    forEachRun(declaredLayout(d, s), lo, hi, [&](int64_t off, int64_t count) {
+        std::memcpy(array.data() + off, from, sizeof(float) * static_cast<std::size_t>(count));
+        from += count;
+        return 0;
+    });
 }
 
 }  // namespace
@@ -835,77 +960,24 @@ void FGR7CE(int unit, ChView header, std::span<float> array, std::span<const int
             std::span<float> dwork, int dwstart, ChRef err) {
     const ChView name = "FGR7CE";
     ha::ArrayDescription desc;
-    if (!ha::findArrayDescription(unit, header, desc, longName, name, err)) return;
-    const Chars<2>& type = desc.dataType;
-    const Chars<4>& storage = desc.storage;
-    int ndim = desc.ndim;
+    bool matrix = false;
+    if (!realArrayDescription(unit, header, desc, longName, matrix, name, err)) return;
     std::array<int, MAXDIM>& fs = desc.sizes;
-    const bool matrix = type.sv() == "2R";
-    if (matrix) {
-        if (ndim != 2) {
-            raiseInternal(err, "E-Expected NSUM=2", name);
-            return;
-        }
-        std::fill(fs.begin() + 2, fs.end(), 1);
-        ndim = MAXDIM;
-    }
-    if (!(matrix || type.sv() == "RL" || type.sv() == "RE") || storage.sv() != "FULL") {
-        QVTO(wrongType(type), err);
-        if (!isErr(err)) QVTO1("  at header '%s'.", header, 0, err);
-        if (passOn(err, name)) return;
-        raise(err, "E-Unexpected data type and storage method", name);
-        return;
-    }
-    if (ndim != MAXDIM) {
-        raiseInternal(err, "E-Not implemented", name);
-        return;
-    }
-    bool agree = false;
     bool exact = false;
-    QVCHMD(expect, ndim, fs, agree, exact, err);
-    if (passOn(err, name)) return;
-    // Dimensions of size 0 do not take part in the comparison of the shapes,
-    // but the amounts of data must still be the same.
-    if (agree && !exact) {
-        const bool sound = std::all_of(fs.begin(), fs.end(), [](int v) { return v >= 0; }) &&
-                           std::all_of(expect.begin(), expect.end(), [](int v) { return v >= 0; });
-        agree = sound && productUpTo(fs, MAXDIM, INT64_MAX / 2) == productUpTo(expect, MAXDIM, INT64_MAX / 2);
-    }
-    if (!agree) {
-        QVTO1(" Amount of data at header '%s' is not as expected.", header, 0, err);
-        if (passOn(err, name)) return;
-        raise(err, "E-Unexpected amount of data", name);
-        return;
-    }
+    if (!shapesAgree(header, expect, fs, exact, name, err)) return;
+    // The values go straight into the array when the shapes are the same;
+    // a matrix can land only in the first two dimensions.
     bool direct = exact;
     if (matrix) {
         for (std::size_t k = 2; k < MAXDIM; ++k) direct = direct && s[k] == 1;
     }
-
-    for (std::size_t k = 0; k < MAXDIM; ++k) {
-        if (ha::failLE(1, s[k], "E 1 110", name, err)) return;
-        if (ha::failLE(0, expect[k], "E 1 120", name, err)) return;
-    }
-    for (std::size_t k = 0; k < MAXDIM; ++k) {
-        if (int64_t{s[k]} - 1 + expect[k] > d[k]) {
-            QVTO1("\\n  ** Unable to read array with header '%s'.", header, 0, err);
-            if (!isErr(err)) QVTO1(" because insufficient memory has been allocated %s", "to read this array.", 0, err);
-            if (passOn(err, name)) return;
-            raise(err, "E-INSUFFICIENT MEMORY TO READ DATA", name);
-            return;
-        }
-    }
-    const auto room = static_cast<int64_t>(std::min<std::size_t>(array.size(), INT64_MAX / 2));
-    if (productUpTo(d, MAXDIM, room) > room) {
-        raiseInternal(err, SHORT_ARRAY, name);
-        return;
-    }
+    if (!roomForExpected(header, array, d, s, expect, name, err)) return;
 
     dimflag = false;
     acdim = 0;
     coef.fill();
     elflag = false;
-    if (type.sv() == "RE") {
+    if (desc.dataType.sv() == "RE") {
         int nsets = 0;
         std::array<int, MAXDIM> setsizes{};
         int tpstel = 0;
@@ -914,22 +986,9 @@ void FGR7CE(int unit, ChView header, std::span<float> array, std::span<const int
         if (passOn(err, name)) return;
     }
 
+    if (!direct && !workVectorFits(dwork, dwsize, dwstart, expect, name, err)) return;
     std::array<int, MAXDIM> got;
     got.fill(1);
-    if (!direct) {
-        if (ha::failLE(1, dwstart, "E 1 130", name, err)) return;
-        if (dwsize > 0 && static_cast<std::size_t>(dwsize) > dwork.size()) {
-            raiseInternal(err, SHORT_ARRAY, name);
-            return;
-        }
-        const int64_t workRoom = std::max<int64_t>(0, int64_t{dwsize} - dwstart + 1);
-        if (productUpTo(expect, MAXDIM, workRoom) > workRoom) {
-            QVTO("\\n Must increase dimension of WORK array.", err);
-            if (passOn(err, name)) return;
-            raise(err, "E-DWORK too small", name);
-            return;
-        }
-    }
     Chars<4> codeBuffer;
     if (matrix) {
         if (direct)
@@ -946,17 +1005,7 @@ void FGR7CE(int unit, ChView header, std::span<float> array, std::span<const int
         raiseInternal(err, "E-Size mismatch", name);
         return;
     }
-    if (!direct) {
-        // The values in the order read, placed in the expected shape.
-        const float* from = dwork.data() + (dwstart - 1);
-        Index7 lo{}, hi{};
-        for (std::size_t k = 0; k < MAXDIM; ++k) lo[k] = 1, hi[k] = expect[k];
-        forEachRun(declaredLayout(d, s), lo, hi, [&](int64_t off, int64_t count) {
-            std::memcpy(array.data() + off, from, sizeof(float) * static_cast<std::size_t>(count));
-            from += count;
-            return 0;
-        });
-    }
+    if (!direct) placeFromWork(dwork, dwstart, array, d, s, expect);
     if (echo && !ha::reservedHeader(header)) {
         RPRWHS("r", "r", MAXDIM, fs, true, header, 78, err);
         passOn(err, name);

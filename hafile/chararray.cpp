@@ -11,6 +11,7 @@
 #include "hafile/arrayio.h"
 #include "hafile/layout.h"
 #include "hafile/lookup.h"
+#include "hafile/recordbatch.h"
 #include "platform/iostat.h"
 #include "platform/recfile.h"
 #include "platform/units.h"
@@ -111,41 +112,205 @@ void roomMessages(ChView header, int capacity, int first, int number, ChRef err)
 void readExpectedBlocks(plat::RecordFile& f, ChView code, ChList strings, std::size_t len, int64_t perRecord,
                         int64_t total, int prefixForm, int64_t& next, int64_t& read, int64_t& prev) {
     constexpr int64_t batch = 256;
-    const std::size_t lh = code.size() + 4 * HEAD_INTS;
-    std::vector<unsigned char> heads;
-    std::vector<iovec> pieces;
-    std::vector<plat::RecordFile::Expected> expected;
+    const std::size_t lc = code.size();
+    ha::RecordBatch records;
+    std::vector<int64_t> counts;
     while (prev > 1 && read < total) {
         const int64_t n = std::min(batch, prev - 1);
-        heads.assign(static_cast<std::size_t>(n) * lh, 0);
-        pieces.clear();
-        expected.clear();
+        records.clear();
+        counts.clear();
         int64_t at = next, done = read;
         for (int64_t k = 0; k < n; ++k) {
             const int64_t count = std::min(perRecord, total - done);
-            unsigned char* h = heads.data() + static_cast<std::size_t>(k) * lh;
-            std::memcpy(h, code.data(), code.size());
-            ha::storeInt(h + code.size(), static_cast<std::int32_t>(prev - 1 - k));
-            ha::storeInt(h + code.size() + 4, static_cast<std::int32_t>(total));
-            ha::storeInt(h + code.size() + 8, static_cast<std::int32_t>(count));
-            pieces.push_back({strings[static_cast<std::size_t>(at - 1)].data(), static_cast<std::size_t>(count) * len});
+            unsigned char* h = records.addRecord(lc + 4 * HEAD_INTS, prefixForm);
+            std::memcpy(h, code.data(), lc);
+            ha::storeInt(h + lc, static_cast<std::int32_t>(prev - 1 - k));
+            ha::storeInt(h + lc + 4, static_cast<std::int32_t>(total));
+            ha::storeInt(h + lc + 8, static_cast<std::int32_t>(count));
+            records.addData(strings[static_cast<std::size_t>(at - 1)].data(), static_cast<std::size_t>(count) * len);
+            counts.push_back(count);
             at += count;
             done += count;
         }
-        for (int64_t k = 0; k < n; ++k)
-            expected.push_back({std::span<const unsigned char>(heads.data() + static_cast<std::size_t>(k) * lh, lh),
-                                std::span<const iovec>(&pieces[static_cast<std::size_t>(k)], 1), prefixForm});
-        std::size_t taken = 0;
-        f.readExpected(expected, taken);
+        const std::size_t taken = records.read(f);
         for (std::size_t k = 0; k < taken; ++k) {
-            const auto count = static_cast<int64_t>(pieces[k].iov_len / len);
-            next += count;
-            read += count;
+            next += counts[k];
+            read += counts[k];
             --prev;
         }
         if (static_cast<int64_t>(taken) < n) return;
     }
 }
+
+// Reads one character block: records in turn, each checked before its
+// strings are stored, and never beyond the list's capacity.
+class BlockReader {
+public:
+    BlockReader(int unit, int capacity, ChView parameterName, ChList strings, int first, int length, int& total,
+                ChView code, ChRef err)
+        : unit_(unit), capacity_(capacity), parameterName_(parameterName), strings_(strings), first_(first),
+          length_(length), total_(total), code_(code), err_(err), width_(strings.entryLength()),
+          len_(static_cast<std::size_t>(length)), head_(code.size() + 4 * HEAD_INTS), next_(first) {}
+
+    void run() {
+        if (!argumentsSound()) return;
+        int ios = plat::IOS_OK;
+        f_ = ha::recordFileOf(unit_, ios);
+        if (f_ == nullptr) {
+            ha::recordReadFailure(unit_, ios, ME, err_);
+            return;
+        }
+        for (;;) {
+            Head h;
+            if (!readHead(h) || !headSound(h)) return;
+            if (index_ == 0 && !takeTotal(h)) return;
+            if (!countsAddUp(h) || !readStrings(h)) return;
+            if (++index_ == 1) readExpectedRecords(h);
+            if (prev_ <= 1) break;
+        }
+        ha::failEQ(read_, total_, "E 4 260", ME, err_);
+    }
+
+private:
+    static constexpr ChView ME = "XMRCBD";
+
+    // The fields of a record after its code.
+    struct Head {
+        int64_t left = 0, blockTotal = 0, count = 0;
+    };
+
+    bool argumentsSound() {
+        if (ha::failLE(1, first_, "E 1 110", ME, err_)) return false;
+        if (ha::failLE(first_, capacity_, "E 1 120", ME, err_)) return false;
+        if (ha::failLE(1, length_, "E 1 140", ME, err_)) return false;
+        if (len_ > width_) {
+            QVTO("\\n  **STOP because of attempt to read", err_);
+            if (!isErr(err_)) QVTO1("  more characters from unit %i", " ", unit_, err_);
+            if (!isErr(err_)) QVTO("   than there is room for in the receiving", err_);
+            if (!isErr(err_)) QVTO("    character variables.", err_);
+            if (!isErr(err_)) QVTO1("    LENTOREAD = %i", " ", length_, err_);
+            if (!isErr(err_)) QVTO1("    LEN(ARR(1)) = %i", " ", ha::clampInt(static_cast<int64_t>(width_)), err_);
+            if (passOn(err_, ME)) return false;
+            raise(err_, "E-ATTEMPT TO READ TOO MANY CHARACTERS", ME);
+            return false;
+        }
+        if (static_cast<std::size_t>(capacity_) > strings_.count()) {
+            raiseInternal(err_, SHORT_ARRAY, ME);
+            return false;
+        }
+        return true;
+    }
+
+    // The code and counts of the next record; a record shorter than its
+    // count says is a failed read.
+    bool readHead(Head& h) {
+        const int ios = readStarted();
+        if (ios != plat::IOS_OK) return readFailed(ios);
+        const std::size_t lc = code_.size();
+        h.left = ha::loadInt(head_.data() + lc);
+        h.blockTotal = ha::loadInt(head_.data() + lc + 4);
+        h.count = ha::loadInt(head_.data() + lc + 8);
+        if (!f_->escaped() && h.count > 0 && static_cast<std::uint64_t>(h.count) > f_->remaining() / len_)
+            return readFailed(plat::IOS_RECORD_SHORT);
+        return true;
+    }
+
+    int readStarted() {
+        int ios = f_->beginRead();
+        if (ios == plat::IOS_OK) ios = f_->get(head_.data(), head_.size());
+        return ios;
+    }
+
+    bool headSound(const Head& h) {
+        if (ha::failLE(0, h.count, "E 1 210", ME, err_)) return false;
+        if (ha::failLE(h.count, h.blockTotal, "E 1 220", ME, err_)) return false;
+        TSTEQC(ChView(reinterpret_cast<const char*>(head_.data()), code_.size()), code_, "E 2 225", err_);
+        if (isErr(err_)) {
+            PERETM(ME, err_);
+            return false;
+        }
+        return !(index_ > 0 && ha::failEQ(h.left, prev_ - 1, "E 2 230", ME, err_));
+    }
+
+    // The first record gives the block's total, which must fit the list.
+    bool takeTotal(const Head& h) {
+        total_ = static_cast<int>(h.blockTotal);
+        INCPAR(ha::clampInt(int64_t{first_} - 1 + h.blockTotal), capacity_, parameterName_, err_);
+        return !passOn(err_, ME);
+    }
+
+    // Every record gives the same total, and the strings of the records
+    // must not add up to more than it.
+    bool countsAddUp(const Head& h) {
+        if (ha::failEQ(h.blockTotal, total_, "E 4 250", ME, err_)) return false;
+        return !ha::failLE(read_ + h.count, total_, "E 4 260", ME, err_);
+    }
+
+    // The record's strings, as many as the list has room for.
+    bool readStrings(const Head& h) {
+        const int64_t room = int64_t{capacity_} - next_ + 1;
+        const auto k = static_cast<std::size_t>(std::max<int64_t>(0, std::min(h.count, room)));
+        int ios = plat::IOS_OK;
+        if (k > 0) {
+            char* cell = strings_[static_cast<std::size_t>(next_ - 1)].data();
+            if (width_ == len_) {
+                ios = f_->get(cell, k * len_);
+            } else {
+                scattered_.resize(k * len_);
+                ios = f_->get(scattered_.data(), k * len_);
+                if (ios == plat::IOS_OK)
+                    for (std::size_t i = 0; i < k; ++i)
+                        std::memcpy(cell + i * width_, scattered_.data() + i * len_, len_);
+            }
+        }
+        if (ios == plat::IOS_OK) ios = f_->endRead();
+        if (ios != plat::IOS_OK) return readFailed(ios);
+        if (k == static_cast<std::size_t>(h.count) && f_->skippedData()) {
+            longerRecord(unit_, h.count, length_, ME, err_);
+            return false;
+        }
+        whole_ = k == static_cast<std::size_t>(h.count);
+        next_ += h.count;
+        read_ += h.count;
+        prev_ = h.left;
+        return true;
+    }
+
+    // The rest in large transfers while the records are as the writer lays
+    // them out; the record reader takes over at the first one that is not.
+    // After the first record only the framing and the record heads are
+    // compared there: a new check of anything else in the record reader
+    // must be made in that path too.
+    void readExpectedRecords(const Head& h) {
+        if (width_ == len_ && h.count > 0 && whole_ && !f_->escaped())
+            readExpectedBlocks(*f_, code_, strings_, len_, h.count, total_, f_->prefixForm(), next_, read_, prev_);
+    }
+
+    bool readFailed(int ios) {
+        ha::recordReadFailure(unit_, ios, ME, err_);
+        return false;
+    }
+
+    int unit_;
+    int capacity_;
+    ChView parameterName_;
+    ChList strings_;
+    int first_;
+    int length_;
+    int& total_;
+    ChView code_;
+    ChRef err_;
+    std::size_t width_;
+    std::size_t len_;
+    plat::RecordFile* f_ = nullptr;
+    std::vector<unsigned char> head_;
+    std::vector<char> scattered_;  // a record's strings when the cells are wider
+    int64_t read_ = 0;   // strings read
+    int64_t next_;       // the list position of the next string
+    int64_t prev_ = 0;   // countdown of the record before
+    int64_t index_ = 0;  // records read
+    bool whole_ = false;  // the last record's strings all went to the list
+};
 
 }  // namespace
 
@@ -203,108 +368,7 @@ void XMPWCB(int unit, int capacity, ChListView strings, int first, int number, i
 
 void XMRCBD(int unit, int capacity, ChView parameterName, ChList strings, int first, int length, int& total,
             ChView code, ChRef err) {
-    const ChView name = "XMRCBD";
-    if (ha::failLE(1, first, "E 1 110", name, err)) return;
-    if (ha::failLE(first, capacity, "E 1 120", name, err)) return;
-    if (ha::failLE(1, length, "E 1 140", name, err)) return;
-    const std::size_t width = strings.entryLength();
-    if (static_cast<std::size_t>(length) > width) {
-        QVTO("\\n  **STOP because of attempt to read", err);
-        if (!isErr(err)) QVTO1("  more characters from unit %i", " ", unit, err);
-        if (!isErr(err)) QVTO("   than there is room for in the receiving", err);
-        if (!isErr(err)) QVTO("    character variables.", err);
-        if (!isErr(err)) QVTO1("    LENTOREAD = %i", " ", length, err);
-        if (!isErr(err)) QVTO1("    LEN(ARR(1)) = %i", " ", ha::clampInt(static_cast<int64_t>(width)), err);
-        if (passOn(err, name)) return;
-        raise(err, "E-ATTEMPT TO READ TOO MANY CHARACTERS", name);
-        return;
-    }
-    if (static_cast<std::size_t>(capacity) > strings.count()) {
-        raiseInternal(err, SHORT_ARRAY, name);
-        return;
-    }
-
-    int ios = plat::IOS_OK;
-    plat::RecordFile* f = ha::recordFileOf(unit, ios);
-    if (f == nullptr) {
-        ha::recordReadFailure(unit, ios, name, err);
-        return;
-    }
-    const auto len = static_cast<std::size_t>(length);
-    const std::size_t lc = code.size();
-    std::vector<unsigned char> head(lc + 4 * HEAD_INTS);
-    std::vector<char> scattered;  // a record's strings when the cells are wider
-    int64_t read = 0;
-    int64_t next = first;
-    int64_t prev = 0;
-    bool firstRecord = true;
-    for (;;) {
-        ios = f->beginRead();
-        if (ios == plat::IOS_OK) ios = f->get(head.data(), head.size());
-        if (ios != plat::IOS_OK) {
-            ha::recordReadFailure(unit, ios, name, err);
-            return;
-        }
-        const int64_t left = ha::loadInt(head.data() + lc);
-        const int64_t blockTotal = ha::loadInt(head.data() + lc + 4);
-        const int64_t count = ha::loadInt(head.data() + lc + 8);
-        // A record shorter than its count says is a failed read.
-        if (!f->escaped() && count > 0 && static_cast<std::uint64_t>(count) > f->remaining() / len) {
-            ha::recordReadFailure(unit, plat::IOS_RECORD_SHORT, name, err);
-            return;
-        }
-        if (ha::failLE(0, count, "E 1 210", name, err)) return;
-        if (ha::failLE(count, blockTotal, "E 1 220", name, err)) return;
-        TSTEQC(ChView(reinterpret_cast<const char*>(head.data()), lc), code, "E 2 225", err);
-        if (isErr(err)) {
-            PERETM(name, err);
-            return;
-        }
-        if (!firstRecord && ha::failEQ(left, prev - 1, "E 2 230", name, err)) return;
-        if (firstRecord) {
-            total = static_cast<int>(blockTotal);
-            INCPAR(ha::clampInt(int64_t{first} - 1 + blockTotal), capacity, parameterName, err);
-            if (passOn(err, name)) return;
-        }
-        if (ha::failEQ(blockTotal, total, "E 4 250", name, err)) return;
-        // The strings of the records must not add up to more than the total.
-        if (ha::failLE(read + count, total, "E 4 260", name, err)) return;
-
-        const int64_t room = int64_t{capacity} - next + 1;
-        const auto k = static_cast<std::size_t>(std::max<int64_t>(0, std::min(count, room)));
-        if (k > 0) {
-            char* cell = strings[static_cast<std::size_t>(next - 1)].data();
-            if (width == len) {
-                ios = f->get(cell, k * len);
-            } else {
-                scattered.resize(k * len);
-                ios = f->get(scattered.data(), k * len);
-                if (ios == plat::IOS_OK)
-                    for (std::size_t i = 0; i < k; ++i) std::memcpy(cell + i * width, scattered.data() + i * len, len);
-            }
-        }
-        if (ios == plat::IOS_OK) ios = f->endRead();
-        if (ios != plat::IOS_OK) {
-            ha::recordReadFailure(unit, ios, name, err);
-            return;
-        }
-        if (k == static_cast<std::size_t>(count) && f->skippedData()) {
-            longerRecord(unit, count, length, name, err);
-            return;
-        }
-        next += count;
-        read += count;
-        prev = left;
-        if (firstRecord && width == len && count > 0 && k == static_cast<std::size_t>(count) && !f->escaped()) {
-            // The rest in large transfers while the records are as the
-            // writer lays them out; the loop takes over at the first one
-            // that is not.
-            readExpectedBlocks(*f, code, strings, len, count, total, f->prefixForm(), next, read, prev);
-        }
-        firstRecord = false;
-        if (prev <= 1) break;
-    }
-    ha::failEQ(read, total, "E 4 260", name, err);
+    BlockReader(unit, capacity, parameterName, strings, first, length, total, code, err).run();
 }
 
 void SKARB(int unit, int blocks, ChView code, ChRef err) {

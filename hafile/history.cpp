@@ -94,6 +94,152 @@ bool unreadableMessages(int unit, int onFile, ChView routine, ChRef err) {
     return !passOn(err, routine);
 }
 
+// The end-of-run dialogue, one turn after another until the user accepts
+// the lines of a turn or chooses to add none.
+class HistoryDialogue {
+public:
+    HistoryDialogue(int capacity, ChList lines, int held, ChRef result, ChRef err)
+        : capacity_(capacity), lines_(lines), held_(held), result_(result), err_(err) {}
+
+    enum class Outcome { Failed, NoLines, Rejected, Accepted };
+
+    Outcome turn() {
+        added_ = 0;
+        Chars<30> answer;
+        if (!askName(answer)) return Outcome::Failed;
+        if (answer.view().sameAs("=") || answer.view().sameAs("0")) {
+            result_ = answer.view().sameAs("=") ? ChView("jo") : ChView("nh");
+            return Outcome::NoLines;
+        }
+        if (!result_.view().sameAs("io")) result_ = "ao";
+        if (!addLines(answer) || !showAdded()) return Outcome::Failed;
+        return userAccepts();
+    }
+
+    int added() const { return added_; }
+
+private:
+    static constexpr ChView ME = "USERHS";
+
+    bool said() { return !passOn(err_, ME); }
+    bool say(ChView text) {
+        QVTO(text, err_);
+        return said();
+    }
+    bool say(ChView text, ChView s) {
+        QVTO1(text, s, 0, err_);
+        return said();
+    }
+    ChRef line(int k) { return lines_[static_cast<std::size_t>(held_ + k)]; }
+
+    // The user's name; "-" (no old history) is taken on the way and the
+    // name asked for again without the prompt.
+    bool askName(Chars<30>& answer) {
+        if (!namePrompt(err_)) return false;
+        for (;;) {
+            QVINCS(answer, err_);
+            if (!said()) return false;
+            if (!answer.view().sameAs("-")) return true;
+            result_ = "io";
+            if (!say("\\n Type in your name.")) return false;
+        }
+    }
+
+    // The user and date lines and the lines typed, as far as there is room.
+    bool addLines(ChView name) {
+        if (held_ + 2 > capacity_) return noRoom();
+        if (!userAndDateLines(name)) return false;
+        return held_ + 2 >= capacity_ ? noMoreRoom() : typedLines();
+    }
+
+    // No room for the user and date lines: at most a line that says so.
+    bool noRoom() {
+        QVTO2("\\n  \\%\\%WARNING**", "\\n There is not enough room allocated\\n%s",
+              "  by the program to enter a history.", " ", 0, 0, err_);
+        if (!said()) return false;
+        countWarning();
+        err_ = "W-No room to enter history";
+        if (held_ < capacity_) {
+            line(0) = NO_ROOM;
+            added_ = 1;
+        }
+        return true;
+    }
+
+    bool userAndDateLines(ChView name) {
+        if (!say(" NAME '%t'", name)) return false;
+        userLine(line(0), name);
+        Chars<40> date;
+        QVTDC(date, err_);
+        if (!said()) return false;
+        if (date.blank()) {
+            if (!say(" Type in the date.")) return false;
+            QVINCS(date, err_);
+            if (!said() || !say(" DATE '%t'", date)) return false;
+        }
+        dateLine(line(1), date);
+        added_ = 2;
+        return true;
+    }
+
+    bool noMoreRoom() {
+        if (!say("\\n  \\%\\%WARNING**\\n There is no more room allocated\\n%s",
+                 "  by the program to enter a history."))
+            return false;
+        countWarning();
+        err_ = "W-No more room to enter history";
+        return true;
+    }
+
+    // The lines the user types, up to "**end" or the capacity.
+    bool typedLines() {
+        QVTO2("\\n Type in the history, one line at a time, and", "\\n     press RETURN after each line.\\n%s%s",
+              " After the last line is typed, press ", "RETURN and then type", 0, 0, err_);
+        if (!said() || !say(" %s               (followed by RETURN)", "**end")) return false;
+        if (!say(" at the beginning of the next line.\\n")) return false;
+        if (!say("<---    TYPE WITHIN THIS LIMIT     ------------------------>\\n")) return false;
+        Chars<LINE> typed;
+        while (held_ + added_ < capacity_) {
+            QVINCS(typed, err_);
+            if (!said()) return false;
+            if (isEnd(typed)) return true;
+            line(added_) = typed;
+            ++added_;
+        }
+        if (!say(" You have now reached the maximum no of %s", "lines allowed")) return false;
+        return say(" The history is terminated - there is no need to type '%s'.", "**end");
+    }
+
+    bool showAdded() {
+        if (!say("\\n The newly added HISTORY is as follows:")) return false;
+        for (int k = 0; k < added_; ++k)
+            if (!say(" %t", line(k))) return false;
+        return true;
+    }
+
+    // Outside recovery mode the lines are taken as they stand.
+    Outcome userAccepts() {
+        bool recovery = true;
+        QVREC(recovery, err_);
+        if (!said()) return Outcome::Failed;
+        if (!recovery) return Outcome::Accepted;
+        if (!say(" Is this what you want?  [Y/n]\\n%s", "  (If not, you will be given an opportunity to change it.)"))
+            return Outcome::Failed;
+        Chars<1> yes;
+        ANSCK(yes, " yn", err_);
+        if (!said()) return Outcome::Failed;
+        if (yes[0] != 'n') return Outcome::Accepted;
+        return say(" Please enter again the history of this run.") ? Outcome::Rejected : Outcome::Failed;
+    }
+
+    int capacity_;
+    ChList lines_;
+    int held_;
+    ChRef result_;
+    ChRef err_;
+    int added_ = 0;  // lines added by this turn
+};
+
 }  // namespace
 
 void USERHS(int capacity, ChList lines, int held, int& newCount, ChRef result, ChRef err) {
@@ -111,121 +257,20 @@ void USERHS(int capacity, ChList lines, int held, int& newCount, ChRef result, C
     if (passOn(err, name)) return;
     result.fill();
 
+    HistoryDialogue dialogue(capacity, lines, held, result, err);
     for (;;) {
-        int added = 0;
-        if (!namePrompt(err)) return;
-        Chars<30> answer;
-        for (;;) {
-            QVINCS(answer, err);
-            if (passOn(err, name)) return;
-            if (answer.view().sameAs("-")) {
-                result = "io";
-                QVTO("\\n Type in your name.", err);
-                if (passOn(err, name)) return;
-                continue;
-            }
-            break;
+        switch (dialogue.turn()) {
+            case HistoryDialogue::Outcome::Failed:
+                return;
+            case HistoryDialogue::Outcome::NoLines:
+                newCount = held;
+                return;
+            case HistoryDialogue::Outcome::Accepted:
+                newCount = held + dialogue.added();
+                return;
+            case HistoryDialogue::Outcome::Rejected:
+                break;
         }
-        if (answer.view().sameAs("=") || answer.view().sameAs("0")) {
-            result = answer.view().sameAs("=") ? ChView("jo") : ChView("nh");
-            newCount = held;
-            return;
-        }
-        if (!result.view().sameAs("io")) result = "ao";
-
-        if (held + 2 > capacity) {
-            // No room for the user and date lines.
-            QVTO2("\\n  \\%\\%WARNING**", "\\n There is not enough room allocated\\n%s",
-                  "  by the program to enter a history.", " ", 0, 0, err);
-            if (passOn(err, name)) return;
-            countWarning();
-            err = "W-No room to enter history";
-            if (held < capacity) {
-                lines[static_cast<std::size_t>(held)] = NO_ROOM;
-                added = 1;
-            }
-        } else {
-            QVTO1(" NAME '%t'", answer, 0, err);
-            if (passOn(err, name)) return;
-            userLine(lines[static_cast<std::size_t>(held)], answer);
-
-            Chars<40> date;
-            QVTDC(date, err);
-            if (passOn(err, name)) return;
-            if (date.blank()) {
-                QVTO(" Type in the date.", err);
-                if (passOn(err, name)) return;
-                QVINCS(date, err);
-                if (passOn(err, name)) return;
-                QVTO1(" DATE '%t'", date, 0, err);
-                if (passOn(err, name)) return;
-            }
-            dateLine(lines[static_cast<std::size_t>(held) + 1], date);
-            added = 2;
-
-            if (held + 2 >= capacity) {
-                QVTO1("\\n  \\%\\%WARNING**\\n There is no more room allocated\\n%s",
-                      "  by the program to enter a history.", 0, err);
-                if (passOn(err, name)) return;
-                countWarning();
-                err = "W-No more room to enter history";
-            } else {
-                QVTO2("\\n Type in the history, one line at a time, and", "\\n     press RETURN after each line.\\n%s%s",
-                      " After the last line is typed, press ", "RETURN and then type", 0, 0, err);
-                if (passOn(err, name)) return;
-                QVTO1(" %s               (followed by RETURN)", "**end", 0, err);
-                if (passOn(err, name)) return;
-                QVTO(" at the beginning of the next line.\\n", err);
-                if (passOn(err, name)) return;
-                QVTO("<---    TYPE WITHIN THIS LIMIT     ------------------------>\\n", err);
-                if (passOn(err, name)) return;
-
-                Chars<LINE> typed;
-                bool ended = false;
-                while (held + added < capacity) {
-                    QVINCS(typed, err);
-                    if (passOn(err, name)) return;
-                    if (isEnd(typed)) {
-                        ended = true;
-                        break;
-                    }
-                    lines[static_cast<std::size_t>(held + added)] = typed;
-                    ++added;
-                }
-                if (!ended) {
-                    QVTO1(" You have now reached the maximum no of %s", "lines allowed", 0, err);
-                    if (passOn(err, name)) return;
-                    QVTO1(" The history is terminated - there is no need to type '%s'.", "**end", 0, err);
-                    if (passOn(err, name)) return;
-                }
-            }
-        }
-
-        QVTO("\\n The newly added HISTORY is as follows:", err);
-        if (passOn(err, name)) return;
-        for (int k = 0; k < added; ++k) {
-            QVTO1(" %t", lines[static_cast<std::size_t>(held + k)], 0, err);
-            if (passOn(err, name)) return;
-        }
-
-        bool recovery = true;
-        QVREC(recovery, err);
-        if (passOn(err, name)) return;
-        if (recovery) {
-            QVTO1(" Is this what you want?  [Y/n]\\n%s", "  (If not, you will be given an opportunity to change it.)", 0,
-                  err);
-            if (passOn(err, name)) return;
-            Chars<1> yes;
-            ANSCK(yes, " yn", err);
-            if (passOn(err, name)) return;
-            if (yes[0] == 'n') {
-                QVTO(" Please enter again the history of this run.", err);
-                if (passOn(err, name)) return;
-                continue;
-            }
-        }
-        newCount = held + added;
-        return;
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "hafile/arrayio.h"
 #include "hafile/layout.h"
+#include "hafile/recordbatch.h"
 #include "platform/iostat.h"
 #include "platform/recfile.h"
 #include "runctl/constants.h"
@@ -157,6 +158,20 @@ struct Place {
     int64_t stride = 0;
 };
 
+// Calls run(at, n) for each run of consecutive places that rows s1..e1 of
+// columns s2..e2 (none empty) take: one run when the rows are whole columns
+// of the place or there is one column, else one run a column.  Stops at a
+// non-zero result and returns it.
+template <class P, class F>
+int forEachRun(Place<P> place, int64_t s1, int64_t e1, int64_t s2, int64_t e2, F run) {
+    const int64_t rows = e1 - s1 + 1, cols = e2 - s2 + 1;
+    P* first = place.base + (s2 - 1) * place.stride + (s1 - 1);
+    if (rows == place.stride || cols == 1) return run(first, rows * cols);
+    for (int64_t c = 0; c < cols; ++c)
+        if (const int rc = run(first + c * place.stride, rows)) return rc;
+    return 0;
+}
+
 // --- writing -------------------------------------------------------------------
 
 // Writes the records of the plan, the values taken from `src`.  `left`
@@ -182,15 +197,10 @@ int writeRecords(plat::RecordFile& f, ChView code, const Plan& plan, Place<const
 
         int ios = f.beginWrite(head.size() + 4 * static_cast<std::uint64_t>(values), true);
         if (ios == plat::IOS_OK) ios = f.put(head.data(), head.size());
-        if (values > 0) {
-            const T* first = src.base + (s2 - 1) * src.stride + (s1 - 1);
-            if (rows == src.stride || cols == 1) {
-                if (ios == plat::IOS_OK) ios = f.putBorrowed(first, sizeof(T) * static_cast<std::size_t>(values));
-            } else {
-                for (int64_t c = 0; c < cols && ios == plat::IOS_OK; ++c)
-                    ios = f.putBorrowed(first + c * src.stride, sizeof(T) * static_cast<std::size_t>(rows));
-            }
-        }
+        if (ios == plat::IOS_OK && values > 0)
+            ios = forEachRun(src, s1, e1, s2, e2, [&](const T* at, int64_t n) {
+                return f.putBorrowed(at, sizeof(T) * static_cast<std::size_t>(n));
+            });
         if (ios == plat::IOS_OK) ios = f.endWrite();
         if (ios != plat::IOS_OK) return ios;
         --left;
@@ -378,8 +388,7 @@ public:
         while (prev > 1 && index < plan_.records) {
             const int64_t n = std::min({batch, plan_.records - index, prev - 1});
             build(index, prev, n);
-            std::size_t taken = 0;
-            f.readExpected(expected_, taken);
+            const std::size_t taken = batch_.read(f);
             for (std::size_t k = 0; k < taken; ++k) count += values_[k];
             index += static_cast<int64_t>(taken);
             prev -= static_cast<int64_t>(taken);
@@ -389,40 +398,27 @@ public:
     }
 
 private:
+    // Records index..index+n-1 of the plan, as the writer puts them.
     void build(int64_t index, int64_t prev, int64_t n) {
-        const std::size_t lh = code_.size() + 4 * HEAD_INTS;
-        heads_.assign(static_cast<std::size_t>(n) * lh, 0);
-        pieces_.clear();
+        const std::size_t lc = code_.size();
+        batch_.clear();
         values_.clear();
-        std::vector<std::size_t> firstPiece;
         for (int64_t k = 0; k < n; ++k) {
             int64_t s1 = 0, e1 = 0, s2 = 0, e2 = 0;
             plan_.record(index + k, s1, e1, s2, e2);
-            unsigned char* h = heads_.data() + static_cast<std::size_t>(k) * lh;
-            std::memcpy(h, code_.data(), code_.size());
+            unsigned char* h = batch_.addRecord(lc + 4 * HEAD_INTS, prefixForm_);
+            std::memcpy(h, code_.data(), lc);
             const std::int32_t fields[HEAD_INTS] = {
                 static_cast<std::int32_t>(prev - 1 - k), static_cast<std::int32_t>(plan_.n1),
                 static_cast<std::int32_t>(plan_.n2),     static_cast<std::int32_t>(s1),
                 static_cast<std::int32_t>(e1),           static_cast<std::int32_t>(s2),
                 static_cast<std::int32_t>(e2)};
-            for (std::size_t i = 0; i < HEAD_INTS; ++i) ha::storeInt(h + code_.size() + 4 * i, fields[i]);
-            const int64_t rows = e1 - s1 + 1, cols = e2 - s2 + 1;
-            T* at = dst_.base + (s2 - 1) * dst_.stride + (s1 - 1);
-            firstPiece.push_back(pieces_.size());
-            if (rows == dst_.stride || cols == 1) {
-                pieces_.push_back({at, sizeof(T) * static_cast<std::size_t>(rows * cols)});
-            } else {
-                for (int64_t c = 0; c < cols; ++c)
-                    pieces_.push_back({at + c * dst_.stride, sizeof(T) * static_cast<std::size_t>(rows)});
-            }
-            values_.push_back(rows * cols);
-        }
-        expected_.clear();
-        for (int64_t k = 0; k < n; ++k) {
-            const std::size_t from = firstPiece[static_cast<std::size_t>(k)];
-            const std::size_t to = k + 1 < n ? firstPiece[static_cast<std::size_t>(k + 1)] : pieces_.size();
-            expected_.push_back({std::span<const unsigned char>(heads_.data() + static_cast<std::size_t>(k) * lh, lh),
-                                 std::span<const iovec>(pieces_.data() + from, to - from), prefixForm_});
+            for (std::size_t i = 0; i < HEAD_INTS; ++i) ha::storeInt(h + lc + 4 * i, fields[i]);
+            forEachRun(dst_, s1, e1, s2, e2, [&](T* at, int64_t values) {
+                batch_.addData(at, sizeof(T) * static_cast<std::size_t>(values));
+                return 0;
+            });
+            values_.push_back((e1 - s1 + 1) * (e2 - s2 + 1));
         }
     }
 
@@ -431,10 +427,18 @@ private:
     Place<T> dst_;
     Plan plan_;
     bool usable_ = false;
-    std::vector<unsigned char> heads_;
-    std::vector<iovec> pieces_;
+    ha::RecordBatch batch_;
     std::vector<int64_t> values_;
-    std::vector<plat::RecordFile::Expected> expected_;
+};
+
+// The fields of a 2-D data record after its code.
+struct RecordHead {
+    int64_t nrec = 0, n1 = 0, n2 = 0, s1 = 0, e1 = 0, s2 = 0, e2 = 0;
+    explicit RecordHead(const unsigned char* p)
+        : nrec(ha::loadInt(p)), n1(ha::loadInt(p + 4)), n2(ha::loadInt(p + 8)), s1(ha::loadInt(p + 12)),
+          e1(ha::loadInt(p + 16)), s2(ha::loadInt(p + 20)), e2(ha::loadInt(p + 24)) {}
+    int64_t rows() const { return std::max<int64_t>(0, e1 - s1 + 1); }
+    int64_t cols() const { return std::max<int64_t>(0, e2 - s2 + 1); }
 };
 
 // Reads the data records of one array.  The record reader checks every
@@ -445,109 +449,147 @@ private:
 // transfers may fill places inside the matrix before one of them is found to
 // differ; the record reader then reads that one again.)
 template <class T>
+class RecordReader {
+public:
+    RecordReader(int unit, const Target<T>& t, int& nrows, int& ncols, ChView code, ChRef codeBuffer,
+                 ChView routine, ChRef err)
+        : unit_(unit), t_(t), nrows_(nrows), ncols_(ncols), code_(code), codeBuffer_(codeBuffer), routine_(routine),
+          err_(err), head_(code.size() + 4 * HEAD_INTS) {}
+
+    void run() {
+        f_ = ha::recordFileOf(unit_, ios_);
+        if (f_ == nullptr) {
+            ha::recordReadFailure(unit_, ios_, routine_, err_);
+            return;
+        }
+        for (;;) {
+            if (!readHead()) return;
+            const RecordHead h(head_.data() + code_.size());
+            if (!recordHolds(h) || !headSound(h)) return;
+            if (index_ == 0 && !takeSizes(h)) return;
+            if (!continuesMatrix(h)) return;
+            if (index_ == 0) placeMatrix();
+            if (!readValues(h)) return;
+            if (++index_ == 1 && !f_->escaped()) readExpectedRecords(h);
+            if (prev_ <= 1) break;
+        }
+        ha::failEQ(count_, int64_t{nrows_} * ncols_, "E 4 360", routine_, err_);
+    }
+
+private:
+    bool readHead() {
+        ios_ = f_->beginRead();
+        if (ios_ == plat::IOS_OK) ios_ = f_->get(head_.data(), head_.size());
+        if (!readSucceeded()) return false;
+        codeBuffer_.assign(ChView(reinterpret_cast<const char*>(head_.data()), code_.size()));
+        return true;
+    }
+
+    // A record shorter than its fields say is a failed read.
+    bool recordHolds(const RecordHead& h) {
+        const int64_t rows = h.rows();
+        if (f_->escaped() || rows <= 0 ||
+            static_cast<std::uint64_t>(h.cols()) <= f_->remaining() / sizeof(T) / static_cast<std::uint64_t>(rows))
+            return true;
+        ha::recordReadFailure(unit_, plat::IOS_RECORD_SHORT, routine_, err_);
+        return false;
+    }
+
+    // The code, the countdown and the record's rows and columns.
+    bool headSound(const RecordHead& h) {
+        TSTEQC(codeBuffer_, code_, "E 2 205", err_);
+        if (isErr(err_)) {
+            PERETM(routine_, err_);
+            return false;
+        }
+        if (index_ > 0 && ha::failEQ(h.nrec, prev_ - 1, "E 2 210", routine_, err_)) return false;
+        if (ha::failLE(1, h.s1, "E 2 220", routine_, err_)) return false;
+        if (ha::failLE(1, h.s2, "E 2 230", routine_, err_)) return false;
+        if (h.n1 > 0 && ha::failLE(h.s1, h.e1, "E 2 240", routine_, err_)) return false;
+        if (h.n2 > 0 && ha::failLE(h.s2, h.e2, "E 2 250", routine_, err_)) return false;
+        if (ha::failLE(h.e1, h.n1, "E 2 260", routine_, err_)) return false;
+        return !ha::failLE(h.e2, h.n2, "E 2 270", routine_, err_);
+    }
+
+    // The first record gives the matrix's sizes, which must fit the
+    // caller's array.
+    bool takeSizes(const RecordHead& h) {
+        nrows_ = static_cast<int>(h.n1);
+        ncols_ = static_cast<int>(h.n2);
+        if (t_.vector) return !ha::failLE(t_.start - 1 + h.n1 * h.n2, t_.dim, "E 3 310", routine_, err_);
+        if (ha::failLE(t_.sr - 1 + h.n1, t_.d1, "E 3 310", routine_, err_)) return false;
+        return !ha::failLE(t_.sc - 1 + h.n2, t_.d2, "E 3 320", routine_, err_);
+    }
+
+    // The record has the matrix's sizes, which are not negative, and its
+    // values continue the matrix where the record before ended: a piece of
+    // one column, or whole columns.
+    bool continuesMatrix(const RecordHead& h) {
+        if (ha::failEQ(h.n1, nrows_, "E 3 330", routine_, err_)) return false;
+        if (ha::failEQ(h.n2, ncols_, "E 3 340", routine_, err_)) return false;
+        if (ha::failLE(0, h.n1, "E 2 280", routine_, err_)) return false;
+        if (ha::failLE(0, h.n2, "E 2 280", routine_, err_)) return false;
+        if (h.rows() * h.cols() == 0) return true;
+        if (ha::failEQ((h.s2 - 1) * h.n1 + (h.s1 - 1), count_, "E 2 280", routine_, err_)) return false;
+        return !(h.cols() > 1 && ha::failEQ(h.rows(), h.n1, "E 2 280", routine_, err_));
+    }
+
+    // Where the matrix lies in the caller's array.
+    void placeMatrix() {
+        dst_ = t_.vector ? Place<T>{t_.data + (t_.start - 1), nrows_}
+                         : Place<T>{t_.data + (t_.sc - 1) * t_.d1 + (t_.sr - 1), t_.d1};
+    }
+
+    bool readValues(const RecordHead& h) {
+        const int64_t values = h.rows() * h.cols();
+        if (values > 0)
+            ios_ = forEachRun(dst_, h.s1, h.e1, h.s2, h.e2, [&](T* at, int64_t n) {
+                return f_->get(at, sizeof(T) * static_cast<std::size_t>(n));
+            });
+        if (ios_ == plat::IOS_OK) ios_ = f_->endRead();
+        if (!readSucceeded()) return false;
+        count_ += values;
+        prev_ = h.nrec;
+        return true;
+    }
+
+    // The rest in large transfers while the records are as the writer lays
+    // them out; the record reader takes over at the first one that is not.
+    // After the first record only the framing and the record heads are
+    // compared there: a new check of anything else in the record reader
+    // must be made in that path too.
+    void readExpectedRecords(const RecordHead& h) {
+        ExpectedRecords<T> rest(code_, f_->prefixForm(), h.n1, h.n2, h.s1, h.e1, h.s2, h.e2, dst_);
+        if (rest.usable()) rest.read(*f_, index_, prev_, count_);
+    }
+
+    bool readSucceeded() {
+        if (ios_ == plat::IOS_OK) return true;
+        ha::recordReadFailure(unit_, ios_, routine_, err_);
+        return false;
+    }
+
+    int unit_;
+    const Target<T>& t_;
+    int& nrows_;
+    int& ncols_;
+    ChView code_;
+    ChRef codeBuffer_;
+    ChView routine_;
+    ChRef err_;
+    plat::RecordFile* f_ = nullptr;
+    int ios_ = plat::IOS_OK;
+    std::vector<unsigned char> head_;
+    Place<T> dst_;
+    int64_t count_ = 0;  // values read
+    int64_t prev_ = 0;   // countdown of the record before
+    int64_t index_ = 0;  // records read
+};
+
+template <class T>
 void readRecords(int unit, const Target<T>& t, int& nrows, int& ncols, ChView code, ChRef codeBuffer,
                  ChView routine, ChRef err) {
-    int ios = plat::IOS_OK;
-    plat::RecordFile* f = ha::recordFileOf(unit, ios);
-    if (f == nullptr) {
-        ha::recordReadFailure(unit, ios, routine, err);
-        return;
-    }
-    const std::size_t lc = code.size();
-    std::vector<unsigned char> head(lc + 4 * HEAD_INTS);
-    Place<T> dst;
-    int64_t count = 0;  // values read
-    int64_t prev = 0;   // countdown of the record before
-    int64_t index = 0;  // records read
-    bool first = true;
-    for (;;) {
-        ios = f->beginRead();
-        if (ios == plat::IOS_OK) ios = f->get(head.data(), head.size());
-        if (ios != plat::IOS_OK) {
-            ha::recordReadFailure(unit, ios, routine, err);
-            return;
-        }
-        codeBuffer.assign(ChView(reinterpret_cast<const char*>(head.data()), lc));
-        const unsigned char* p = head.data() + lc;
-        const int64_t nrec = ha::loadInt(p), n1r = ha::loadInt(p + 4), n2r = ha::loadInt(p + 8);
-        const int64_t s1 = ha::loadInt(p + 12), e1 = ha::loadInt(p + 16);
-        const int64_t s2 = ha::loadInt(p + 20), e2 = ha::loadInt(p + 24);
-        const int64_t rows = std::max<int64_t>(0, e1 - s1 + 1);
-        const int64_t cols = std::max<int64_t>(0, e2 - s2 + 1);
-
-        // A record shorter than its fields say is a failed read.
-        if (!f->escaped() && rows > 0 && static_cast<std::uint64_t>(cols) > f->remaining() / sizeof(T) /
-                                                                                 static_cast<std::uint64_t>(rows)) {
-            ha::recordReadFailure(unit, plat::IOS_RECORD_SHORT, routine, err);
-            return;
-        }
-        TSTEQC(codeBuffer, code, "E 2 205", err);
-        if (isErr(err)) {
-            PERETM(routine, err);
-            return;
-        }
-        if (!first && ha::failEQ(nrec, prev - 1, "E 2 210", routine, err)) return;
-        if (ha::failLE(1, s1, "E 2 220", routine, err)) return;
-        if (ha::failLE(1, s2, "E 2 230", routine, err)) return;
-        if (n1r > 0 && ha::failLE(s1, e1, "E 2 240", routine, err)) return;
-        if (n2r > 0 && ha::failLE(s2, e2, "E 2 250", routine, err)) return;
-        if (ha::failLE(e1, n1r, "E 2 260", routine, err)) return;
-        if (ha::failLE(e2, n2r, "E 2 270", routine, err)) return;
-        if (first) {
-            nrows = static_cast<int>(n1r);
-            ncols = static_cast<int>(n2r);
-            if (t.vector) {
-                if (ha::failLE(t.start - 1 + n1r * n2r, t.dim, "E 3 310", routine, err)) return;
-            } else {
-                if (ha::failLE(t.sr - 1 + n1r, t.d1, "E 3 310", routine, err)) return;
-                if (ha::failLE(t.sc - 1 + n2r, t.d2, "E 3 320", routine, err)) return;
-            }
-        }
-        if (ha::failEQ(n1r, nrows, "E 3 330", routine, err)) return;
-        if (ha::failEQ(n2r, ncols, "E 3 340", routine, err)) return;
-        // The sizes are not negative, and the values continue the matrix
-        // where the record before ended: a piece of one column, or whole
-        // columns.
-        if (ha::failLE(0, n1r, "E 2 280", routine, err)) return;
-        if (ha::failLE(0, n2r, "E 2 280", routine, err)) return;
-        const int64_t values = rows * cols;
-        if (values > 0) {
-            if (ha::failEQ((s2 - 1) * n1r + (s1 - 1), count, "E 2 280", routine, err)) return;
-            if (cols > 1 && ha::failEQ(rows, n1r, "E 2 280", routine, err)) return;
-        }
-
-        if (first) {
-            dst = t.vector ? Place<T>{t.data + (t.start - 1), n1r}
-                           : Place<T>{t.data + (t.sc - 1) * t.d1 + (t.sr - 1), t.d1};
-        }
-        if (values > 0) {
-            T* at = dst.base + (s2 - 1) * dst.stride + (s1 - 1);
-            if (rows == dst.stride || cols == 1) {
-                ios = f->get(at, sizeof(T) * static_cast<std::size_t>(values));
-            } else {
-                for (int64_t c = 0; c < cols && ios == plat::IOS_OK; ++c)
-                    ios = f->get(at + c * dst.stride, sizeof(T) * static_cast<std::size_t>(rows));
-            }
-        }
-        if (ios == plat::IOS_OK) ios = f->endRead();
-        if (ios != plat::IOS_OK) {
-            ha::recordReadFailure(unit, ios, routine, err);
-            return;
-        }
-        count += values;
-        prev = nrec;
-        ++index;
-        if (first && !f->escaped()) {
-            // The rest in large transfers while the records are as the
-            // writer lays them out; the record reader takes over at the
-            // first one that is not.
-            ExpectedRecords<T> rest(code, f->prefixForm(), n1r, n2r, s1, e1, s2, e2, dst);
-            if (rest.usable()) rest.read(*f, index, prev, count);
-        }
-        first = false;
-        if (prev <= 1) break;
-    }
-    ha::failEQ(count, int64_t{nrows} * ncols, "E 4 360", routine, err);
+    RecordReader<T>(unit, t, nrows, ncols, code, codeBuffer, routine, err).run();
 }
 
 template <class T>

@@ -155,6 +155,174 @@ bool listsFit(char mode, int ddset, const Lists& l, int mmel, ChList stel, ChRef
     return fit;
 }
 
+// Mode 'b': the element blocks skipped, the file then at the first data
+// record.
+void skipElementBlocks(int unit, int nblk, ChRef err) {
+    if (nblk < 1) return;
+    SKARB(unit, nblk, BLANK_CODE, err);
+    passOn(err, "RDHSE");
+}
+
+// The modes that read the whole set information need the full set lists.
+bool modeKnown(char mode, int ddset, ChRef err) {
+    if (ddset < MAXDIM) {
+        raiseInternal(err, "E-DDSET problem", "RDHSE");
+        return false;
+    }
+    if (mode != 'T' && mode != 'B') {
+        raiseInternal(err, "E-Unexpected HMTORD", "RDHSE");
+        return false;
+    }
+    return true;
+}
+
+// Mode 'T': the names, kinds and element numbers of the set record into the
+// caller's lists, blank (and element numbers 0 when there are elements)
+// beyond what the record holds.
+void giveNames(const SetRecord& r, std::size_t dd, const Lists& l) {
+    const auto a = static_cast<std::size_t>(r.acdim);
+    for (std::size_t i = 0; i < dd; ++i) {
+        const bool set = i < a;
+        l.setnames[i] = set ? ChView(r.names.data() + NAME * i, NAME) : ChView();
+        l.kinds[i] = set ? ChView(&r.kinds[i], 1) : ChView();
+        if (set) l.elnum[i] = r.elnum[i];
+        else if (r.elflag) l.elnum[i] = 0;
+        l.enames[i] = i < static_cast<std::size_t>(r.neltrd) ? ChView(r.enames.data() + NAME * i, NAME) : ChView();
+    }
+}
+
+// The element table that the set information describes, worked out
+// dimension by dimension: a set of kind 'k' takes its size in names at its
+// first dimension (in mode 'B' read there from its element block, later
+// dimensions of the same set pointing back to it), a single element of kind
+// 'e' one name, kind 'u' none.  `names` counts the names the table takes.
+class ElementTable {
+public:
+    ElementTable(int unit, char mode, std::span<const int, 7> sizes, const Lists& l, int& nsets, int mmel,
+                 ChView parname, ChList stel, ChRef err)
+        : unit_(unit), mode_(mode), sizes_(sizes), l_(l), nsets_(nsets), mmel_(mmel), parname_(parname),
+          stel_(stel), err_(err) {}
+
+    // Dimensions 1..acdim in turn; false after an error.
+    bool walk(std::size_t acdim) {
+        for (std::size_t i = 0; i < acdim; ++i) {
+            const char kind = l_.kinds[i][0];
+            if (kind == 'k') {
+                if (!setDimension(i)) return false;
+            } else if (kind == 'e') {
+                if (!singleElement(i)) return false;
+            } else if (kind == 'u') {
+                if (mode_ == 'B') l_.elad[i] = 0;
+            } else {
+                unexpectedLetter("E-Unexpected RDELST ", kind, ME, err_);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Mode 'T' gives the caller the table's size; mode 'B' must have found
+    // the size that mode 'T' gave.
+    bool sizeAgrees(int& tpstel) {
+        if (mode_ == 'T') {
+            tpstel = ha::clampInt(names_);
+            return true;
+        }
+        if (names_ == tpstel) return true;
+        raiseInternal(err_, "E-TPSTEL problem", ME);
+        return false;
+    }
+
+private:
+    static constexpr ChView ME = "RDHSE";
+
+    bool setDimension(std::size_t i) {
+        std::size_t j = 0;
+        while (j < i && !(l_.kinds[j][0] == 'k' && sameSet(l_.setnames[j], l_.setnames[i]))) ++j;
+        const bool repeat = j < i;
+        int64_t size = 0;
+        if (repeat) {
+            if (mode_ == 'B') {
+                l_.elad[i] = l_.elad[j];
+                l_.setno[i] = static_cast<int>(j + 1);
+            }
+            size = sizes_[j];
+        } else if (mode_ == 'T') {
+            size = sizes_[i];
+        } else {
+            int total = 0;
+            if (!readElementBlock(i, total)) return false;
+            size = total;
+            l_.setsizes[static_cast<std::size_t>(nsets_)] = total;
+            ++nsets_;
+        }
+        if (size != sizes_[i] || size < 0) {
+            raiseInternal(err_, "E-Size problem", ME);
+            return false;
+        }
+        if (!repeat) names_ += size;
+        return true;
+    }
+
+    // The set's element block into the table after the names so far.
+    bool readElementBlock(std::size_t i, int& total) {
+        l_.elad[i] = ha::clampInt(names_ + 1);
+        if (names_ + 1 <= mmel_) {
+            XMRCBD(unit_, mmel_, parname_, stel_, static_cast<int>(names_ + 1), static_cast<int>(NAME), total,
+                   BLANK_CODE, err_);
+            return !passOn(err_, ME);
+        }
+        // The table is full: only an empty set still fits.  A set that
+        // should hold names is refused before its block is read; an empty
+        // one takes no room.
+        if (sizes_[i] > 0) {
+            INCPAR(ha::clampInt(names_ + sizes_[i]), mmel_, parname_, err_);
+            if (passOn(err_, ME)) return false;
+        }
+        CharTable none(NAME, 1);
+        XMRCBD(unit_, 1, parname_, none, 1, static_cast<int>(NAME), total, BLANK_CODE, err_);
+        if (passOn(err_, ME)) return false;
+        INCPAR(ha::clampInt(names_ + total), mmel_, parname_, err_);
+        return !passOn(err_, ME);
+    }
+
+    bool singleElement(std::size_t i) {
+        ++singles_;
+        ++names_;
+        if (mode_ != 'B') return true;
+        INCPAR(ha::clampInt(names_), mmel_, parname_, err_);
+        if (passOn(err_, ME)) return false;
+        stel_[static_cast<std::size_t>(names_ - 1)] = l_.enames[static_cast<std::size_t>(singles_ - 1)];
+        l_.elad[i] = static_cast<int>(names_);
+        return true;
+    }
+
+    int unit_;
+    char mode_;
+    std::span<const int, 7> sizes_;
+    const Lists& l_;
+    int& nsets_;
+    int mmel_;
+    ChView parname_;
+    ChList stel_;
+    ChRef err_;
+    int64_t names_ = 0;  // names the table takes so far
+    int singles_ = 0;    // kind 'e' dimensions so far
+};
+
+// Mode 'B' read one element block for each set and one single name for
+// each kind 'e' dimension, as the set record counts them.
+void blockCountsAgree(bool elflag, std::size_t acdim, ChList kinds, int nsets, int nblk, int neltrd, ChRef err) {
+    int blocks = 0;
+    int singles = 0;
+    if (elflag) {
+        for (std::size_t i = 0; i < acdim; ++i) singles += kinds[i][0] == 'e' ? 1 : 0;
+        blocks = nsets;
+    }
+    if (ha::failEQ(blocks, nblk, "E 1 160", "RDHSE", err)) return;
+    ha::failEQ(neltrd, singles, "E 1 170", "RDHSE", err);
+}
+
 }  // namespace
 
 void LOGNRM(std::int32_t& flag) { flag = (static_cast<std::uint32_t>(flag) & 0xFFu) != 0 ? 1 : 0; }
@@ -163,25 +331,15 @@ void RDHSE(int unit, std::span<const int, 7> sizes, char mode, bool& dimflag, in
            int& neltrd, ChList enames, bool& elflag, int ddset, ChList setnames, std::span<int> setno, ChList kinds,
            std::span<int> elnum, std::span<int> elad, int& nsets, std::span<int> setsizes, int mmel,
            ChView parname, ChList stel, int& tpstel, ChRef err) {
-    const ChView name = "RDHSE";
     if (mode == 't') {
         readBlockCount(unit, nblk, err);
         return;
     }
     if (mode == 'b') {
-        if (nblk < 1) return;
-        SKARB(unit, nblk, BLANK_CODE, err);
-        passOn(err, name);
+        skipElementBlocks(unit, nblk, err);
         return;
     }
-    if (ddset < MAXDIM) {
-        raiseInternal(err, "E-DDSET problem", name);
-        return;
-    }
-    if (mode != 'T' && mode != 'B') {
-        raiseInternal(err, "E-Unexpected HMTORD", name);
-        return;
-    }
+    if (!modeKnown(mode, ddset, err)) return;
     const Lists l{enames, setnames, setno, kinds, elnum, elad, setsizes};
     if (!listsFit(mode, ddset, l, mmel, stel, err)) return;
     const auto dd = static_cast<std::size_t>(ddset);
@@ -195,108 +353,25 @@ void RDHSE(int unit, std::span<const int, 7> sizes, char mode, bool& dimflag, in
         coef = ChView(r.coef.data(), NAME);
         elflag = r.elflag;
         neltrd = r.neltrd;
-        const auto a = static_cast<std::size_t>(acdim);
-        for (std::size_t i = 0; i < dd; ++i) {
-            const bool set = i < a;
-            setnames[i] = set ? ChView(r.names.data() + NAME * i, NAME) : ChView();
-            kinds[i] = set ? ChView(&r.kinds[i], 1) : ChView();
-            if (set) elnum[i] = r.elnum[i];
-            else if (elflag) elnum[i] = 0;
-            enames[i] = i < static_cast<std::size_t>(neltrd) ? ChView(r.enames.data() + NAME * i, NAME) : ChView();
-        }
+        giveNames(r, dd, l);
     } else {
         nsets = 0;
         if (acdim < 0 || acdim > MAXDIM) {
-            raiseInternal(err, "E-ACDIM problem", name);
+            raiseInternal(err, "E-ACDIM problem", "RDHSE");
             return;
         }
     }
 
     const auto a = static_cast<std::size_t>(acdim);
     for (std::size_t i = 0; i < dd; ++i) setno[i] = i < a ? static_cast<int>(i + 1) : 0;
-    if (!elflag) {
-        // Nothing is stored: the element table needs no names.
-        if (mode == 'T') tpstel = 0;
-    } else {
-        int64_t p = 0;
-        int ecount = 0;
-        for (std::size_t i = 0; i < a; ++i) {
-            const char kind = kinds[i][0];
-            if (kind == 'k') {
-                std::size_t j = 0;
-                while (j < i && !(kinds[j][0] == 'k' && sameSet(setnames[j], setnames[i]))) ++j;
-                int64_t size = 0;
-                const bool repeat = j < i;
-                if (repeat) {
-                    if (mode == 'B') {
-                        elad[i] = elad[j];
-                        setno[i] = static_cast<int>(j + 1);
-                    }
-                    size = sizes[j];
-                } else if (mode == 'T') {
-                    size = sizes[i];
-                } else {
-                    elad[i] = ha::clampInt(p + 1);
-                    int total = 0;
-                    if (p + 1 <= mmel) {
-                        XMRCBD(unit, mmel, parname, stel, static_cast<int>(p + 1), static_cast<int>(NAME), total,
-                               BLANK_CODE, err);
-                        if (passOn(err, name)) return;
-                    } else {
-                        // The table is full: only an empty set still fits.
-                        // A set that should hold names is refused before
-                        // its block is read; an empty one takes no room.
-                        if (sizes[i] > 0) {
-                            INCPAR(ha::clampInt(p + sizes[i]), mmel, parname, err);
-                            if (passOn(err, name)) return;
-                        }
-                        CharTable none(NAME, 1);
-                        XMRCBD(unit, 1, parname, none, 1, static_cast<int>(NAME), total, BLANK_CODE, err);
-                        if (passOn(err, name)) return;
-                        INCPAR(ha::clampInt(p + total), mmel, parname, err);
-                        if (passOn(err, name)) return;
-                    }
-                    size = total;
-                    setsizes[static_cast<std::size_t>(nsets)] = total;
-                    ++nsets;
-                }
-                if (size != sizes[i] || size < 0) {
-                    raiseInternal(err, "E-Size problem", name);
-                    return;
-                }
-                if (!repeat) p += size;
-            } else if (kind == 'e') {
-                ++ecount;
-                ++p;
-                if (mode == 'B') {
-                    INCPAR(ha::clampInt(p), mmel, parname, err);
-                    if (passOn(err, name)) return;
-                    stel[static_cast<std::size_t>(p - 1)] = enames[static_cast<std::size_t>(ecount - 1)];
-                    elad[i] = static_cast<int>(p);
-                }
-            } else if (kind == 'u') {
-                if (mode == 'B') elad[i] = 0;
-            } else {
-                unexpectedLetter("E-Unexpected RDELST ", kind, name, err);
-                return;
-            }
-        }
-        if (mode == 'T') {
-            tpstel = ha::clampInt(p);
-        } else if (p != tpstel) {
-            raiseInternal(err, "E-TPSTEL problem", name);
-            return;
-        }
-    }
-    if (mode == 'T') return;
-    int blocks = 0;
-    int singles = 0;
     if (elflag) {
-        for (std::size_t i = 0; i < a; ++i) singles += kinds[i][0] == 'e' ? 1 : 0;
-        blocks = nsets;
+        ElementTable table(unit, mode, sizes, l, nsets, mmel, parname, stel, err);
+        if (!table.walk(a) || !table.sizeAgrees(tpstel)) return;
+    } else if (mode == 'T') {
+        // Nothing is stored: the element table needs no names.
+        tpstel = 0;
     }
-    if (ha::failEQ(blocks, nblk, "E 1 160", name, err)) return;
-    ha::failEQ(neltrd, singles, "E 1 170", name, err);
+    if (mode == 'B') blockCountsAgree(elflag, a, kinds, nsets, nblk, neltrd, err);
 }
 
 void RDHSET(int unit, std::span<const int, 7> sizes, bool readall, bool& dimflag, int& acdim, ChRef coef,

@@ -1,0 +1,21 @@
+#include "hafile/recordbatch.h"
+
+#include <span>
+
+namespace zv::ha {
+
+std::size_t RecordBatch::read(plat::RecordFile& f) {
+    // The spans are made only now: the heads and pieces no longer move.
+    expected_.clear();
+    for (std::size_t k = 0; k < records_.size(); ++k) {
+        const Record& r = records_[k];
+        const std::size_t to = k + 1 < records_.size() ? records_[k + 1].firstPiece : pieces_.size();
+        expected_.push_back({std::span<const unsigned char>(heads_.data() + r.head, r.headBytes),
+                             std::span<const iovec>(pieces_.data() + r.firstPiece, to - r.firstPiece), r.prefixForm});
+    }
+    std::size_t taken = 0;
+    f.readExpected(expected_, taken);
+    return taken;
+}
+
+}  // namespace zv::ha
