@@ -573,160 +573,206 @@ void QVSMSZ(int lmdim, int ndim, std::span<const int> sizes, bool show, std::spa
 
 // ---------------------------------------------------------------------------
 
-void QVSP7R(int unit, bool echo, int posLength, int numdim, std::span<const int> lower, std::span<const int> upper,
-            std::span<int> pos, float& value, int& status, ChView mode, ChRef err) {
-    constexpr ChView me = "QVSP7R";
+namespace {
+
+constexpr ChView P7R = "QVSP7R";
+
+bool positionArgsOk(int unit, int posLength, int numdim, std::span<const int> lower, std::span<const int> upper,
+                    std::span<const int> pos, float value, ChView mode, ChRef err) {
     if (numdim < 1 || numdim > posLength || numdim > MAXDIM) {
-        raise(err, "E-Invalid NUMDIM value", me);
-        return;
+        raise(err, "E-Invalid NUMDIM value", P7R);
+        return false;
     }
     if (value != 0.0f && value != -1.0f) {
-        raise(err, "E-Invalid VALUE value", me);
-        return;
+        raise(err, "E-Invalid VALUE value", P7R);
+        return false;
     }
-    const bool closable = mode.sameAs("f");
-    if (!closable && !mode.sameAs("o")) {
-        raise(err, "E-Invalid MODE value", me);
-        return;
+    if (!mode.sameAs("f") && !mode.sameAs("o")) {
+        raise(err, "E-Invalid MODE value", P7R);
+        return false;
     }
     if (unit < 0) {
-        raise(err, "E-Invalid UNIT value", me);
-        return;
+        raise(err, "E-Invalid UNIT value", P7R);
+        return false;
     }
-    if (!holds(lower.size(), posLength, err, me) || !holds(upper.size(), posLength, err, me) ||
-        !holds(pos.size(), posLength, err, me))
-        return;
+    if (!holds(lower.size(), posLength, err, P7R) || !holds(upper.size(), posLength, err, P7R) ||
+        !holds(pos.size(), posLength, err, P7R))
+        return false;
     for (int k = 0; k < numdim; ++k) {
         TSTLEI(lower[at(k)], upper[at(k)], "E 1 110", err);
         if (isErr(err)) {
-            PERETM(me, err);
-            return;
+            PERETM(P7R, err);
+            return false;
         }
     }
-    Talk tk(err, me);
-    const bool wantValue = value == 0.0f;
-    const int expected = numdim + (wantValue ? 1 : 0);
+    return true;
+}
 
-    Chars<132> line;
-    Words words(line);
-    std::string record;
-    int ios = 0;
+// How one answer came out.  Closed: the end of the input, or the closing
+// word; Failed: err is set (or a message could not be written).
+enum class Answer { Read, Refused, Closed, Failed };
+
+// One position, and optionally one value, from the dialogue source or from a
+// text file.  A file gets no second chance: its refusal goes back to the
+// caller as status 2, since only the caller knows what the file was for.
+class PositionDialogue {
+public:
+    PositionDialogue(int unit, int numdim, std::span<const int> lower, std::span<const int> upper, std::span<int> pos,
+                     bool wantValue, bool closable, int& status, ChRef err)
+        : unit_(unit), numdim_(numdim), lower_(lower), upper_(upper), pos_(pos), wantValue_(wantValue),
+          closable_(closable), status_(status), err_(err), tk_(err, P7R) {}
+    PositionDialogue(const PositionDialogue&) = delete;
+    PositionDialogue& operator=(const PositionDialogue&) = delete;
+
+    void run(int posLength, bool echo, float& value) {
+        for (;;) {
+            status_ = 0;
+            std::fill_n(pos_.begin(), posLength, 1);
+            float v = 0.0f;
+            Answer a = readAnswer(v);
+            if (a == Answer::Read)
+                a = checkBounds();
+            else if (a == Answer::Refused && !reportBadAnswer())
+                a = Answer::Failed;
+            if (a == Answer::Failed) return;
+            if (a == Answer::Closed) return endOfInput();
+            if (a == Answer::Read) return accept(v, echo, value);
+            if (!askAgain(err_, P7R)) return;
+            if (unit_ != 0) {
+                status_ = 2;
+                return;
+            }
+            if (!askToRetype()) return;
+        }
+    }
+
+private:
     // Reads the next line; false at the end of the input or on an error
     // (err set) or a failed file read (ios above 0).  A file's lines follow
     // the comment rule of every text data file, as the dialogue source's do:
     // a comment is dropped and a line that is only a comment is passed over.
-    auto readLine = [&]() {
-        if (unit == 0) {
-            QVINCS(line, err);
-            if (passOn(err, me)) return false;
+    bool readLine() {
+        if (unit_ == 0) {
+            QVINCS(line_, err_);
+            if (passOn(err_, P7R)) return false;
         } else {
             for (int kept = 0; kept == 0;) {
-                ios = plat::readLine(unit, record);
-                if (ios != 0) return false;
-                line = ChView(record);
-                QVCMNT(line, kept, err);
+                ios_ = plat::readLine(unit_, record_);
+                if (ios_ != 0) return false;
+                line_ = ChView(record_);
+                QVCMNT(line_, kept, err_);
             }
         }
-        words.restart();
+        words_.restart();
         return true;
-    };
-    auto endOfInput = [&]() {
-        status = 1;
-        pos[0] = 0;
-    };
+    }
 
-    for (;;) {
-        status = 0;
-        std::fill_n(pos.begin(), posLength, 1);
-        float v = 0.0f;
-        bool bad = false;
-        if (!readLine()) {
-            if (isErr(err)) return;
-            if (ios < 0) {
-                endOfInput();
-                return;
-            }
-            bad = true;
-        }
-        for (int got = 0; !bad && got < expected;) {
+    Answer nextLine() {
+        if (readLine()) return Answer::Read;
+        if (isErr(err_)) return Answer::Failed;
+        return ios_ < 0 ? Answer::Closed : Answer::Refused;
+    }
+
+    // The position words, then the value word when one is wanted; words
+    // beyond them are not looked at.  A line that ends too early is continued
+    // on the next one.
+    Answer readAnswer(float& v) {
+        Answer a = nextLine();
+        for (int got = 0; a == Answer::Read && got < expected();) {
             ChView w;
-            if (!words.next(w, err, me)) {
-                if (isErr(err)) return;
-                if (unit == 0 && !tk.say(" More input needed >")) return;
-                if (!readLine()) {
-                    if (isErr(err)) return;
-                    if (ios < 0) {
-                        endOfInput();
-                        return;
-                    }
-                    bad = true;
-                }
+            if (!words_.next(w, err_, P7R)) {
+                if (isErr(err_)) return Answer::Failed;
+                if (unit_ == 0 && !tk_.say(" More input needed >")) return Answer::Failed;
+                a = nextLine();
                 continue;
             }
-            if (got == 0 && closable && (sameWord(w, "0") || sameWord(w, "end"))) {
-                endOfInput();
-                return;
-            }
-            if (got < numdim) {
-                bool ok = false;
-                int p = 0;
-                QVCTIP(w, ok, p, err);
-                if (passOn(err, me)) return;
-                if (ok)
-                    pos[at(got)] = p;
-                else
-                    bad = true;
-            } else {
-                bad = !readRealWord(w, v);
-            }
+            if (got == 0 && closable_ && (sameWord(w, "0") || sameWord(w, "end"))) return Answer::Closed;
+            a = got < numdim_ ? readPositionWord(w, got) : (readRealWord(w, v) ? Answer::Read : Answer::Refused);
             ++got;
         }
-        if (bad) {
-            const bool said = unit == 0
-                                  ? tk.say("\\n Error reading your input.")
-                                  : tk.say(" Error reading input from file.", "\\n  (IOSTAT value is %i.)", ios, 0);
-            if (!said) return;
-        } else {
-            for (int k = 0; k < numdim && !bad; ++k) {
-                const int p = pos[at(k)];
-                if (p < lower[at(k)]) {
-                    if (!tk.say("\\n Your input %i for dimension %i ", "is lower than expected.", p, k + 1) ||
-                        !tk.say("\\n  It must be at least %i.", " ", lower[at(k)]))
-                        return;
-                    bad = true;
-                } else if (p > upper[at(k)]) {
-                    if (!tk.say("\\n Your input %i for dimension %i ", "is greater than expected.", p, k + 1) ||
-                        !tk.say("\\n  It must be no more than %i.", " ", upper[at(k)]))
-                        return;
-                    bad = true;
-                }
-            }
-        }
-        if (!bad) {
-            if (wantValue) {
-                value = v;
-                if (echo) {
-                    Dims ones{};
-                    ones.fill(1);
-                    Chars<40> text;
-                    int len = 0;
-                    QVCPSZ(numdim, pos, ones, text, len, err);
-                    if (passOn(err, me)) return;
-                    if (!tk.real(" Value of %r at array position %s.", text.sub(0, at(len)), value)) return;
-                }
-            }
-            return;
-        }
-        if (!askAgain(err, me)) return;
-        if (unit != 0) {
-            status = 2;
-            return;
-        }
-        if (!tk.say(" Please re-input %i integers for %s",
-                    wantValue ? ChView("the array position and one real value.") : ChView("the array position."),
-                    numdim))
-            return;
+        return a;
     }
+
+    int expected() const { return numdim_ + (wantValue_ ? 1 : 0); }
+
+    Answer readPositionWord(ChView w, int k) {
+        bool ok = false;
+        int p = 0;
+        QVCTIP(w, ok, p, err_);
+        if (passOn(err_, P7R)) return Answer::Failed;
+        if (!ok) return Answer::Refused;
+        pos_[at(k)] = p;
+        return Answer::Read;
+    }
+
+    // A file's message carries the status of its last read, so that a read
+    // error can be told from a bad word (status 0).
+    bool reportBadAnswer() {
+        return unit_ == 0 ? tk_.say("\\n Error reading your input.")
+                          : tk_.say(" Error reading input from file.", "\\n  (IOSTAT value is %i.)", ios_, 0);
+    }
+
+    // Only the first position outside its bounds is reported.
+    Answer checkBounds() {
+        for (int k = 0; k < numdim_; ++k) {
+            const int p = pos_[at(k)];
+            if (p < lower_[at(k)])
+                return refusal(tk_.say("\\n Your input %i for dimension %i ", "is lower than expected.", p, k + 1) &&
+                               tk_.say("\\n  It must be at least %i.", " ", lower_[at(k)]));
+            if (p > upper_[at(k)])
+                return refusal(tk_.say("\\n Your input %i for dimension %i ", "is greater than expected.", p, k + 1) &&
+                               tk_.say("\\n  It must be no more than %i.", " ", upper_[at(k)]));
+        }
+        return Answer::Read;
+    }
+
+    static Answer refusal(bool said) { return said ? Answer::Refused : Answer::Failed; }
+
+    void endOfInput() {
+        status_ = 1;
+        pos_[0] = 0;
+    }
+
+    void accept(float v, bool echo, float& value) {
+        if (!wantValue_) return;
+        value = v;
+        if (!echo) return;
+        Dims ones{};
+        ones.fill(1);
+        Chars<40> text;
+        int len = 0;
+        QVCPSZ(numdim_, pos_, ones, text, len, err_);
+        if (passOn(err_, P7R)) return;
+        tk_.real(" Value of %r at array position %s.", text.sub(0, at(len)), value);
+    }
+
+    bool askToRetype() {
+        return tk_.say(" Please re-input %i integers for %s",
+                       wantValue_ ? ChView("the array position and one real value.") : ChView("the array position."),
+                       numdim_);
+    }
+
+    const int unit_;
+    const int numdim_;
+    const std::span<const int> lower_, upper_;
+    const std::span<int> pos_;
+    const bool wantValue_, closable_;
+    int& status_;
+    ChRef err_;
+    Talk tk_;
+    Chars<132> line_;
+    Words words_{line_};
+    std::string record_;
+    int ios_ = 0;
+};
+
+}  // namespace
+
+void QVSP7R(int unit, bool echo, int posLength, int numdim, std::span<const int> lower, std::span<const int> upper,
+            std::span<int> pos, float& value, int& status, ChView mode, ChRef err) {
+    if (!positionArgsOk(unit, posLength, numdim, lower, upper, pos, value, mode, err)) return;
+    PositionDialogue dialogue(unit, numdim, lower, upper, pos, value == 0.0f, mode.sameAs("f"), status, err);
+    dialogue.run(posLength, echo, value);
 }
 
 // ---------------------------------------------------------------------------
