@@ -338,7 +338,7 @@ protected:
         if (sameWord(w, "default")) return Step::Default;
         if (sameWord(w, "abort")) return Step::Abort;
         int v = 0;
-        const Step n = number(w, v);
+        const Step n = numberWord(w, v);
         if (n != Step::Go) return n;
         if (v < 1 || v > ndim_)
             return refusal(tk_.say(" Your input of %i for the dimension %s", "is ouside the valid range.", v) &&
@@ -351,7 +351,7 @@ protected:
     Step number(int& v) {
         ChView w;
         const Step s = next(w, true);
-        return s == Step::Go ? number(w, v) : s;
+        return s == Step::Go ? numberWord(w, v) : s;
     }
 
     static Step refusal(bool said) { return said ? Step::Refused : Step::Failed; }
@@ -380,7 +380,7 @@ private:
         return Step::Go;
     }
 
-    Step number(ChView w, int& v) {
+    Step numberWord(ChView w, int& v) {
         bool ok = false;
         QVCTAI(w, ok, v, err_);
         if (passOn(err_, me_)) return Step::Failed;
