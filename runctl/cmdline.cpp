@@ -1,6 +1,8 @@
 #include "runctl/cmdline.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "platform/process.h"
 #include "runctl/errtext.h"
@@ -31,6 +33,150 @@ void QVGTCL(ChRef text, ChRef /*err*/) {
     text = i == std::string::npos ? ChView() : ChView(std::string_view(a).substr(i));
 }
 
+namespace {
+
+constexpr ChView PCML = "QVPCML";
+
+// The command line's keys and names, as QVPCML hands them back.
+struct GivenKeys {
+    bool& log;
+    bool& lon;
+    ChRef logName;
+    bool& sti;
+    ChRef stiName;
+    bool& cmf;
+    ChRef cmfName;
+};
+
+// The command line taken as pairs of a key and the file name after it.  The
+// checks stop at the first bad pair, so no option is half applied.
+class KeyReader {
+public:
+    KeyReader(ChView program, ChView line, GivenKeys given, ChRef err)
+        : program_(program), line_(line), len_(static_cast<int>(line.size())), given_(given), err_(err) {}
+    KeyReader(const KeyReader&) = delete;
+    KeyReader& operator=(const KeyReader&) = delete;
+
+    // False at the end of the line, or on a word that is no key (err set).
+    bool nextKey() {
+        bool found = false;
+        int ws = 0, we = 0;
+        QVGNWL(line_, pos_, found, ws, we, err_);
+        if (passOn(err_, PCML) || !found) return false;
+        word_ = line_.sub(at(ws - 1), at(we - ws + 1));
+        TBTRCS(word_, "LOWER", err_);
+        if (passOn(err_, PCML)) return false;
+        pos_ = we + 1;
+        key_ = word_.sv().substr(1, 3);
+        if (word_[0] == '-' && (key_ == "log" || key_ == "lon" || key_ == "sti" || key_ == "cmf")) return true;
+        QVTO2("\\n \\%\\% Unexpected word '%t' on the command line;", "\\n  expecting -log, -lon, -sti or -cmf.", word_,
+              " ", 0, 0, err_);
+        return refuse("E-Unexpected word on command line");
+    }
+
+    // The name keeps its case; it cannot hold a blank, as the next blank
+    // ends it.
+    bool nextName() {
+        bool found = false;
+        int ns = 0, ne = 0;
+        if (pos_ <= len_) QVGNWL(line_, pos_, found, ns, ne, err_);
+        if (passOn(err_, PCML)) return false;
+        if (!found) {
+            QVTO2("\\n \\%\\% Expected a file name to follow '%t' %s.", "\\x", word_, "on the command line", 0, 0,
+                  err_);
+            return refuse("E-File name missing on command line");
+        }
+        pos_ = ne + 1;
+        name_ = line_.sub(at(ns - 1), at(ne - ns + 1));
+        if (name_.size() <= NAME_LENGTH) return true;
+        QVTO2("\\n \\%\\% The file name after '%t' is longer than %i characters.", "\\x", word_, " ",
+              static_cast<int>(NAME_LENGTH), 0, err_);
+        return refuse("E-File name too long on command line");
+    }
+
+    // A key may come once; "-log" and "-lon" exclude each other, as do
+    // "-sti" and "-cmf".  The conflict is reported at the second of the two.
+    bool storeName() {
+        if (key_ == "sti") {
+            if (given_.sti) return repeated();
+            if (given_.cmf) return stiAndCmf();
+            return store(given_.sti, given_.stiName);
+        }
+        if (key_ == "cmf") {
+            if (given_.cmf) return repeated();
+            if (given_.sti) return stiAndCmf();
+            return takesCommandFile() && store(given_.cmf, given_.cmfName);
+        }
+        if (key_ == "log") {
+            if (given_.log) return repeated();
+            if (given_.lon) return logAndLon();
+            return store(given_.log, given_.logName);
+        }
+        if (given_.log) return logAndLon();
+        if (given_.lon) return repeated();
+        return store(given_.lon, given_.logName);
+    }
+
+    bool atLineEnd() const { return pos_ > len_; }
+
+    // A log named on the command line is for a run without a user, so the
+    // answers must come from a file as well.
+    void requireStoredInput() {
+        if (!(given_.log || given_.lon) || given_.sti || given_.cmf) return;
+        QVTO1("\\n \\%\\% Cannot have \"-log\" or \"-lon\" on the command\\n%s.",
+              "   line without having \"-sti\" or \"-cmf\" also", 0, err_);
+        refuse("E-log/lon without sti/cmf");
+    }
+
+private:
+    static std::size_t at(int k) { return static_cast<std::size_t>(k); }
+
+    bool store(bool& given, ChRef name) {
+        given = true;
+        name = name_;
+        return true;
+    }
+
+    bool takesCommandFile() {
+        const ChView p = program_.trimmed();
+        if (p.sv() == "DORVEX" || p.sv() == "NIRPA" || p.sv() == "VEZIZE") return true;
+        QVTO1("\\n \\%\\% \"-cmf\" cannot appear on the command line %s.", "with this program", 0, err_);
+        return refuse("E-\"-cmf\" not allowed here on command line");
+    }
+
+    bool repeated() {
+        QVTO1("\\n \\%\\% \"-%t\" appears twice on the command line.", word_.sub(1, 3), 0, err_);
+        return refuse("E-Repeated key on command line");
+    }
+    bool logAndLon() {
+        QVTO("\\n \\%\\% Both \"-log\" and \"-lon\" appear on the command line.", err_);
+        return refuse("E-log and lon both on command line");
+    }
+    bool stiAndCmf() {
+        QVTO("\\n \\%\\% Both \"-sti\" and \"-cmf\" appear on the command line.", err_);
+        return refuse("E-sti and cmf both on command line");
+    }
+
+    // After a refusal's message: the error of writing it, if any, else the
+    // refusal's own error text.  False either way.
+    bool refuse(ChView text) {
+        if (!passOn(err_, PCML)) raise(err_, text, PCML);
+        return false;
+    }
+
+    const ChView program_;
+    const ChView line_;
+    const int len_;
+    GivenKeys given_;
+    ChRef err_;
+    int pos_ = 1;
+    Chars<NAME_LENGTH> word_;
+    std::string_view key_;
+    ChView name_;
+};
+
+}  // namespace
+
 void QVPCML(ChView program, bool& logGiven, bool& lonGiven, ChRef logName, bool& stiGiven, ChRef stiName,
             bool& cmfGiven, ChRef cmfName, ChRef err) {
     logGiven = lonGiven = stiGiven = cmfGiven = false;
@@ -43,94 +189,12 @@ void QVPCML(ChView program, bool& logGiven, bool& lonGiven, ChRef logName, bool&
     QVGTCL(line, err);
     if (line.view().blank()) return;
 
-    auto fail = [&](ChView text) { raise(err, text, "QVPCML"); };
-    const int len = static_cast<int>(line.size());
-    int pos = 1;
-    while (true) {
-        bool found = false;
-        int ws = 0, we = 0;
-        QVGNWL(line, pos, found, ws, we, err);
-        if (passOn(err, "QVPCML")) return;
-        if (!found) break;
-        Chars<NAME_LENGTH> word(line.view().sub(static_cast<std::size_t>(ws - 1), static_cast<std::size_t>(we - ws + 1)));
-        TBTRCS(word, "LOWER", err);
-        if (passOn(err, "QVPCML")) return;
-        pos = we + 1;
-        const std::string_view k = word.sv().substr(1, 3);
-        const bool isKey = word[0] == '-' && (k == "log" || k == "lon" || k == "sti" || k == "cmf");
-        if (!isKey) {
-            QVTO2("\\n \\%\\% Unexpected word '%t' on the command line;", "\\n  expecting -log, -lon, -sti or -cmf.",
-                  word, " ", 0, 0, err);
-            if (passOn(err, "QVPCML")) return;
-            return fail("E-Unexpected word on command line");
-        }
-        int ns = 0, ne = 0;
-        found = false;
-        if (pos <= len) QVGNWL(line, pos, found, ns, ne, err);
-        if (passOn(err, "QVPCML")) return;
-        if (!found) {
-            QVTO2("\\n \\%\\% Expected a file name to follow '%t' %s.", "\\x", word, "on the command line", 0, 0, err);
-            if (passOn(err, "QVPCML")) return;
-            return fail("E-File name missing on command line");
-        }
-        pos = ne + 1;
-        const ChView name = line.view().sub(static_cast<std::size_t>(ns - 1), static_cast<std::size_t>(ne - ns + 1));
-        if (name.size() > NAME_LENGTH) {
-            QVTO2("\\n \\%\\% The file name after '%t' is longer than %i characters.", "\\x", word, " ",
-                  static_cast<int>(NAME_LENGTH), 0, err);
-            if (passOn(err, "QVPCML")) return;
-            return fail("E-File name too long on command line");
-        }
-
-        auto repeated = [&]() {
-            QVTO1("\\n \\%\\% \"-%t\" appears twice on the command line.", word.sub(1, 3), 0, err);
-            if (passOn(err, "QVPCML")) return;
-            fail("E-Repeated key on command line");
-        };
-        auto logAndLon = [&]() {
-            QVTO("\\n \\%\\% Both \"-log\" and \"-lon\" appear on the command line.", err);
-            if (passOn(err, "QVPCML")) return;
-            fail("E-log and lon both on command line");
-        };
-        auto stiAndCmf = [&]() {
-            QVTO("\\n \\%\\% Both \"-sti\" and \"-cmf\" appear on the command line.", err);
-            if (passOn(err, "QVPCML")) return;
-            fail("E-sti and cmf both on command line");
-        };
-        if (k == "sti") {
-            if (stiGiven) return repeated();
-            if (cmfGiven) return stiAndCmf();
-            stiGiven = true;
-            stiName = name;
-        } else if (k == "cmf") {
-            if (cmfGiven) return repeated();
-            if (stiGiven) return stiAndCmf();
-            const ChView p = program.trimmed();
-            if (p.sv() != "DORVEX" && p.sv() != "NIRPA" && p.sv() != "VEZIZE") {
-                QVTO1("\\n \\%\\% \"-cmf\" cannot appear on the command line %s.", "with this program", 0, err);
-                if (passOn(err, "QVPCML")) return;
-                return fail("E-\"-cmf\" not allowed here on command line");
-            }
-            cmfGiven = true;
-            cmfName = name;
-        } else if (k == "log") {
-            if (logGiven) return repeated();
-            if (lonGiven) return logAndLon();
-            logGiven = true;
-            logName = name;
-        } else {  // lon
-            if (logGiven) return logAndLon();
-            if (lonGiven) return repeated();
-            lonGiven = true;
-            logName = name;
-        }
-        if (pos > len) break;
+    KeyReader keys(program, line, {logGiven, lonGiven, logName, stiGiven, stiName, cmfGiven, cmfName}, err);
+    while (keys.nextKey()) {
+        if (!keys.nextName() || !keys.storeName()) return;
+        if (keys.atLineEnd()) break;
     }
-    if (!(logGiven || lonGiven) || stiGiven || cmfGiven) return;
-    QVTO1("\\n \\%\\% Cannot have \"-log\" or \"-lon\" on the command\\n%s.",
-          "   line without having \"-sti\" or \"-cmf\" also", 0, err);
-    if (passOn(err, "QVPCML")) return;
-    fail("E-log/lon without sti/cmf");
+    if (!isErr(err)) keys.requireStoredInput();
 }
 
 }  // namespace zv

@@ -274,6 +274,127 @@ bool tableArgsOk(int lmdim, int ndim, ChRef err, ChView routine) {
     return true;
 }
 
+// What a step of a table dialogue came to.  Go: carry on with the line;
+// LineDone: the line ended where a new entry would begin; Failed: err is set
+// (or a message could not be written).
+enum class Step { Go, LineDone, End, Default, Abort, Refused, Failed };
+
+// The table dialogues.  Each pass writes the table when it is due, prompts,
+// reads one answer line and takes its entries in turn: each entry a
+// dimension and the numbers for it.  Several entries may stand on one line,
+// and an entry may go on over the next lines.
+class TableDialogue {
+public:
+    TableDialogue(const TableDialogue&) = delete;
+    TableDialogue& operator=(const TableDialogue&) = delete;
+    virtual ~TableDialogue() = default;
+
+    // accepted is cleared by "abort" only; "end" and errors leave it set.
+    void run(bool show, bool& accepted) {
+        accepted = true;
+        bool table = show;
+        for (;;) {
+            if (table && !writeTable()) return;
+            table = show;
+            if (!prompt() || !readLine()) return;
+            switch (takeEntries()) {
+                case Step::Go:
+                case Step::LineDone:
+                    break;
+                case Step::Default:
+                    restoreDefault();
+                    table = true;
+                    break;
+                case Step::Refused:
+                    if (!passOver()) return;
+                    break;
+                case Step::Abort:
+                    accepted = false;
+                    return;
+                case Step::End:
+                case Step::Failed:
+                    return;
+            }
+        }
+    }
+
+protected:
+    // ignored: the note written when recovery mode passes over a refused line.
+    TableDialogue(int ndim, ChView routine, ChView ignored, ChRef err)
+        : ndim_(ndim), me_(routine), err_(err), tk_(err, routine), ignored_(ignored) {}
+
+    virtual bool writeTable() = 0;
+    virtual bool prompt() = 0;
+    virtual Step takeEntries() = 0;
+    virtual void restoreDefault() = 0;
+
+    // The word that begins an entry: "0" or "end", "default", "abort", or a
+    // dimension number from 1 to ndim.
+    Step dimension(int& d) {
+        ChView w;
+        const Step s = next(w, false);
+        if (s != Step::Go) return s;
+        if (sameWord(w, "0") || sameWord(w, "end")) return Step::End;
+        if (sameWord(w, "default")) return Step::Default;
+        if (sameWord(w, "abort")) return Step::Abort;
+        int v = 0;
+        const Step n = numberWord(w, v);
+        if (n != Step::Go) return n;
+        if (v < 1 || v > ndim_)
+            return refusal(tk_.say(" Your input of %i for the dimension %s", "is ouside the valid range.", v) &&
+                           tk_.say(" It must be between 1 and %i.", " ", ndim_));
+        d = v;
+        return Step::Go;
+    }
+
+    // A number further into an entry.
+    Step number(int& v) {
+        ChView w;
+        const Step s = next(w, true);
+        return s == Step::Go ? numberWord(w, v) : s;
+    }
+
+    static Step refusal(bool said) { return said ? Step::Refused : Step::Failed; }
+
+    const int ndim_;
+    const ChView me_;
+    ChRef err_;
+    Talk tk_;
+
+private:
+    bool readLine() {
+        QVINCS(line_, err_);
+        if (passOn(err_, me_)) return false;
+        words_.restart();
+        return true;
+    }
+
+    // The next word; a line that ends inside an entry is continued on the
+    // next line.
+    Step next(ChView& w, bool inEntry) {
+        while (!words_.next(w, err_, me_)) {
+            if (isErr(err_)) return Step::Failed;
+            if (!inEntry) return Step::LineDone;
+            if (!tk_.say(" More input needed >") || !readLine()) return Step::Failed;
+        }
+        return Step::Go;
+    }
+
+    Step numberWord(ChView w, int& v) {
+        bool ok = false;
+        QVCTAI(w, ok, v, err_);
+        if (passOn(err_, me_)) return Step::Failed;
+        return ok ? Step::Go : Step::Refused;
+    }
+
+    // The entries taken before the refusal stay.
+    bool passOver() { return tk_.say("\\n Error reading your input.") && askAgain(err_, me_) && tk_.say(ignored_); }
+
+    const ChView ignored_;
+    Chars<120> line_;
+    Words words_{line_};
+};
+
 bool mtdsTable(int ndim, std::span<const int> oldSizes, std::span<const int> extra, ChRef err, Talk& tk) {
     Dims now{};
     now.fill(1);
@@ -297,6 +418,46 @@ bool mtdsTable(int ndim, std::span<const int> oldSizes, std::span<const int> ext
     return true;
 }
 
+// Extra elements per dimension: entries "d i".
+class ExtraDialogue final : public TableDialogue {
+public:
+    ExtraDialogue(int ndim, std::span<const int> oldSizes, std::span<int> extra, bool full, ChRef err)
+        : TableDialogue(ndim, "QVMTDS", "\\n Input ignored.", err), oldSizes_(oldSizes), extra_(extra), full_(full) {
+        std::fill_n(extra_.begin(), MAXDIM, 0);
+    }
+
+private:
+    bool writeTable() override { return mtdsTable(ndim_, oldSizes_, extra_, err_, tk_); }
+
+    bool prompt() override {
+        if (!full_) return tk_.say("\\n%s", " d i ,   'end',   'default',   'abort'   :", 0);
+        return tk_.say("\\nTo increase the size of dimension 'd'") &&
+               tk_.say("     by 'i' elements. . . . . . . . . %s", "ENTER:  d i (integers)", 0) &&
+               tk_.say("To END selection  . . . . . . . . . . ENTER:  'end'") &&
+               tk_.say("To return to DEFAULT selection. . . . %s", "ENTER:  'default'", 0) &&
+               tk_.say("To ABORT selection of sub-array . . . ENTER:  'abort'");
+    }
+
+    Step takeEntries() override {
+        for (;;) {
+            int d = 0, v = 0;
+            Step s = dimension(d);
+            if (s == Step::Go) s = number(v);
+            if (s != Step::Go) return s;
+            if (v < 0)
+                return refusal(tk_.say(" Your input of %i as the increase in size",
+                                       " for dimension %i is invalid.\\n%s", v, d, " It must be a positive integer."));
+            extra_[at(d - 1)] = v;
+        }
+    }
+
+    void restoreDefault() override { std::fill_n(extra_.begin(), MAXDIM, 0); }
+
+    const std::span<const int> oldSizes_;
+    const std::span<int> extra_;
+    const bool full_;
+};
+
 }  // namespace
 
 void QVMTDS(int lmdim, int ndim, std::span<const int> oldSizes, bool show, std::span<int> extra, bool& accepted,
@@ -307,91 +468,7 @@ void QVMTDS(int lmdim, int ndim, std::span<const int> oldSizes, bool show, std::
     bool full = false;
     QVFPRT(full, err);
     if (passOn(err, me)) return;
-    Talk tk(err, me);
-
-    accepted = true;
-    std::fill_n(extra.begin(), MAXDIM, 0);
-    bool table = show;
-    Chars<120> line;
-    Words words(line);
-    for (;;) {
-        if (table && !mtdsTable(ndim, oldSizes, extra, err, tk)) return;
-        table = show;
-        if (full) {
-            if (!tk.say("\\nTo increase the size of dimension 'd'") ||
-                !tk.say("     by 'i' elements. . . . . . . . . %s", "ENTER:  d i (integers)", 0) ||
-                !tk.say("To END selection  . . . . . . . . . . ENTER:  'end'") ||
-                !tk.say("To return to DEFAULT selection. . . . %s", "ENTER:  'default'", 0) ||
-                !tk.say("To ABORT selection of sub-array . . . ENTER:  'abort'"))
-                return;
-        } else if (!tk.say("\\n%s", " d i ,   'end',   'default',   'abort'   :", 0)) {
-            return;
-        }
-        QVINCS(line, err);
-        if (passOn(err, me)) return;
-        words.restart();
-
-        bool wantDim = true, refused = false;
-        int d = 0;
-        for (;;) {
-            ChView w;
-            if (!words.next(w, err, me)) {
-                if (isErr(err)) return;
-                if (wantDim) break;
-                if (!tk.say(" More input needed >")) return;
-                QVINCS(line, err);
-                if (passOn(err, me)) return;
-                words.restart();
-                continue;
-            }
-            if (wantDim) {
-                if (sameWord(w, "0") || sameWord(w, "end")) return;
-                if (sameWord(w, "default")) {
-                    std::fill_n(extra.begin(), MAXDIM, 0);
-                    table = true;
-                    break;
-                }
-                if (sameWord(w, "abort")) {
-                    accepted = false;
-                    return;
-                }
-            }
-            bool ok = false;
-            int v = 0;
-            QVCTAI(w, ok, v, err);
-            if (passOn(err, me)) return;
-            if (!ok) {
-                refused = true;
-                break;
-            }
-            if (wantDim) {
-                if (v < 1 || v > ndim) {
-                    if (!tk.say(" Your input of %i for the dimension %s", "is ouside the valid range.", v) ||
-                        !tk.say(" It must be between 1 and %i.", " ", ndim))
-                        return;
-                    refused = true;
-                    break;
-                }
-                d = v;
-                wantDim = false;
-            } else {
-                if (v < 0) {
-                    if (!tk.say(" Your input of %i as the increase in size", " for dimension %i is invalid.\\n%s", v, d,
-                                " It must be a positive integer."))
-                        return;
-                    refused = true;
-                    break;
-                }
-                extra[at(d - 1)] = v;
-                wantDim = true;
-            }
-        }
-        if (refused) {
-            if (!tk.say("\\n Error reading your input.")) return;
-            if (!askAgain(err, me)) return;
-            if (!tk.say("\\n Input ignored.")) return;
-        }
-    }
+    ExtraDialogue(ndim, oldSizes, extra, full, err).run(show, accepted);
 }
 
 // ---------------------------------------------------------------------------
@@ -450,6 +527,82 @@ bool smszTable(int ndim, std::span<const int> sizes, std::span<const int> first,
            tk.say("\\n(and holds %i entries to %s).", "\\x", entries, 0, purpose);
 }
 
+// A sub-array: entries "d i j", the positions i to j of dimension d.  The
+// entry count and the ranging count follow every accepted entry.
+class SubArrayDialogue final : public TableDialogue {
+public:
+    SubArrayDialogue(int ndim, std::span<const int> sizes, std::span<int> first, std::span<int> last, int& entries,
+                     int& ranging, ChView purpose, bool full, ChRef err)
+        : TableDialogue(ndim, "QVSMSZ", "\\n Input ignored", err),
+          sizes_(sizes),
+          first_(first),
+          last_(last),
+          entries_(entries),
+          ranging_(ranging),
+          purpose_(purpose),
+          full_(full) {
+        sub_.fill(1);
+    }
+
+private:
+    bool writeTable() override { return smszTable(ndim_, sizes_, first_, last_, sub_, entries_, purpose_, err_, tk_); }
+
+    bool prompt() override {
+        if (!full_) return tk_.say("\\n d i j,   'end',   'default',   'abort'   :");
+        return tk_.say("\\n To select entries i to j in dim 'd' . %s", "ENTER:  d i j (integers)", 0) &&
+               tk_.say(" To END selection  . . . . . . . . . . ENTER:  'end'") &&
+               tk_.say(" To return to DEFAULT selection. . . . %s", "ENTER:  'default'", 0) &&
+               tk_.say(" To ABORT selection of sub-array . . . ENTER:  'abort'");
+    }
+
+    Step takeEntries() override {
+        for (;;) {
+            int d = 0, i = 0, j = 0;
+            Step s = dimension(d);
+            if (s == Step::Go) s = firstPosition(d, i);
+            if (s == Step::Go) s = lastPosition(d, i, j);
+            if (s != Step::Go) return s;
+            first_[at(d - 1)] = i;
+            last_[at(d - 1)] = j;
+            if (!smszCount(ndim_, first_, last_, sub_, entries_, ranging_, err_)) return Step::Failed;
+        }
+    }
+
+    Step firstPosition(int d, int& i) {
+        const Step s = number(i);
+        const int size = sizes_[at(d - 1)];
+        if (s != Step::Go || (i >= 1 && i <= size)) return s;
+        return refusal(
+            tk_.say(" Your input of %i as the first position ", "of subarray in dimension %i is invalid.", i, d) &&
+            tk_.say(" It must be between 1 and %i.", " ", size));
+    }
+
+    Step lastPosition(int d, int i, int& j) {
+        const Step s = number(j);
+        const int size = sizes_[at(d - 1)];
+        if (s != Step::Go || (j >= i && j <= size)) return s;
+        return refusal(
+            tk_.say(" Your input of %i as the last position ", "of subarray in dimension %i is invalid.", j, d) &&
+            tk_.say(" It must be between %i and %i.", "\\x", i, size));
+    }
+
+    void restoreDefault() override {
+        std::fill_n(first_.begin(), MAXDIM, 1);
+        std::fill_n(last_.begin(), MAXDIM, 1);
+        sub_.fill(1);
+        entries_ = 1;
+        ranging_ = 1;
+    }
+
+    const std::span<const int> sizes_;
+    const std::span<int> first_, last_;
+    int& entries_;
+    int& ranging_;
+    const ChView purpose_;
+    const bool full_;
+    Dims sub_{};
+};
+
 }  // namespace
 
 void QVSMSZ(int lmdim, int ndim, std::span<const int> sizes, bool show, std::span<int> first, std::span<int> last,
@@ -462,271 +615,219 @@ void QVSMSZ(int lmdim, int ndim, std::span<const int> sizes, bool show, std::spa
     bool full = false;
     QVFPRT(full, err);
     if (passOn(err, me)) return;
-    Talk tk(err, me);
-    const ChView word = purpose.trimmed();
-
-    accepted = true;
-    Dims sub{};
-    sub.fill(1);
-    bool table = show;
-    Chars<120> line;
-    Words words(line);
-    for (;;) {
-        if (table && !smszTable(ndim, sizes, first, last, sub, entries, word, err, tk)) return;
-        table = show;
-        if (full) {
-            if (!tk.say("\\n To select entries i to j in dim 'd' . %s", "ENTER:  d i j (integers)", 0) ||
-                !tk.say(" To END selection  . . . . . . . . . . ENTER:  'end'") ||
-                !tk.say(" To return to DEFAULT selection. . . . %s", "ENTER:  'default'", 0) ||
-                !tk.say(" To ABORT selection of sub-array . . . ENTER:  'abort'"))
-                return;
-        } else if (!tk.say("\\n d i j,   'end',   'default',   'abort'   :")) {
-            return;
-        }
-        QVINCS(line, err);
-        if (passOn(err, me)) return;
-        words.restart();
-
-        int state = 0;  // 0: expecting d, 1: i, 2: j
-        int d = 0, i = 0;
-        bool refused = false;
-        for (;;) {
-            ChView w;
-            if (!words.next(w, err, me)) {
-                if (isErr(err)) return;
-                if (state == 0) break;
-                if (!tk.say(" More input needed >")) return;
-                QVINCS(line, err);
-                if (passOn(err, me)) return;
-                words.restart();
-                continue;
-            }
-            if (state == 0) {
-                if (sameWord(w, "0") || sameWord(w, "end")) return;
-                if (sameWord(w, "default")) {
-                    std::fill_n(first.begin(), MAXDIM, 1);
-                    std::fill_n(last.begin(), MAXDIM, 1);
-                    sub.fill(1);
-                    entries = 1;
-                    ranging = 1;
-                    table = true;
-                    break;
-                }
-                if (sameWord(w, "abort")) {
-                    accepted = false;
-                    return;
-                }
-            }
-            bool ok = false;
-            int v = 0;
-            QVCTAI(w, ok, v, err);
-            if (passOn(err, me)) return;
-            if (!ok) {
-                refused = true;
-                break;
-            }
-            if (state == 0) {
-                if (v < 1 || v > ndim) {
-                    if (!tk.say(" Your input of %i for the dimension %s", "is ouside the valid range.", v) ||
-                        !tk.say(" It must be between 1 and %i.", " ", ndim))
-                        return;
-                    refused = true;
-                    break;
-                }
-                d = v;
-                state = 1;
-            } else if (state == 1) {
-                const int size = sizes[at(d - 1)];
-                if (v < 1 || v > size) {
-                    if (!tk.say(" Your input of %i as the first position ", "of subarray in dimension %i is invalid.",
-                                v, d) ||
-                        !tk.say(" It must be between 1 and %i.", " ", size))
-                        return;
-                    refused = true;
-                    break;
-                }
-                i = v;
-                state = 2;
-            } else {
-                const int size = sizes[at(d - 1)];
-                if (v < i || v > size) {
-                    if (!tk.say(" Your input of %i as the last position ", "of subarray in dimension %i is invalid.", v,
-                                d) ||
-                        !tk.say(" It must be between %i and %i.", "\\x", i, size))
-                        return;
-                    refused = true;
-                    break;
-                }
-                first[at(d - 1)] = i;
-                last[at(d - 1)] = v;
-                if (!smszCount(ndim, first, last, sub, entries, ranging, err)) return;
-                state = 0;
-            }
-        }
-        if (refused) {
-            if (!tk.say("\\n Error reading your input.")) return;
-            if (!askAgain(err, me)) return;
-            if (!tk.say("\\n Input ignored")) return;
-        }
-    }
+    SubArrayDialogue(ndim, sizes, first, last, entries, ranging, purpose.trimmed(), full, err).run(show, accepted);
 }
 
 // ---------------------------------------------------------------------------
 
-void QVSP7R(int unit, bool echo, int posLength, int numdim, std::span<const int> lower, std::span<const int> upper,
-            std::span<int> pos, float& value, int& status, ChView mode, ChRef err) {
-    constexpr ChView me = "QVSP7R";
+namespace {
+
+constexpr ChView P7R = "QVSP7R";
+
+bool positionArgsOk(int unit, int posLength, int numdim, std::span<const int> lower, std::span<const int> upper,
+                    std::span<const int> pos, float value, ChView mode, ChRef err) {
     if (numdim < 1 || numdim > posLength || numdim > MAXDIM) {
-        raise(err, "E-Invalid NUMDIM value", me);
-        return;
+        raise(err, "E-Invalid NUMDIM value", P7R);
+        return false;
     }
     if (value != 0.0f && value != -1.0f) {
-        raise(err, "E-Invalid VALUE value", me);
-        return;
+        raise(err, "E-Invalid VALUE value", P7R);
+        return false;
     }
-    const bool closable = mode.sameAs("f");
-    if (!closable && !mode.sameAs("o")) {
-        raise(err, "E-Invalid MODE value", me);
-        return;
+    if (!mode.sameAs("f") && !mode.sameAs("o")) {
+        raise(err, "E-Invalid MODE value", P7R);
+        return false;
     }
     if (unit < 0) {
-        raise(err, "E-Invalid UNIT value", me);
-        return;
+        raise(err, "E-Invalid UNIT value", P7R);
+        return false;
     }
-    if (!holds(lower.size(), posLength, err, me) || !holds(upper.size(), posLength, err, me) ||
-        !holds(pos.size(), posLength, err, me))
-        return;
+    if (!holds(lower.size(), posLength, err, P7R) || !holds(upper.size(), posLength, err, P7R) ||
+        !holds(pos.size(), posLength, err, P7R))
+        return false;
     for (int k = 0; k < numdim; ++k) {
         TSTLEI(lower[at(k)], upper[at(k)], "E 1 110", err);
         if (isErr(err)) {
-            PERETM(me, err);
-            return;
+            PERETM(P7R, err);
+            return false;
         }
     }
-    Talk tk(err, me);
-    const bool wantValue = value == 0.0f;
-    const int expected = numdim + (wantValue ? 1 : 0);
+    return true;
+}
 
-    Chars<132> line;
-    Words words(line);
-    std::string record;
-    int ios = 0;
+// How one answer came out.  Closed: the end of the input, or the closing
+// word; Failed: err is set (or a message could not be written).
+enum class Answer { Read, Refused, Closed, Failed };
+
+// One position, and optionally one value, from the dialogue source or from a
+// text file.  A file gets no second chance: its refusal goes back to the
+// caller as status 2, since only the caller knows what the file was for.
+class PositionDialogue {
+public:
+    PositionDialogue(int unit, int numdim, std::span<const int> lower, std::span<const int> upper, std::span<int> pos,
+                     bool wantValue, bool closable, int& status, ChRef err)
+        : unit_(unit),
+          numdim_(numdim),
+          lower_(lower),
+          upper_(upper),
+          pos_(pos),
+          wantValue_(wantValue),
+          closable_(closable),
+          status_(status),
+          err_(err),
+          tk_(err, P7R) {}
+    PositionDialogue(const PositionDialogue&) = delete;
+    PositionDialogue& operator=(const PositionDialogue&) = delete;
+
+    void run(int posLength, bool echo, float& value) {
+        for (;;) {
+            status_ = 0;
+            std::fill_n(pos_.begin(), posLength, 1);
+            float v = 0.0f;
+            Answer a = readAnswer(v);
+            if (a == Answer::Read)
+                a = checkBounds();
+            else if (a == Answer::Refused && !reportBadAnswer())
+                a = Answer::Failed;
+            if (a == Answer::Failed) return;
+            if (a == Answer::Closed) return endOfInput();
+            if (a == Answer::Read) return accept(v, echo, value);
+            if (!askAgain(err_, P7R)) return;
+            if (unit_ != 0) {
+                status_ = 2;
+                return;
+            }
+            if (!askToRetype()) return;
+        }
+    }
+
+private:
     // Reads the next line; false at the end of the input or on an error
     // (err set) or a failed file read (ios above 0).  A file's lines follow
     // the comment rule of every text data file, as the dialogue source's do:
     // a comment is dropped and a line that is only a comment is passed over.
-    auto readLine = [&]() {
-        if (unit == 0) {
-            QVINCS(line, err);
-            if (passOn(err, me)) return false;
+    bool readLine() {
+        if (unit_ == 0) {
+            QVINCS(line_, err_);
+            if (passOn(err_, P7R)) return false;
         } else {
             for (int kept = 0; kept == 0;) {
-                ios = plat::readLine(unit, record);
-                if (ios != 0) return false;
-                line = ChView(record);
-                QVCMNT(line, kept, err);
+                ios_ = plat::readLine(unit_, record_);
+                if (ios_ != 0) return false;
+                line_ = ChView(record_);
+                QVCMNT(line_, kept, err_);
             }
         }
-        words.restart();
+        words_.restart();
         return true;
-    };
-    auto endOfInput = [&]() {
-        status = 1;
-        pos[0] = 0;
-    };
+    }
 
-    for (;;) {
-        status = 0;
-        std::fill_n(pos.begin(), posLength, 1);
-        float v = 0.0f;
-        bool bad = false;
-        if (!readLine()) {
-            if (isErr(err)) return;
-            if (ios < 0) {
-                endOfInput();
-                return;
-            }
-            bad = true;
-        }
-        for (int got = 0; !bad && got < expected;) {
+    Answer nextLine() {
+        if (readLine()) return Answer::Read;
+        if (isErr(err_)) return Answer::Failed;
+        return ios_ < 0 ? Answer::Closed : Answer::Refused;
+    }
+
+    // The position words, then the value word when one is wanted; words
+    // beyond them are not looked at.  A line that ends too early is continued
+    // on the next one.
+    Answer readAnswer(float& v) {
+        Answer a = nextLine();
+        for (int got = 0; a == Answer::Read && got < expected();) {
             ChView w;
-            if (!words.next(w, err, me)) {
-                if (isErr(err)) return;
-                if (unit == 0 && !tk.say(" More input needed >")) return;
-                if (!readLine()) {
-                    if (isErr(err)) return;
-                    if (ios < 0) {
-                        endOfInput();
-                        return;
-                    }
-                    bad = true;
-                }
+            if (!words_.next(w, err_, P7R)) {
+                if (isErr(err_)) return Answer::Failed;
+                if (unit_ == 0 && !tk_.say(" More input needed >")) return Answer::Failed;
+                a = nextLine();
                 continue;
             }
-            if (got == 0 && closable && (sameWord(w, "0") || sameWord(w, "end"))) {
-                endOfInput();
-                return;
-            }
-            if (got < numdim) {
-                bool ok = false;
-                int p = 0;
-                QVCTIP(w, ok, p, err);
-                if (passOn(err, me)) return;
-                if (ok)
-                    pos[at(got)] = p;
-                else
-                    bad = true;
-            } else {
-                bad = !readRealWord(w, v);
-            }
+            if (got == 0 && closable_ && (sameWord(w, "0") || sameWord(w, "end"))) return Answer::Closed;
+            a = got < numdim_ ? readPositionWord(w, got) : (readRealWord(w, v) ? Answer::Read : Answer::Refused);
             ++got;
         }
-        if (bad) {
-            const bool said = unit == 0
-                                  ? tk.say("\\n Error reading your input.")
-                                  : tk.say(" Error reading input from file.", "\\n  (IOSTAT value is %i.)", ios, 0);
-            if (!said) return;
-        } else {
-            for (int k = 0; k < numdim && !bad; ++k) {
-                const int p = pos[at(k)];
-                if (p < lower[at(k)]) {
-                    if (!tk.say("\\n Your input %i for dimension %i ", "is lower than expected.", p, k + 1) ||
-                        !tk.say("\\n  It must be at least %i.", " ", lower[at(k)]))
-                        return;
-                    bad = true;
-                } else if (p > upper[at(k)]) {
-                    if (!tk.say("\\n Your input %i for dimension %i ", "is greater than expected.", p, k + 1) ||
-                        !tk.say("\\n  It must be no more than %i.", " ", upper[at(k)]))
-                        return;
-                    bad = true;
-                }
-            }
-        }
-        if (!bad) {
-            if (wantValue) {
-                value = v;
-                if (echo) {
-                    Dims ones{};
-                    ones.fill(1);
-                    Chars<40> text;
-                    int len = 0;
-                    QVCPSZ(numdim, pos, ones, text, len, err);
-                    if (passOn(err, me)) return;
-                    if (!tk.real(" Value of %r at array position %s.", text.sub(0, at(len)), value)) return;
-                }
-            }
-            return;
-        }
-        if (!askAgain(err, me)) return;
-        if (unit != 0) {
-            status = 2;
-            return;
-        }
-        if (!tk.say(" Please re-input %i integers for %s",
-                    wantValue ? ChView("the array position and one real value.") : ChView("the array position."),
-                    numdim))
-            return;
+        return a;
     }
+
+    int expected() const { return numdim_ + (wantValue_ ? 1 : 0); }
+
+    Answer readPositionWord(ChView w, int k) {
+        bool ok = false;
+        int p = 0;
+        QVCTIP(w, ok, p, err_);
+        if (passOn(err_, P7R)) return Answer::Failed;
+        if (!ok) return Answer::Refused;
+        pos_[at(k)] = p;
+        return Answer::Read;
+    }
+
+    // A file's message carries the status of its last read, so that a read
+    // error can be told from a bad word (status 0).
+    bool reportBadAnswer() {
+        return unit_ == 0 ? tk_.say("\\n Error reading your input.")
+                          : tk_.say(" Error reading input from file.", "\\n  (IOSTAT value is %i.)", ios_, 0);
+    }
+
+    // Only the first position outside its bounds is reported.
+    Answer checkBounds() {
+        for (int k = 0; k < numdim_; ++k) {
+            const int p = pos_[at(k)];
+            if (p < lower_[at(k)])
+                return refusal(tk_.say("\\n Your input %i for dimension %i ", "is lower than expected.", p, k + 1) &&
+                               tk_.say("\\n  It must be at least %i.", " ", lower_[at(k)]));
+            if (p > upper_[at(k)])
+                return refusal(tk_.say("\\n Your input %i for dimension %i ", "is greater than expected.", p, k + 1) &&
+                               tk_.say("\\n  It must be no more than %i.", " ", upper_[at(k)]));
+        }
+        return Answer::Read;
+    }
+
+    static Answer refusal(bool said) { return said ? Answer::Refused : Answer::Failed; }
+
+    void endOfInput() {
+        status_ = 1;
+        pos_[0] = 0;
+    }
+
+    void accept(float v, bool echo, float& value) {
+        if (!wantValue_) return;
+        value = v;
+        if (!echo) return;
+        Dims ones{};
+        ones.fill(1);
+        Chars<40> text;
+        int len = 0;
+        QVCPSZ(numdim_, pos_, ones, text, len, err_);
+        if (passOn(err_, P7R)) return;
+        tk_.real(" Value of %r at array position %s.", text.sub(0, at(len)), value);
+    }
+
+    bool askToRetype() {
+        return tk_.say(" Please re-input %i integers for %s",
+                       wantValue_ ? ChView("the array position and one real value.") : ChView("the array position."),
+                       numdim_);
+    }
+
+    const int unit_;
+    const int numdim_;
+    const std::span<const int> lower_, upper_;
+    const std::span<int> pos_;
+    const bool wantValue_, closable_;
+    int& status_;
+    ChRef err_;
+    Talk tk_;
+    Chars<132> line_;
+    Words words_{line_};
+    std::string record_;
+    int ios_ = 0;
+};
+
+}  // namespace
+
+void QVSP7R(int unit, bool echo, int posLength, int numdim, std::span<const int> lower, std::span<const int> upper,
+            std::span<int> pos, float& value, int& status, ChView mode, ChRef err) {
+    if (!positionArgsOk(unit, posLength, numdim, lower, upper, pos, value, mode, err)) return;
+    PositionDialogue dialogue(unit, numdim, lower, upper, pos, value == 0.0f, mode.sameAs("f"), status, err);
+    dialogue.run(posLength, echo, value);
 }
 
 // ---------------------------------------------------------------------------

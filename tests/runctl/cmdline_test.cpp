@@ -89,4 +89,38 @@ TEST(CommandLine, Refusals) {
     }
 }
 
+// The key checks in the order they meet each key, also for the programs of
+// the family that take a command file.
+TEST(CommandLine, EachKeyOnceAndTheirPairs) {
+    struct Case {
+        std::vector<std::string> words;
+        ChView program;
+        const char* err;
+        const char* firstLine;
+    } cases[] = {
+        {{"-sti", "a", "-log", "x", "-log", "y"}, "TALVEK", "E-Repeated key on command line",
+         "  %% \"-log\" appears twice on the command line."},
+        {{"-sti", "a", "-lon", "x", "-lon", "y"}, "TALVEK", "E-Repeated key on command line",
+         "  %% \"-lon\" appears twice on the command line."},
+        {{"-cmf", "c", "-cmf", "d"}, "NIRPA", "E-Repeated key on command line",
+         "  %% \"-cmf\" appears twice on the command line."},
+        {{"-cmf", "c", "-sti", "a"}, "VEZIZE", "E-sti and cmf both on command line",
+         "  %% Both \"-sti\" and \"-cmf\" appear on the command line."},
+        {{"-cmf", "c", "-lon", "x"}, "DORVEX", "", nullptr},
+    };
+    for (const auto& c : cases) {
+        zvtest::TestEnv env;
+        env.startState();
+        Parsed p = parse(c.words, c.program);
+        EXPECT_EQ(p.err, c.err) << c.words[2];
+        if (!c.firstLine) {
+            EXPECT_TRUE(p.cmf && p.lon && !p.sti);
+            EXPECT_EQ(p.logName, "x");
+            continue;
+        }
+        ASSERT_GE(env.con.lines.size(), 2u);
+        EXPECT_EQ(env.con.lines[1], c.firstLine);
+    }
+}
+
 }  // namespace
