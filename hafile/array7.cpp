@@ -849,7 +849,7 @@ void PUT7RE(int unit, ChView header, std::span<const float> array, std::span<con
     }
     WR7RM(unit, "seq", BLANK_CODE, 0, d, array, s, sizes, mmrecl, err);
     if (passOn(err, name)) return;
-    if (echo && !ha::reservedHeader(header)) {
+    if (echo) {
         RPRWHS("w", "r", MAXDIM, sizes, true, header, 78, err);
         passOn(err, name);
     }
@@ -1006,7 +1006,7 @@ void FGR7CE(int unit, ChView header, std::span<float> array, std::span<const int
         return;
     }
     if (!direct) placeFromWork(dwork, dwstart, array, d, s, expect);
-    if (echo && !ha::reservedHeader(header)) {
+    if (echo) {
         RPRWHS("r", "r", MAXDIM, fs, true, header, 78, err);
         passOn(err, name);
     }

@@ -435,6 +435,25 @@ TEST_F(Array7Test, FailedWriteIsAWriteError) {
     EXPECT_TRUE(screenHas("(ERROR RETURN FROM ROUTINE: WR7RM"));
 }
 
+// Only the character and matrix routines keep quiet about the library's own
+// "XX" arrays; the whole real array routines report every header asked.
+TEST_F(Array7Test, ReservedHeaderWrittenAndReadWithItsReportLines) {
+    const Sizes n = sizes7({2, 3});
+    std::vector<float> v(6, 1.5f);
+    ASSERT_TRUE(open("x.har", "new"));
+    PUT7R(unit, "xxAB", v, n, sizes7({}), n, "reserved", 8000, true, err);
+    close();
+    ASSERT_TRUE(open("x.har"));
+    std::vector<float> back(6), work(1);
+    Chars<70> ln;
+    FGTR7C(unit, "xxAB", back, n, sizes7({}), n, true, ln, 0, work, 1, err);
+    close();
+    EXPECT_TRUE(err.blank()) << errText();
+    EXPECT_EQ(back, v);
+    EXPECT_TRUE(screenHas("(Written real array, size 2x3, header 'xxAB'.)")) << env.con.text();
+    EXPECT_TRUE(screenHas("(Read real array, size 2x3, header 'xxAB'.)")) << env.con.text();
+}
+
 TEST_F(Array7Test, WholeArrayReadsTakeTheExpectedShape) {
     // FILE: 3 x 1 x 4; MATX: a 2 x 3 real matrix.
     const Sizes fn = sizes7({3, 1, 4});
