@@ -37,6 +37,8 @@ std::string ioMessage(int iostat) {
             return "The file ends inside a record: it is damaged";
         case IOS_NOT_REGULAR:
             return "Not a regular file: it is not replaced by a new one";
+        case IOS_NOT_RECORD_FILE:
+            return "Not a regular file: a header array file must be a file of data";
         default:
             break;
     }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "platform/iostat.h"
 
 namespace zv::plat {
@@ -54,6 +56,13 @@ void RecordFile::resetState() {
 int RecordFile::open(const std::string& path, Access access) {
     resetState();
     escaped_ = false;
+    // A record file is read by position, so only a file of data can be one.
+    // Anything else is refused before it is opened: opening a pipe that no
+    // program writes to would wait for ever.
+    if (access != Access::Create) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return IOS_NOT_RECORD_FILE;
+    }
     int s = file_.open(path, access);
     if (s != IOS_OK) return s;
     std::uint64_t size = 0;

@@ -180,8 +180,21 @@ void QVCMNT(ChRef line, int& length, ChRef /*err*/) {
     length = static_cast<int>(result);
 }
 
+std::size_t keptLength(std::string_view line, ChRef err) {
+    Text copy(line.size(), ChView(line.data(), line.size()));
+    int kept = 0;
+    QVCMNT(copy, kept, err);
+    return std::size_t(lennb(copy.view().sub(0, std::size_t(kept))));
+}
+
 void QVINC2(int unit, ChRef line, int& done, ChRef err) {
+    bool overLong = false;
+    QVINC2(unit, line, done, overLong, err);
+}
+
+void QVINC2(int unit, ChRef line, int& done, bool& overLong, ChRef err) {
     done = 0;
+    overLong = false;
     bool recovery = false;
     QVREC(recovery, err);
     if (passOn(err, "QVINC2")) return;
@@ -206,6 +219,11 @@ void QVINC2(int unit, ChRef line, int& done, ChRef err) {
                 return;
             }
             length = takeLine(s, buf, readLength);
+            // Only a line longer than the caller takes can hide text.
+            if (s.size() > line.size()) {
+                overLong = keptLength(s, err) > line.size();
+                if (passOn(err, "QVINC2")) return;
+            }
         } else {
             qvcpmt(err);
             if (passOn(err, "QVINC2")) return;

@@ -4,6 +4,9 @@
 // the input-storing file.  The small answer readers are built on it.
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+
 #include "fixtext.h"
 
 namespace zv {
@@ -11,6 +14,10 @@ namespace zv {
 // unit 0: the dialogue source (stored-input file or terminal); otherwise an
 // open text file.  done is 1 when a line was delivered, 0 when none was.
 void QVINC2(int unit, ChRef line, int& done, ChRef err);
+// QVINC2 from an open text file that also tells whether the line, without
+// its comment, ran past the length of `line`: what lies beyond is not
+// delivered, and a reader of values must not take such a line for complete.
+void QVINC2(int unit, ChRef line, int& done, bool& overLong, ChRef err);
 // line := the next answer from the dialogue source, without its comment.
 void QVINCS(ChRef line, ChRef err);
 // line := the user's response after a pause message the caller has written.
@@ -24,5 +31,8 @@ void ANSCK(ChRef answer, ChView allowed, ChRef err);
 void LFNAM(ChRef name, int& length, int maxlen, ChRef err);
 // Strips a comment in place; length receives the length that remains.
 void QVCMNT(ChRef line, int& length, ChRef err);
+// The length of a whole line of a file without its comment, up to its last
+// non-blank character: what the comment rule leaves of it, however long.
+std::size_t keptLength(std::string_view line, ChRef err);
 
 }  // namespace zv

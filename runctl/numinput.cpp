@@ -300,10 +300,11 @@ void readQv(int unit, const Target<typename Kind::Value>& to, bool recovery, int
             bad = true;
         } else {
             int got = 0;
-            QVINC2(unit, line, got, err);
+            bool overLong = false;
+            QVINC2(unit, line, got, overLong, err);
             if (passOn(err, name)) return;
             if (got == 0) return;
-            if (!line.view().sub(MAX_LINE).blank()) {
+            if (overLong || !line.view().sub(MAX_LINE).blank()) {
                 tooLong<Kind>(unit, line, err);
                 if (passOn(err, name)) return;
             } else {

@@ -134,12 +134,16 @@ Step AmountReader::readLines() {
             QVTO1("\\n  End of file reached unexpectedly while reading %s", "data from a text file.", 0, err);
             return isErr(err) ? Step::Fail : Step::Refuse;
         }
+        // Text beyond what is read (after blanks that fill the part read)
+        // would otherwise be lost without a word.
+        const bool textBeyond = s.size() > READ_LENGTH && keptLength(s, err) > READ_LENGTH;
+        if (isErr(err)) return Step::Fail;
         line_ = ChView(s.data(), std::min(s.size(), READ_LENGTH));
         int L = 0;
         QVCMNT(line_, L, err);
         if (isErr(err)) return Step::Fail;
-        if (L == 0) continue;
-        if (static_cast<std::size_t>(L) > LONGEST_LINE && !line_.sub(LONGEST_LINE).blank()) {
+        if (L == 0 && !textBeyond) continue;
+        if (textBeyond || (static_cast<std::size_t>(L) > LONGEST_LINE && !line_.sub(LONGEST_LINE).blank())) {
             QVTO1("\\n %s", line_.sub(0, static_cast<std::size_t>(L)), 0, err);
             if (isErr(err)) return Step::Fail;
             QVTO2("\\n \\%\\% Unable to read the file since the \\n%s",

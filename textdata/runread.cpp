@@ -118,15 +118,18 @@ void readRealRun(int unit, int dim, std::span<float> array, int start, int n, in
             return;
         }
         ++linesRead;
-        std::size_t L = std::min(buf.size(), readLength);
-        if (std::memchr(buf.data(), '!', L) != nullptr) {
+        // A line longer than QVINRA takes is judged by QVINRA, which knows
+        // whether text was left beyond what it takes.
+        const bool cut = buf.size() > readLength;
+        std::size_t L = buf.size();
+        if (!cut && std::memchr(buf.data(), '!', L) != nullptr) {
             int kept = 0;
             ErrText none;
             QVCMNT(ChRef(buf.data(), L), kept, none);
             L = static_cast<std::size_t>(kept);
         }
         while (L > 0 && buf[L - 1] == ' ') --L;
-        if (L <= MAX_LINE && scanLine(std::string_view(buf.data(), L), tab, run) == Scan::Fine) continue;
+        if (!cut && L <= MAX_LINE && scanLine(std::string_view(buf.data(), L), tab, run) == Scan::Fine) continue;
 
         if (run.count > run.n) {
             // Too many values: the complaint counts the whole run, so

@@ -75,11 +75,15 @@ bool allocationFailed(int status, ChRef err) {
     return true;
 }
 
-// The product of the sizes, each below 1 taken as 1.
+// The entries the array holds, at least 1 (the reader's room).  An array
+// with a size of 0 holds none, whatever its other sizes say: taking that
+// size as 1 would ask for room for the product of the others, gigabytes for
+// an empty array described as 0 x 2147483647 on a file of a few bytes.
 std::int64_t storageCount(std::span<const int, 7> sizes) {
     std::int64_t n = 1;
     for (int s : sizes) {
-        n *= s < 1 ? 1 : s;
+        if (s < 1) return 1;
+        n *= s;
         if (n > INT_MAX) return -1;
     }
     return n;
