@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "platform/iostat.h"
+#include "platform/units.h"
 
 namespace zv::plat {
 
@@ -60,8 +59,9 @@ int RecordFile::open(const std::string& path, Access access) {
     // Anything else is refused before it is opened: opening a pipe that no
     // program writes to would wait for ever.
     if (access != Access::Create) {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return IOS_NOT_RECORD_FILE;
+        FileKind kind = FileKind::None;
+        if (fileKind(path, kind) == IOS_OK && kind != FileKind::None && kind != FileKind::Regular)
+            return IOS_NOT_RECORD_FILE;
     }
     int s = file_.open(path, access);
     if (s != IOS_OK) return s;
