@@ -205,7 +205,9 @@ TEST_F(CharArrayTest, RecordsWithBytesBeyondTheirStringsAreRefused) {
             GETCVC(unit, "CHAR", list, 3, 1, 3, 2, ln, err);
             EXPECT_EQ(errText(), c.damaged ? "E--READ ERROR" : "");
             EXPECT_EQ(screenHas(" A record of character data on the file 'd.har'"), c.damaged);
-            if (!c.damaged) EXPECT_EQ(list[2].sv(), "cc");
+            if (!c.damaged) {
+                EXPECT_EQ(list[2].sv(), "cc");
+            }
             close();
         }
     }
