@@ -8,6 +8,7 @@
 
 #include "editor/readtext.h"
 #include "hafile/array7.h"
+#include "runctl/datatype.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/fileopen.h"
@@ -28,7 +29,7 @@ constexpr ChView HEADER_PROMPT_HINT = "          (XXX to skip over this array or
 
 // One array as the text file's reader returned it.
 struct TextArray {
-    Chars<2> type{"DK"};
+    Chars<2> type{dataTypeCode(DataType::Unknown)};
     std::array<int, MAXDIM> sizes{1, 1, 1, 1, 1, 1, 1};
     int ndim = 0;
     bool read = false;
@@ -71,7 +72,7 @@ void readNextArray(TextRun& t, TextArray& a, ChRef err) {
         HDINC(hm, 10, err);
         if (passOn(err, NAME)) return;
     }
-    hm.dataType(i) = "DK";
+    hm.dataType(i) = dataTypeCode(DataType::Unknown);
     a.type = hm.dataType(i);
     int unit = t.run.EXTUN;
     TVRDF(t.run.arraymod, 'f', 'n', a.type, false, unit, t.run.EXTNAM, true, a.sizes, a.ndim, MAXDIM, 1, 1, 1, a.read,
@@ -262,7 +263,7 @@ void writeArray(TextRun& t, const TextArray& a, const Labels& l, ChView header, 
     HeadMod& hm = t.hm;
     ArrayMod& am = run.arraymod;
     const int i = hm.NHDTAB + 1;
-    const bool labelled = a.type.sv() == "RE" && a.line.coefFound;
+    const bool labelled = dataTypeOf(a.type) == DataType::RealSets && a.line.coefFound;
     std::array<int, MAXDIM> sizes = a.sizes;
     if (labelled) {
         fitSizesToLabels(a, l, sizes, err);

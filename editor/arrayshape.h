@@ -17,15 +17,6 @@ inline std::size_t at(std::int64_t k) {
     return static_cast<std::size_t>(k);
 }
 
-// 'i' for "2I" (intar), 'r' for "2R", "RL" and "RE" (WKREAL), 'c' for "1C"
-// (WKCHAR); a blank for any other type.
-inline char dataKind(ChView dattp) {
-    if (dattp.sameAs("2I")) return 'i';
-    if (dattp.sameAs("2R") || dattp.sameAs("RL") || dattp.sameAs("RE")) return 'r';
-    if (dattp.sameAs("1C")) return 'c';
-    return ' ';
-}
-
 // The product of the first n sizes (negative sizes count as 0), held at
 // 2**50 so that sizes that promise more than any work array never overflow.
 inline std::int64_t entryCount(std::span<const int> sizes, int n) {

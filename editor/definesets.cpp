@@ -11,6 +11,7 @@
 #include "hafile/lookup.h"
 #include "platform/iostat.h"
 #include "platform/recfile.h"
+#include "runctl/datatype.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/fileopen.h"
@@ -73,7 +74,7 @@ bool nextWord(ChView text, int start, int& first, int& last, ChRef err) {
 // "SET <name>", the first word exactly SET in any case and the name at most
 // 12 characters; its strings fit element names.
 bool setNameOf(const Described& d, Chars<SetTables::NAME_LENGTH>& set, ChRef err) {
-    if (d.type.sv() != "1C" || d.length > NAME_LENGTH || d.longName.blank()) return false;
+    if (dataTypeOf(d.type) != DataType::Strings || d.length > NAME_LENGTH || d.longName.blank()) return false;
     int first = 0, last = 0;
     if (!nextWord(d.longName, 1, first, last, err)) return false;
     if (!sameWord(d.longName.sub(std::size_t(first - 1), std::size_t(last - first + 1)), "SET")) return false;
@@ -267,7 +268,8 @@ void listDialogue(SetTables& sets, int unit, bool recovery, bool& refused, ChRef
             } else {
                 describe(unit, d, err);
                 if (passOn(err, NAME)) return;
-                if (d.type.sv() != "1C") refuse(n, " Expecting array of character data: %t", n.header, 0, err);
+                if (dataTypeOf(d.type) != DataType::Strings)
+                    refuse(n, " Expecting array of character data: %t", n.header, 0, err);
             }
             if (isErr(err)) return;
         }
@@ -312,7 +314,7 @@ void addDefinedSet(SetTables& sets, int unit, ChView name, ChView header, int nu
     // The element table grows to the count the description gives: only when
     // the file can hold that many names.
     const std::array<int, 7> declared{count, std::max(length, 1), 1, 1, 1, 1, 1};
-    if (!ha::fileHoldsArray(unit, header, "1C", declared, 0, NAME, err)) return;
+    if (!ha::fileHoldsArray(unit, header, dataTypeCode(DataType::Strings), declared, 0, NAME, err)) return;
     const std::int64_t needElements = std::int64_t{sets.ndsel()} + 10 + std::max(count, 1);
     bool ok = needElements <= INT32_MAX;
     if (ok && sets.mxdsel() < needElements) {

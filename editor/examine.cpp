@@ -11,6 +11,7 @@
 #include "editor/choicetable.h"
 #include "editor/talk.h"
 #include "platform/numedit.h"
+#include "runctl/datatype.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/formatter.h"
@@ -92,7 +93,7 @@ void Examine::run() {
     begin_.fill(1);
     end_.fill(1);
 
-    const char kind = dataKind(dattp_);
+    const char kind = kindLetter(dataTypeOf(dattp_));
     const bool ints = kind == 'i';
     strings_ = kind == 'c';
     if (kind == ' ') {
@@ -130,7 +131,7 @@ bool Examine::fitsWorkArray() {
     bool ok = true;
     if (strings_)
         ok = sizes_[0] <= am_.MMCHAR && sizes_[1] <= WKCHAR_LENGTH;
-    else if (dattp_.sameAs("2I"))
+    else if (dataTypeOf(dattp_) == DataType::IntMatrix)
         ok = total <= am_.MMINT;
     else
         ok = total <= am_.MMREAL;
@@ -184,7 +185,7 @@ bool Examine::numbers(char choice, bool& again) {
         default:
             return fewPositions();
     }
-    return dattp_.sameAs("2I") ? intBlock() : realBlock();
+    return dataTypeOf(dattp_) == DataType::IntMatrix ? intBlock() : realBlock();
 }
 
 bool Examine::sizeText(ChRef text, int& len) {
@@ -257,7 +258,7 @@ bool Examine::showEntry() {
     QVCPSZ(nd_, begin_, ones, text, len, err_);
     if (!said()) return false;
     const std::size_t k = at(offset(begin_));
-    if (dattp_.sameAs("2I"))
+    if (dataTypeOf(dattp_) == DataType::IntMatrix)
         return say2(" The entry in position %s is %i.", "\\x", text.sub(0, at(len)), " ", am_.intar[k]);
     QVTOG("t", 0, " The entry in position %s is %r.", "\\x", "\\x", text.sub(0, at(len)), " ", " ", 0, 0, am_.WKREAL[k],
           0.0f, err_);

@@ -7,6 +7,7 @@
 
 #include "editor/arrayshape.h"
 #include "editor/talk.h"
+#include "runctl/datatype.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/formatter.h"
@@ -118,7 +119,7 @@ private:
 };
 
 bool Increase::run() {
-    kind_ = dataKind(dattp_);
+    kind_ = kindLetter(dataTypeOf(dattp_));
     if (kind_ == ' ') {
         raiseInternal(err_, ChView("E - Unexpected data type " + dattp_.str()), ME);
         return false;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/numedit.h"
+#include "runctl/datatype.h"
 #include "runctl/errtext.h"
 #include "runctl/formatter.h"
 #include "runctl/lineinput.h"
@@ -34,8 +35,8 @@ ChView statusText(char s) {
 }
 
 ChView typeWord(ChView type) {
-    if (type.sv() == "2I") return "int";
-    if (type.sv() == "1C") return "char";
+    if (dataTypeOf(type) == DataType::IntMatrix) return "int";
+    if (dataTypeOf(type) == DataType::Strings) return "char";
     return "real";
 }
 
@@ -93,7 +94,7 @@ bool sameSizes(std::span<const int, 7> a, int na, std::span<const int, 7> b, int
 }
 
 void entryLines(const HeadMod& hm, int i, ChRef err) {
-    const bool chars = hm.HDTYPE[i - 1].sv() == "1C";
+    const bool chars = dataTypeOf(hm.HDTYPE[i - 1]) == DataType::Strings;
     SizeColumn oldCol, newCol;
     sizeColumn(hm.oldSizes(i), chars, true, oldCol, err);
     if (isErr(err)) return;

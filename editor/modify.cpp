@@ -15,6 +15,7 @@
 #include "editor/readheader.h"
 #include "editor/readtext.h"
 #include "editor/talk.h"
+#include "runctl/datatype.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/fileopen.h"
@@ -252,7 +253,7 @@ Outcome Modify::pass() {
 // change, and its start position would send the modifying data into the
 // array itself: as the examiner does, the caller says so and changes nothing.
 bool Modify::checkArray(bool& empty) {
-    kind_ = dataKind(dattp_);
+    kind_ = kindLetter(dataTypeOf(dattp_));
     if (kind_ == ' ') {
         raiseInternal(err_, ChView("E - Unexpected data type" + dattp_.str()), ME);
         return false;

@@ -7,6 +7,7 @@
 #include "editor/arrayshape.h"
 #include "editor/talk.h"
 #include "platform/units.h"
+#include "runctl/datatype.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/fileopen.h"
@@ -165,7 +166,7 @@ bool FewEntries::argumentsOk() {
         raise(err_, "E-UNEXPECTED VALUE OF SMOD", ME);
         return false;
     }
-    kind_ = dataKind(dattp_);
+    kind_ = kindLetter(dataTypeOf(dattp_));
     if (kind_ == ' ') {
         raise(err_, "E-UNEXPECTED VALUE OF DATTP", ME);
         return false;

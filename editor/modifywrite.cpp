@@ -10,6 +10,7 @@
 #include "editor/listings.h"
 #include "hafile/array7.h"
 #include "hafile/arrayio.h"
+#include "runctl/datatype.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/fileopen.h"
@@ -27,9 +28,6 @@ namespace zv {
 namespace {
 
 constexpr ChView NAME("TVMWAW");
-
-bool isType(ChView t, std::string_view v) { return t.sv() == v; }
-bool isReal(ChView t) { return dataKind(t) == 'r'; }
 
 constexpr Choice SOURCES_WITH_OLD[]{{'t', "From the TERMINAL"},
                                     {'f', "From a FORMATTED (or TEXT) file"},
@@ -149,7 +147,7 @@ End ModifyWrite::loadOld(ChRef err) {
         return End::Done;
     }
     if (!read) return End::Refused;
-    mem_.SETINF = isType(hm_.dataType(e), "RE");
+    mem_.SETINF = dataTypeOf(hm_.dataType(e)) == DataType::RealSets;
     mem_.NHDSUB = hm_.NHDTAB;
     mem_.SOURCE = 'o';
     return End::Done;
@@ -233,9 +231,11 @@ End ModifyWrite::readFromText(char source, ChRef err) {
         Chars<1> kind;
         ANSCK(kind, "irc", err);
         if (passOn(err, NAME)) return End::Done;
-        mem_.DATTP = kind[0] == 'i' ? ChView("2I") : kind[0] == 'r' ? ChView("WR") : ChView("1C");
+        mem_.DATTP = dataTypeCode(kind[0] == 'i'   ? DataType::IntMatrix
+                                  : kind[0] == 'r' ? DataType::AnyReal
+                                                   : DataType::Strings);
     } else {
-        mem_.DATTP = "DK";
+        mem_.DATTP = dataTypeCode(DataType::Unknown);
     }
 
     TextLineFound line;
@@ -326,7 +326,7 @@ End ModifyWrite::readFromHeaderFile(char source, ChRef err) {
     const int e = hm_.NHDTAB + 1;
     hm_.oldHeader(e) = header;
     hm_.oldLongName(e) = longName;
-    mem_.SETINF = isType(mem_.DATTP, "RE");
+    mem_.SETINF = dataTypeOf(mem_.DATTP) == DataType::RealSets;
     // The header found is proposed; in non-recovery mode one more may be
     // typed when it is refused.
     if (!askNewHeader(header, true, true, err)) return isErr(err) ? End::Done : End::Refused;
@@ -341,11 +341,11 @@ void ModifyWrite::echoData(ChRef err) {
     std::copy(hm_.oldSizes(e).begin(), hm_.oldSizes(e).end(), mem_.SIZES.begin());
     mem_.DATTP = hm_.dataType(e);
     if (mem_.SOURCE == 't') return;
-    if (isType(mem_.DATTP, "2I"))
+    if (dataTypeOf(mem_.DATTP) == DataType::IntMatrix)
         echoIntegers(err);
-    else if (isReal(mem_.DATTP))
+    else if (isReal(dataTypeOf(mem_.DATTP)))
         echoReals(err);
-    else if (isType(mem_.DATTP, "1C"))
+    else if (dataTypeOf(mem_.DATTP) == DataType::Strings)
         echoStrings(err);
     else
         raiseInternal(err, ChView("E - Unexpected data type " + mem_.DATTP.str()), NAME);
@@ -454,13 +454,13 @@ bool ModifyWrite::showPrompt(bool& showList, ChRef err) {
     if (passOn(err, NAME)) return false;
     const ChView type = hm_.dataType(e);
     const std::span<const int, 7> sizes = hm_.newSizes(e);
-    if (isType(type, "2I")) {
+    if (dataTypeOf(type) == DataType::IntMatrix) {
         QVTO2(">> (Integer array of size %i by %i)", "\\x", " ", " ", sizes[0], sizes[1], err);
-    } else if (isReal(type)) {
+    } else if (isReal(dataTypeOf(type))) {
         const std::string text = sizeString(mem_.ND, sizes, err);
         if (passOn(err, NAME)) return false;
         QVTO1(">> (Real array of size %s)", ChView(text), 0, err);
-    } else if (isType(type, "1C")) {
+    } else if (dataTypeOf(type) == DataType::Strings) {
         QVTO2(">> (%i character strings , each of length %i)", "\\x", " ", " ", sizes[0], sizes[1], err);
     }
     if (passOn(err, NAME)) return false;
@@ -567,10 +567,10 @@ bool ModifyWrite::reuse(bool& again, ChRef err) {
 
 // The data in memory under the new entry MEMENT: its size and header.
 bool ModifyWrite::describeReused(ChRef err) {
-    if (isType(mem_.DATTP, "2I")) {
+    if (dataTypeOf(mem_.DATTP) == DataType::IntMatrix) {
         QVTO2("\\n The integer array in memory has %i rows and %i columns.", "\\x", " ", " ", mem_.SIZES[0],
               mem_.SIZES[1], err);
-    } else if (isReal(mem_.DATTP)) {
+    } else if (isReal(dataTypeOf(mem_.DATTP))) {
         const std::string text = sizeString(mem_.ND, mem_.SIZES, err);
         if (passOn(err, NAME)) return false;
         QVTO1("\\n The real array in memory has size %s.", ChView(text), 0, err);
@@ -668,7 +668,7 @@ void writeWholeArray(EditorRun& run, MemArray& mem, SubOutcome& outcome, ChRef e
     const ChView longName = hm.newLongName(e);
     const std::array<int, 7>& n = mem.SIZES;
     if (!putWorkMatrix(am, run.NEWUN, header, mem.DATTP, n[0], n[1], longName, err)) {
-        if (!isType(mem.DATTP, "RL") && !isType(mem.DATTP, "RE")) {
+        if (!isSevenD(dataTypeOf(mem.DATTP))) {
             raiseInternal(err, ChView("E-Unexpected data type " + mem.DATTP.str()), NAME);
             return;
         }

@@ -13,6 +13,7 @@
 #include "hafile/lookup.h"
 #include "hafile/matrix.h"
 #include "hafile/sets.h"
+#include "runctl/datatype.h"
 #include "runctl/errtext.h"
 #include "runctl/fileops.h"
 #include "runctl/formatter.h"
@@ -25,7 +26,7 @@ namespace {
 
 constexpr ChView NAME = "TVRDH";
 
-// The kinds of data of dataKind: 'r' real, 'i' integer, 'c' character, ' '
+// The kinds of data of kindLetter: 'r' real, 'i' integer, 'c' character, ' '
 // none.
 ChView kindWord(char k) {
     switch (k) {
@@ -57,7 +58,7 @@ std::vector<int> significant(std::span<const int> sizes) {
 }
 
 bool sizesAgree(ChView dtype, std::span<const int> wanted, std::span<const int, 7> file, int nstored) {
-    if (dataKind(dtype) == 'r') {
+    if (isReal(dataTypeOf(dtype))) {
         if (std::equal(file.begin(), file.end(), wanted.begin())) return true;
         return significant(wanted.first(7)) == significant(file);
     }
@@ -70,7 +71,7 @@ bool sizesAgree(ChView dtype, std::span<const int> wanted, std::span<const int, 
 enum class Step { Go, Refuse, Error };
 
 Step noRoom(ChView type, std::span<const int, 7> file, int ndim, ChRef err) {
-    const char k = dataKind(type);
+    const char k = kindLetter(dataTypeOf(type));
     const ChView second = k == 'i'   ? ChView("\\n  integer array to read in all the data.")
                           : k == 'r' ? ChView("\\n  real array to read in all the data.")
                                      : ChView("\\n  character array to read in all the data.");
@@ -111,7 +112,8 @@ Step readSetInfo(ArrayMod& am, int unit, ChView header, std::span<const int, 7> 
     if (passOn(err, NAME)) return Step::Error;
     // STEL grows to the names the set record counts, which the element
     // blocks still to come must hold.
-    if (setInfo && !ha::fileHoldsArray(unit, header, "RE", file, std::int64_t(tpstel) - neltrd, NAME, err))
+    if (setInfo && !ha::fileHoldsArray(unit, header, dataTypeCode(DataType::RealSets), file,
+                                       std::int64_t(tpstel) - neltrd, NAME, err))
         return Step::Error;
     if (setInfo && am.MMELE <= tpstel) {
         bool ok = false;
@@ -133,7 +135,7 @@ Step readSetInfo(ArrayMod& am, int unit, ChView header, std::span<const int, 7> 
 // names.
 void readData(ArrayMod& am, int unit, ChView header, ChView tp, std::span<const int> sizes, int intst,
               int realst, int charst, ChRef longName, ChRef err) {
-    const char k = dataKind(tp);
+    const char k = kindLetter(dataTypeOf(tp));
     const int start = k == 'i' ? intst : k == 'r' ? realst : charst;
     if (start <= 0) {
         const ChView text = k == 'i'   ? ChView("E-Invalid intst")
@@ -144,24 +146,24 @@ void readData(ArrayMod& am, int unit, ChView header, ChView tp, std::span<const 
     }
     const bool main = start == 1;
     int rows = 0, cols = 0;
-    const std::string_view t = tp.sv();
-    if (t == "1C" || t == "2I" || t == "2R") {
+    const DataType t = dataTypeOf(tp);
+    if (isMatrix(t)) {
         // These readers find the header themselves, searching on from where
         // the file stands: back at the header record, they find it at once
         // instead of running through the rest of the file and round again.
         QVBSP(unit, 2, err);
         if (passOn(err, NAME)) return;
     }
-    if (t == "1C") {
+    if (t == DataType::Strings) {
         if (main) GETCVC(unit, header, am.wkchar(), capacityArg(am.MMCHAR), 1, sizes[0], sizes[1], longName, err);
         else GETCVC(unit, header, am.wkcmod(), capacityArg(am.MMCMOD), 1, sizes[0], sizes[1], longName, err);
-    } else if (t == "2I") {
+    } else if (t == DataType::IntMatrix) {
         if (main) GETIVN(unit, header, am.intar, capacityArg(am.MMINT), 1, rows, cols, longName, err);
         else GETIVN(unit, header, am.WKIMOD, capacityArg(am.MMIMOD), 1, rows, cols, longName, err);
-    } else if (t == "2R") {
+    } else if (t == DataType::RealMatrix) {
         if (main) GETRVN(unit, header, am.WKREAL, capacityArg(am.MMREAL), 1, rows, cols, longName, err);
         else GETRVN(unit, header, am.WKRMOD, capacityArg(am.MMRMOD), 1, rows, cols, longName, err);
-    } else if (t == "RL" || t == "RE") {
+    } else if (isSevenD(t)) {
         // The room was made for the sizes of the description record: data
         // records of other sizes are refused before they are read.
         const std::span<const int, MAXDIM> described = sizes.first<MAXDIM>();
@@ -179,12 +181,12 @@ void readData(ArrayMod& am, int unit, ChView header, ChView tp, std::span<const 
 // takes the type found.
 Step checkType(char chtype, ChRef dtype, ChView tp, ChRef err) {
     if (chtype == 'e') {
-        if (dtype.view().sv() != tp.sv()) {
+        if (dataTypeOf(dtype) != dataTypeOf(tp)) {  // tp is one of the file's types
             raiseInternal(err, "E-DTYPE,TP mismatch", NAME);
             return Step::Error;
         }
     } else if (chtype == 'c') {
-        const char want = dataKind(dtype), have = dataKind(tp);
+        const char want = kindLetter(dataTypeOf(dtype)), have = kindLetter(dataTypeOf(tp));
         if (want == ' ') {
             internalWithValue(err, "E-Invalid DTYPE value ", dtype);
             return Step::Error;
@@ -231,8 +233,8 @@ Step checkRoom(ArrayMod& am, ChView dtype, std::span<const int, 7> file, int nst
                int realst, int charst, ChRef err) {
     std::int64_t count = 1;
     int start = 1;
-    const char kind = dataKind(dtype);
-    if (dtype.sv() == "2I") {
+    const char kind = kindLetter(dataTypeOf(dtype));
+    if (dataTypeOf(dtype) == DataType::IntMatrix) {
         ndim = 2;
         count = std::int64_t(std::max(1, file[0])) * std::max(1, file[1]);
         start = intst;
@@ -316,7 +318,7 @@ void TVRDH(ArrayMod& am, int unit, ChView header, char chtype, int sizeCheck, Ch
     // file can hold it.
     if (!ha::fileHoldsArray(unit, header, tp, file, 0, NAME, err)) return;
     if (!goOn(checkRoom(am, dtype, file, nstored, ndim, intst, realst, charst, err))) return;
-    if (tp.sv() == "RE") {
+    if (dataTypeOf(tp) == DataType::RealSets) {
         SetArgs a{dimflag, acdim, coef, elflag, ddset, setnames, setno, stelst, elnum, elad};
         if (!goOn(readSetInfo(am, unit, header, file, setInfo, a, err))) return;
     }

@@ -6,6 +6,7 @@
 
 #include "editor/arrayshape.h"
 #include "platform/units.h"
+#include "runctl/datatype.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/fileopen.h"
@@ -26,16 +27,6 @@ namespace zv {
 namespace {
 
 constexpr ChView NAME("TVRDF");
-
-// The kinds of data: the letter that the text data layer uses for each
-// data type; WR (reals whose sizes are read) is real too.
-char kindOf(ChView dattp) {
-    return dattp.sv() == "WR" ? 'r' : dataKind(dattp);
-}
-
-bool knownCode(ChView dattp) {
-    return kindOf(dattp) != ' ' || dattp.sv() == "DK";
-}
 
 // One read of TVRDF: the arguments and the steps, in the order they run.
 class TextReader {
@@ -112,14 +103,15 @@ bool TextReader::checkCodes(ChRef err) {
         raise(err, "E-UNEXPECTED VALUE OF ASKSAM", NAME);
         return false;
     }
-    if (!knownCode(dattp_)) {
+    const DataType type = dataTypeOf(dattp_);
+    if (type == DataType::Bad) {
         raise(err, "E-UNEXPECTED VALUE OF DATTP", NAME);
         return false;
     }
-    kind_ = kindOf(dattp_);
-    const std::string_view t = dattp_.sv();
-    const bool needKnown = t == "2R" || t == "RL" || t == "RE";
-    const bool needUnknown = t == "WR" || t == "DK";
+    // WR (reals whose sizes are read) is real to the text data layer too.
+    kind_ = type == DataType::AnyReal ? 'r' : kindLetter(type);
+    const bool needKnown = isReal(type);
+    const bool needUnknown = type == DataType::AnyReal || type == DataType::Unknown;
     if ((needKnown && !knowsz_) || (needUnknown && knowsz_)) {
         raise(err, "E-BAD DATTP AND KNOWSZ", NAME);
         return false;
@@ -150,7 +142,7 @@ TextReader::Step TextReader::readShape(ChRef err) {
         raise(err, "E-NUMDIM not zero", NAME);
         return Step::Stop;
     }
-    numdim_ = dattp_.sv() == "WR" ? 7 : 2;
+    numdim_ = dataTypeOf(dattp_) == DataType::AnyReal ? 7 : 2;
     std::fill(sizes_.begin(), sizes_.begin() + MAXDIM, 1);
     int given = 0;
     if (fromFile()) {
@@ -167,16 +159,16 @@ TextReader::Step TextReader::readShape(ChRef err) {
         if (ok == 0 || line_.eof) return Step::Stop;
         kind_ = type[0];
         if (kind_ == 'r')
-            dattp_ = setsWanted_ && line_.coefFound ? ChView("RE") : ChView("RL");
+            dattp_ = dataTypeCode(setsWanted_ && line_.coefFound ? DataType::RealSets : DataType::Real);
         else if (kind_ == 'i')
-            dattp_ = "2I";
+            dattp_ = dataTypeCode(DataType::IntMatrix);
         else if (kind_ == 'c')
-            dattp_ = "1C";
+            dattp_ = dataTypeCode(DataType::Strings);
     } else {
         QVHMDT(ChView(&kind_, 1), given, sizes_, err);
         if (passOn(err, NAME)) return Step::Stop;
     }
-    if (dattp_.sv() == "WR") dattp_ = "RL";
+    if (dataTypeOf(dattp_) == DataType::AnyReal) dattp_ = dataTypeCode(DataType::Real);
     numdim_ = given;
     shapeDims_ = std::max(given, 1);
     std::copy(sizes_.begin(), sizes_.begin() + MAXDIM, shape_.begin());

@@ -8,6 +8,7 @@
 #include "editor/readheader.h"
 #include "hafile/array7.h"
 #include "hafile/arrayio.h"
+#include "runctl/datatype.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/formatter.h"
@@ -183,7 +184,8 @@ bool copyArrayEntry(EditorRun& run, int unit, int i, bool& found, ChView routine
     const ChView name = hm.NEWLNM[i - 1];
     if (!putWorkMatrix(am, run.NEWUN, header, dtype, sizes[0], sizes[1], name, err)) {
         const std::array<int, MAXDIM> first{1, 1, 1, 1, 1, 1, 1};
-        PUT7RE(run.NEWUN, header, am.WKREAL, sizes, first, sizes, dtype.sv() == "RE", dimflag, acdim, coef, elflag,
+        const bool withsets = dataTypeOf(dtype) == DataType::RealSets;
+        PUT7RE(run.NEWUN, header, am.WKREAL, sizes, first, sizes, withsets, dimflag, acdim, coef, elflag,
                MAXDIM, setnames.view(), stelst.view(), elnum, elad, capacityArg(am.MMELE), am.stel(), name, run.MMRLR,
                true, err);
     }

@@ -5,6 +5,7 @@
 
 #include "hafile/chararray.h"
 #include "hafile/matrix.h"
+#include "runctl/datatype.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/formatter.h"
@@ -17,12 +18,12 @@ int capacityArg(std::int64_t capacity) {
 
 bool putWorkMatrix(ArrayMod& am, int unit, ChView header, ChView type, int rows, int cols, ChView longName,
                    ChRef err) {
-    const std::string_view t = type.sv();
-    if (t == "2I") {
+    const DataType t = dataTypeOf(type);
+    if (t == DataType::IntMatrix) {
         PUTIV(unit, header, am.intar, capacityArg(am.MMINT), 1, rows, cols, longName, err);
-    } else if (t == "2R") {
+    } else if (t == DataType::RealMatrix) {
         PUTRV(unit, header, am.WKREAL, capacityArg(am.MMREAL), 1, rows, cols, longName, err);
-    } else if (t == "1C") {
+    } else if (t == DataType::Strings) {
         PUTCV(unit, header, am.wkchar(), capacityArg(am.MMCHAR), 1, rows, cols, longName, err);
     } else {
         return false;

@@ -10,6 +10,7 @@
 #include "hafile/array7.h"
 #include "hafile/chararray.h"
 #include "hafile/matrix.h"
+#include "runctl/datatype.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/formatter.h"
@@ -84,14 +85,14 @@ void WritePart::run() {
     first_.fill(1);
     last_.fill(1);
     count_.fill(1);
-    const bool real = dataKind(dattp_) == 'r';
+    const bool real = isReal(dataTypeOf(dattp_));
     if (real) {
         if (!chooseReal()) return;
-    } else if (dattp_.sameAs("1C")) {
+    } else if (dataTypeOf(dattp_) == DataType::Strings) {
         bool room = true;
         if (!chooseStrings(room)) return;
         if (!room) return noRoom();
-    } else if (dattp_.sameAs("2I")) {
+    } else if (dataTypeOf(dattp_) == DataType::IntMatrix) {
         if (!chooseMatrix()) return;
     } else {
         raiseInternal(err_, ChView("E - Unexpected data type " + dattp_.str()), ME);
@@ -253,8 +254,8 @@ bool WritePart::chooseMatrix() {
 
 bool WritePart::writeIt() {
     const int rows = sizes_[0], cols = sizes_[1];
-    if (dattp_.sameAs("2I") || dattp_.sameAs("2R")) {
-        const bool ints = dattp_.sameAs("2I");
+    if (dataTypeOf(dattp_) == DataType::IntMatrix || dataTypeOf(dattp_) == DataType::RealMatrix) {
+        const bool ints = dataTypeOf(dattp_) == DataType::IntMatrix;
         const bool empty = count_[0] < 1 || count_[1] < 1 || rows < 1 || cols < 1;
         if (ints && empty)
             PUTIV(newun_, header_, intar_, clampInt(intar_.size()), 1, count_[0], count_[1], lname_, err_);
@@ -264,7 +265,7 @@ bool WritePart::writeIt() {
             PUTRV(newun_, header_, wkreal_, clampInt(wkreal_.size()), 1, count_[0], count_[1], lname_, err_);
         else
             PUTRS(newun_, header_, wkreal_, rows, cols, first_[0], first_[1], count_[0], count_[1], lname_, err_);
-    } else if (dattp_.sameAs("1C")) {
+    } else if (dataTypeOf(dattp_) == DataType::Strings) {
         PUTCV(newun_, header_, wkchar_, clampInt(wkchar_.count()), firstEntry_, count_[0], count_[1], lname_, err_);
     } else {
         std::array<int, 7> declared{};

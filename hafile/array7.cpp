@@ -19,6 +19,7 @@
 #include "platform/numedit.h"
 #include "platform/recfile.h"
 #include "runctl/constants.h"
+#include "runctl/datatype.h"
 #include "runctl/errtrace.h"
 #include "runctl/fileops.h"
 #include "runctl/formatter.h"
@@ -693,8 +694,9 @@ void readRecords(int unit, ChView code, const Target& t, std::span<const int> de
 
 // The message of a data type that is not a real array.
 ChView wrongType(ChView t) {
-    if (t.sv() == "2I") return "\\n Expected real data, found integer data";
-    if (t.sv() == "1C") return "\\n Expected real data, found character data";
+    const DataType type = dataTypeOf(t);
+    if (type == DataType::IntMatrix) return "\\n Expected real data, found integer data";
+    if (type == DataType::Strings) return "\\n Expected real data, found character data";
     return "\\n Unexpected data type and storage method";
 }
 
@@ -704,7 +706,7 @@ bool realArrayDescription(int unit, ChView header, ha::ArrayDescription& desc, C
                           ChView routine, ChRef err) {
     if (!ha::findArrayDescription(unit, header, desc, longName, routine, err)) return false;
     const Chars<2>& type = desc.dataType;
-    matrix = type.sv() == "2R";
+    matrix = dataTypeOf(type) == DataType::RealMatrix;
     if (matrix) {
         if (desc.ndim != 2) {
             raiseInternal(err, "E-Expected NSUM=2", routine);
@@ -713,7 +715,7 @@ bool realArrayDescription(int unit, ChView header, ha::ArrayDescription& desc, C
         std::fill(desc.sizes.begin() + 2, desc.sizes.end(), 1);
         desc.ndim = MAXDIM;
     }
-    if (!(matrix || type.sv() == "RL" || type.sv() == "RE") || desc.storage.sv() != "FULL") {
+    if (!(matrix || isSevenD(dataTypeOf(type))) || desc.storage.sv() != "FULL") {
         QVTO(wrongType(type), err);
         if (!isErr(err)) QVTO1("  at header '%s'.", header, 0, err);
         if (passOn(err, routine)) return false;
@@ -841,7 +843,8 @@ void PUT7RE(int unit, ChView header, std::span<const float> array, std::span<con
         info.stel = stel;
         if (!ha::checkSetInfo(info, sizes, name, err)) return;
     }
-    ha::writeArrayHead(unit, header, withsets ? ChView("RE") : ChView("RL"), fitted, sizes, name, err);
+    const DataType type = withsets ? DataType::RealSets : DataType::Real;
+    ha::writeArrayHead(unit, header, dataTypeCode(type), fitted, sizes, name, err);
     if (isErr(err)) return;
     if (withsets) {
         ha::writeSetInfo(unit, info, sizes, mmrlch, name, err);
@@ -977,7 +980,7 @@ void FGR7CE(int unit, ChView header, std::span<float> array, std::span<const int
     acdim = 0;
     coef.fill();
     elflag = false;
-    if (desc.dataType.sv() == "RE") {
+    if (dataTypeOf(desc.dataType) == DataType::RealSets) {
         int nsets = 0;
         std::array<int, MAXDIM> setsizes{};
         int tpstel = 0;

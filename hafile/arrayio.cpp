@@ -9,6 +9,7 @@
 #include "platform/iostat.h"
 #include "platform/recfile.h"
 #include "platform/units.h"
+#include "runctl/datatype.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/fileops.h"
@@ -52,10 +53,10 @@ void recordReadFailure(int unit, int ios, ChView routine, ChRef err) {
 }
 
 bool sizesSound(ChView header, ChView dataType, std::span<const int> sizes, ChView routine, ChRef err) {
-    const bool sevenD = dataType.sv() == "RL" || dataType.sv() == "RE";
-    const std::size_t checked = sevenD ? sizes.size() : std::min<std::size_t>(2, sizes.size());
+    const DataType type = dataTypeOf(dataType);
+    const std::size_t checked = isSevenD(type) ? sizes.size() : std::min<std::size_t>(2, sizes.size());
     for (std::size_t c = 0; c < checked; ++c) {
-        const int least = (dataType.sv() == "1C" && c == 1) ? 1 : 0;
+        const int least = (type == DataType::Strings && c == 1) ? 1 : 0;
         if (sizes[c] >= least) continue;
         QVTO1("\\n  ** Error reading array with header '%s'.", header, 0, err);
         if (!isErr(err)) QVTO("\\n  ** Unexpected size of data.", err);
@@ -81,11 +82,11 @@ std::int64_t boundedProduct(std::int64_t a, std::int64_t b) {
 // the first record that every reader takes (code and counts), then the
 // declared strings or values.  Negative sizes count as 0.
 std::int64_t leastDataBytes(ChView dataType, std::span<const int, 7> sizes) {
-    const std::string_view t = dataType.sv();
+    const DataType t = dataTypeOf(dataType);
     const auto size = [&](std::size_t k) { return std::max<std::int64_t>(0, sizes[k]); };
-    if (t == "1C") return 16 + boundedProduct(size(0), size(1));               // block record head
-    if (t == "2I" || t == "2R") return 32 + boundedProduct(4, boundedProduct(size(0), size(1)));
-    if (t == "RL" || t == "RE") {
+    if (t == DataType::Strings) return 16 + boundedProduct(size(0), size(1));  // block record head
+    if (isMatrix(t)) return 32 + boundedProduct(4, boundedProduct(size(0), size(1)));  // "2I", "2R"
+    if (isSevenD(t)) {
         std::int64_t values = 4;
         for (std::size_t k = 0; k < sizes.size(); ++k) values = boundedProduct(values, size(k));
         return 12 + values;  // sizes record: code, countdown, dimensions

@@ -16,6 +16,7 @@
 #include "platform/recfile.h"
 #include "platform/units.h"
 #include "runctl/constants.h"
+#include "runctl/datatype.h"
 #include "runctl/errtrace.h"
 #include "runctl/fileops.h"
 #include "runctl/formatter.h"
@@ -433,7 +434,7 @@ void PUTCV(int unit, ChView header, ChListView strings, int capacity, int first,
         return;
     }
     const std::array<int, 2> sizes{number, length};
-    ha::writeArrayHead(unit, header, "1C", fitted, sizes, name, err);
+    ha::writeArrayHead(unit, header, dataTypeCode(DataType::Strings), fitted, sizes, name, err);
     if (isErr(err)) return;
     XMPWCB(unit, capacity, strings, first, number, length, mmrecl, BLANK_CODE, err);
     if (passOn(err, name)) return;
@@ -462,10 +463,10 @@ void GETCVC(int unit, ChView header, ChList strings, int capacity, int first, in
     ha::ArrayDescription desc;
     if (!ha::findArrayDescription(unit, header, desc, longName, name, err)) return;
     const auto& sizes = desc.sizes;
-    if (desc.dataType.sv() != "1C") {
-        const std::string_view t = desc.dataType.sv();
-        const ChView what = t == "2R" || t == "RL" || t == "RE" ? ChView("\\n Expected character data, found real data")
-                            : t == "2I" ? ChView("\\n Expected character data, found integer data")
+    const DataType t = dataTypeOf(desc.dataType);
+    if (t != DataType::Strings) {
+        const ChView what = isReal(t) ? ChView("\\n Expected character data, found real data")
+                            : t == DataType::IntMatrix ? ChView("\\n Expected character data, found integer data")
                                         : ChView("\\n Unexpected data type and storage method");
         QVTO(what, err);
         if (!isErr(err)) QVTO1("  at header '%s'.", header, 0, err);

@@ -11,6 +11,7 @@
 #include "platform/iostat.h"
 #include "platform/recfile.h"
 #include "platform/units.h"
+#include "runctl/datatype.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/fileops.h"
@@ -471,8 +472,8 @@ void LSTHDS(int unit, int capacity, ChView parameterName, ChList headers, int fi
         dims.fill(1);  // sizes beyond those stored stay 1
         RDR2HA(unit, dataTypes[row], storage, MAX_READ_DIMS, ndim, dims, longNames[row], err);
         if (passOn(err, name)) return false;
-        const std::string_view type = dataTypes[row].sv();
-        const bool sevenD = type == "RL" || type == "RE";
+        const DataType type = dataTypeOf(dataTypes[row]);
+        const bool sevenD = isSevenD(type);
 
         // The sizes are checked before anything else is taken from them.
         if (!ha::sizesSound(header, dataTypes[row], std::span<const int>(dims.data(), d), name, err)) return false;
@@ -482,7 +483,7 @@ void LSTHDS(int unit, int capacity, ChView parameterName, ChList headers, int fi
 
         componentNames[row].fill();
         elementCounts[row] = 1;
-        if (type == "RE") {
+        if (type == DataType::RealSets) {
             listSetRecord(unit, std::span<const int, 7>(dims.data(), 7), separator, componentNames[row],
                           elementCounts[row], err);
             if (passOn(err, name)) return false;

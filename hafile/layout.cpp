@@ -8,6 +8,7 @@
 #include "platform/iostat.h"
 #include "platform/recfile.h"
 #include "platform/units.h"
+#include "runctl/datatype.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/fileops.h"
@@ -164,17 +165,18 @@ void RDR2HA(int unit, ChRef dataType, ChRef storage, int maxDims, int& ndim, std
     }
 
     const bool full = method.sv() == "FULL";
-    if (code.sv() == "1C" || code.sv() == "2I" || code.sv() == "2R") {
+    const DataType type = dataTypeOf(code);
+    if (isMatrix(type)) {
         if (!full) {
             raise(err, "E-UNEXPECTED STORAGE METHOD", "RDR2HA");
             return;
         }
-        const bool chars = code.sv() == "1C";
+        const bool chars = type == DataType::Strings;
         TSTEQI(n, 2, chars ? ChView("E 3 230") : ChView("E 3 330"), err);
         if (!isErr(err)) TSTLEI(0, size(0), chars ? ChView("E 3 240") : ChView("E 3 340"), err);
         if (!isErr(err)) TSTLEI(chars ? 1 : 0, size(1), chars ? ChView("E 3 250") : ChView("E 3 350"), err);
         if (isErr(err)) PERETM("RDR2HA", err);
-    } else if (code.sv() == "RL" || code.sv() == "RE") {
+    } else if (isSevenD(type)) {
         if (!full) raise(err, "E-UNEXPECTED STORAGE METHOD", "RDR2HA");
     } else {
         raise(err, "E-UNEXPECTED DATA TYPE", "RDR2HA");

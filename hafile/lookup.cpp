@@ -6,6 +6,7 @@
 #include "hafile/layout.h"
 #include "platform/iostat.h"
 #include "platform/recfile.h"
+#include "runctl/datatype.h"
 #include "runctl/errtext.h"
 #include "runctl/fileops.h"
 #include "runctl/formatter.h"
@@ -63,8 +64,7 @@ void FNDARR(int unit, ChView header, ChRef dataType, int& size1, int& size2, ChR
     int ndim = 0;
     RDR2HA(unit, dataType, storage, 7, ndim, sizes, longName, err);
     if (passOn(err, "FNDARR")) return;
-    const ChView code = dataType.view();
-    if (code.sv() != "1C" && code.sv() != "2I" && code.sv() != "2R") {
+    if (!isMatrix(dataTypeOf(dataType.view()))) {
         raise(err, "E-UNEXPECTED DATA TYPE", "FNDARR");
         return;
     }

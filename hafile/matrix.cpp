@@ -14,6 +14,7 @@
 #include "platform/iostat.h"
 #include "platform/recfile.h"
 #include "runctl/constants.h"
+#include "runctl/datatype.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/fileops.h"
@@ -42,7 +43,7 @@ struct Kind;
 
 template <>
 struct Kind<int> {
-    static constexpr ChView type = "2I";
+    static constexpr DataType type = DataType::IntMatrix;
     static constexpr ChView constant = "mmrli";
     static constexpr ChView putV = "PUTIV";
     static constexpr ChView putS = "PUTIS";
@@ -55,15 +56,15 @@ struct Kind<int> {
     static constexpr ChView into = "   (ii) you are attempting to read into an integer vector in ";
     // The message for a data type that is not "2I".
     static ChView wrongType(ChView t) {
-        if (t.sv() == "2R" || t.sv() == "RL" || t.sv() == "RE") return "\\n Expected integer data, found real data";
-        if (t.sv() == "1C") return "\\n Expected integer data, found character data";
+        if (isReal(dataTypeOf(t))) return "\\n Expected integer data, found real data";
+        if (dataTypeOf(t) == DataType::Strings) return "\\n Expected integer data, found character data";
         return "\\n Unexpected data type and storage method";
     }
 };
 
 template <>
 struct Kind<float> {
-    static constexpr ChView type = "2R";
+    static constexpr DataType type = DataType::RealMatrix;
     static constexpr ChView constant = "mmrlr";
     static constexpr ChView putV = "PUTRV";
     static constexpr ChView putS = "PUTRS";
@@ -75,8 +76,8 @@ struct Kind<float> {
     static constexpr ChView because = "  real matrix, because";
     static constexpr ChView into = "   (ii) you are attempting to read into a real vector in ";
     static ChView wrongType(ChView t) {
-        if (t.sv() == "2I") return "\\n Expected real data, found integer data";
-        if (t.sv() == "1C") return "\\n Expected real data, found character data";
+        if (dataTypeOf(t) == DataType::IntMatrix) return "\\n Expected real data, found integer data";
+        if (dataTypeOf(t) == DataType::Strings) return "\\n Expected real data, found character data";
         return "\\n Unexpected data type and storage method";
     }
 };
@@ -302,7 +303,7 @@ int startArray(int unit, ChView header, ChView longName, int nrows, int ncols, C
         return 0;
     }
     const std::array<int, 2> sizes{nrows, ncols};
-    ha::writeArrayHead(unit, header, Kind<T>::type, fitted, sizes, routine, err);
+    ha::writeArrayHead(unit, header, dataTypeCode(Kind<T>::type), fitted, sizes, routine, err);
     if (isErr(err)) return 0;
     return mmrecl;
 }
@@ -617,7 +618,7 @@ void getN(int unit, ChView header, std::span<T> vector, int dim, int start, int&
     const ChView name = Kind<T>::getN;
     ha::ArrayDescription desc;
     if (!ha::findArrayDescription(unit, header, desc, longName, name, err)) return;
-    if (desc.dataType.sv() != Kind<T>::type.sv()) {
+    if (dataTypeOf(desc.dataType) != Kind<T>::type) {
         QVTO(Kind<T>::wrongType(desc.dataType), err);
         if (passOn(err, name)) return;
         QVTO1("  at header '%s'.", header, 0, err);

@@ -12,6 +12,7 @@
 
 #include "platform/numedit.h"
 #include "platform/units.h"
+#include "runctl/datatype.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/formatter.h"
@@ -219,9 +220,8 @@ void QVRNGE(int low, int high, int& first, int& second, ChRef err) {
 
 void QVMTSZ(int arrayLength, std::span<const int> minSizes, std::span<int> sizes, int ndim, ChView dattp, ChRef err) {
     constexpr ChView me = "QVMTSZ";
-    const bool knownType = dattp.sameAs("2I") || dattp.sameAs("2R") || dattp.sameAs("WR") || dattp.sameAs("RL") ||
-                           dattp.sameAs("RE") || dattp.sameAs("1C");
-    if (!knownType) {
+    const DataType type = dataTypeOf(dattp);
+    if (type == DataType::Bad || type == DataType::Unknown) {
         raise(err, "E-UNEXPECTED VALUE OF DATTP", me);
         return;
     }
@@ -239,7 +239,7 @@ void QVMTSZ(int arrayLength, std::span<const int> minSizes, std::span<int> sizes
         for (int k = 0; k < ndim && bad < 0; ++k)
             if (sizes[at(k)] < minSizes[at(k)]) bad = k;
         if (bad < 0) {
-            if (dattp.sameAs("1C")) {
+            if (type == DataType::Strings) {
                 tk.say(" -> You have specified an array of %i", " strings, each of length %i.", sizes[0], sizes[1]);
             } else {
                 Chars<40> text;

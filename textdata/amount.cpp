@@ -14,6 +14,7 @@
 #include "runctl/runstate.h"
 #include "runctl/textutil.h"
 #include "textdata/arglist.h"
+#include "textdata/dataorder.h"
 
 namespace zv {
 
@@ -227,7 +228,7 @@ Step AmountReader::word(ChView line, int ws, int we, int& next) {
     const bool row = sameWord(w, "row_order"), col = sameWord(w, "col_order");
     if (row || col || sameWord(w, "spreadsheet")) {
         if (orderSeen_) return complain("order found specified twice");
-        a_.order = row ? ChView("row") : col ? ChView("col") : ChView("sso");
+        a_.order = orderWord(row ? DataOrder::Row : col ? DataOrder::Col : DataOrder::Sheet);
         orderSeen_ = true;
         return Step::Next;
     }
@@ -306,7 +307,7 @@ Step AmountReader::finish() {
         const Step step = setKind('r');
         if (step != Step::Next) return step;
     }
-    if (!orderSeen_) a_.order = "row";
+    if (!orderSeen_) a_.order = orderWord(DataOrder::Row);
     if (a_.nsizes == 0) return complain("no sizes were specified");
     if (kind_ == 'i' && a_.nsizes >= 3) return complain("more than 2 sizes were specified for integer data");
     if (wantCoef_) return complain("no coefficient name was specified");

@@ -11,6 +11,7 @@
 #include "runctl/numtext.h"
 #include "runctl/textutil.h"
 #include "textdata/amount.h"
+#include "textdata/dataorder.h"
 
 namespace zv {
 
@@ -74,23 +75,23 @@ void readAndCheck(int unit, ChView rqdtp, int knowsz, ChRef dftopt, std::span<co
 // The kind of layout asked for by the order word.
 struct Layout {
     char kind = 'r';  // "r", "i" or "c"
-    bool row = false, col = false, sso = false, sse = false;
+    DataOrder order = DataOrder::Bad;
 };
 
 // The comment line on how the values are laid out; empty when there is none.
 std::string layoutComment(const Layout& lay, int solution, char perLine) {
     std::string s;
-    if (lay.col) {
+    if (lay.order == DataOrder::Col) {
         if (solution == 0)
             (s = " ! (Entries are written one \"column\" at a time - maximum of ") += perLine, s += " per line.)";
         else
             (s = " ! Solutions in rows, each column is a different component (max of ") += perLine, s += "/line),";
-    } else if (lay.row) {
+    } else if (lay.order == DataOrder::Row) {
         if (solution == 0)
             (s = " ! (Entries are written one \"row\" at a time - maximum of ") += perLine, s += " per line.)";
         else
             (s = " ! Solutions in columns (max of ") += perLine, s += "/line) - each row is a different component";
-    } else if (lay.sso && solution != 0) {  // none for "sse"
+    } else if (lay.order == DataOrder::Sheet && solution != 0) {  // none for "sse"
         s = " ! Solutions in columns - each row is a different component";
     }
     return s;
@@ -122,11 +123,8 @@ bool checkArguments(ChView acttp, int unit, ChView rqdtp, int knowsz, ChView ord
         raiseInternal(err, "E-Argument arrays too short", NAME);
         return false;
     }
-    lay.row = order.sv() == "row";
-    lay.col = order.sv() == "col";
-    lay.sso = order.sv() == "sso";
-    lay.sse = order.sv() == "sse";
-    if (writemode != 0 && !lay.row && !lay.col && !lay.sso && !lay.sse) {
+    lay.order = dataOrderOf(order);
+    if (writemode != 0 && lay.order == DataOrder::Bad) {
         raiseInternal(err, "E-Unexpected DFTOPT", NAME);
         return false;
     }
@@ -185,7 +183,7 @@ bool writeLayoutComments(int unit, const Layout& lay, int solution, int labels, 
         const std::string comment = layoutComment(lay, solution, perLine);
         if (!comment.empty() && !put(unit, "\\n%t", ChView(comment), err)) return false;
     }
-    if ((lay.sso || lay.sse) && nrsizes > 2 && solution == 0) {
+    if ((lay.order == DataOrder::Sheet || lay.order == DataOrder::SheetLabels) && nrsizes > 2 && solution == 0) {
         std::int64_t matrices = 1;
         for (int i = 2; i < nrsizes; ++i) matrices *= rsizes[static_cast<std::size_t>(i)];
         const std::string text = sizeString(2, rsizes, err);
@@ -211,17 +209,17 @@ std::string amountLine(const Layout& lay, ChView sep, std::span<const int> sizes
         line += ' ';
         return line;
     }
-    const char after = lay.sso ? (sep.size() > 0 ? sep[0] : ' ') : ' ';
+    const char after = lay.order == DataOrder::Sheet ? (sep.size() > 0 ? sep[0] : ' ') : ' ';
     for (int i = 0; i < nrsizes; ++i) {
         appendNumber(line, rsizes[static_cast<std::size_t>(i)]);
         line += after;
     }
     line += ' ';
     line += lay.kind == 'r' ? "real " : "integer ";
-    if (lay.sso)
+    if (lay.order == DataOrder::Sheet)
         line += "spreadsheet";
     else if (nrsizes > 1)
-        line += lay.row ? "row_order" : "col_order";
+        line += lay.order == DataOrder::Row ? "row_order" : "col_order";
     return line;
 }
 
@@ -269,7 +267,7 @@ void TXPHMD(ChView acttp, int unit, ChView rqdtp, int knowsz, int allsizes, ChRe
         return;
     }
     if (!writeLayoutComments(unit, lay, solution, labels, nrsizes, rsizes, err)) return;
-    if (lay.sse) return;
+    if (lay.order == DataOrder::SheetLabels) return;
     writeAmountLine(unit, amountLine(lay, sep, sizes, rsizes, nrsizes), withname, header, longname, err);
 }
 

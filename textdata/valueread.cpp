@@ -10,6 +10,7 @@
 #include "runctl/maxdim.h"
 #include "runctl/numinput.h"
 #include "runctl/numtext.h"
+#include "textdata/dataorder.h"
 #include "textdata/freeread.h"
 #include "textdata/runread.h"
 
@@ -41,7 +42,8 @@ void freeReadFailed(textdata::FreeRead r, ChRef err) {
 void R2IVTX(int unit, int dim, std::span<int> array, int start, int ndims, int nrows, int ncols, ChView dftopt,
             int& done, ChRef err) {
     done = 0;
-    const bool col = dftopt.sameAs("col"), row = dftopt.sameAs("row"), sso = dftopt.sameAs("sso");
+    const DataOrder order = dataOrderOf(dftopt);
+    const bool col = order == DataOrder::Col, row = order == DataOrder::Row, sso = order == DataOrder::Sheet;
     if (!col && !row && !sso) {
         raiseInternal(err, "E-Unexpected DFTOPT", "R2IVTX");
         return;
@@ -162,7 +164,8 @@ bool orderFits(bool vector, const Sizes& s, ChView dftopt, ChRef err) {
         }
         return true;
     }
-    if (dftopt.sameAs("col") || dftopt.sameAs("sso") || dftopt.sameAs("row")) return true;
+    const DataOrder order = dataOrderOf(dftopt);
+    if (order == DataOrder::Col || order == DataOrder::Sheet || order == DataOrder::Row) return true;
     raiseInternal(err, "E- Bad value of data format option DFTOPT on file", RVTX);
     return false;
 }
@@ -304,10 +307,11 @@ void R7RVTX(int unit, ChView dftopt, std::span<const int> rdsz, int ndims, std::
     }
     const bool vector = unit != 0 && ndims == 1;
     if (!orderFits(vector, s, dftopt, err) || !roomFor(start, s, dim, array, err)) return;
-    const bool sso = dftopt.sameAs("sso");
+    const DataOrder order = dataOrderOf(dftopt);
+    const bool sso = order == DataOrder::Sheet;
     if (vector) return readFileVector(unit, sso, array, dim, start, s[0], done, err);
     RunReader runs(unit, ndims, s, array, dim, start, err);
-    if (dftopt.sameAs("col") ? runs.readColumns() : runs.readRows(sso)) done = 1;
+    if (order == DataOrder::Col ? runs.readColumns() : runs.readRows(sso)) done = 1;
 }
 
 }  // namespace zv

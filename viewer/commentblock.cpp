@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "runctl/datatype.h"
 #include "runctl/errtext.h"
 #include "runctl/formatter.h"
 #include "runctl/numtext.h"
@@ -21,11 +22,11 @@ void put(int unit, ChView t1, ChView t2, ChView s1, ChView s2, ChView s3, ChRef 
 void QBTCTX(int unit, ChView header, std::span<const int, 7> sizes, ChView dataType, ChView longName,
             ChView coefficientText, ChRef err) {
     ChView word;
-    if (ChView(dataType).sameAs("2R") || ChView(dataType).sameAs("RL") || ChView(dataType).sameAs("RE"))
+    if (isReal(dataTypeOf(dataType)))
         word = "! Real";
-    else if (ChView(dataType).sameAs("2I"))
+    else if (dataTypeOf(dataType) == DataType::IntMatrix)
         word = "! Integer";
-    else if (ChView(dataType).sameAs("1C"))
+    else if (dataTypeOf(dataType) == DataType::Strings)
         word = "! Character";
     else {
         raiseInternal(err, "E-Unexpected type", NAME);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "hafile/sets.h"
+#include "runctl/datatype.h"
 #include "runctl/errtext.h"
 #include "runctl/maxdim.h"
 #include "viewer/realread.h"
@@ -118,7 +119,8 @@ int longestSubmatrixHead(const ViewerRun& run, ChRef err) {
         const auto i = std::size_t(k - 1);
         // Only arrays with set and element information have arguments in
         // their component name and heads that name elements.
-        if (t.output(k) || !ChView(t.dataTypes[i]).sameAs("RE") || t.coefficients[i].sv().find('(') == std::string::npos)
+        if (t.output(k) || dataTypeOf(t.dataTypes[i]) != DataType::RealSets ||
+            t.coefficients[i].sv().find('(') == std::string::npos)
             continue;
         std::array<int, 7> sizes{};
         std::copy_n(t.sizesOf(k).begin(), 7, sizes.begin());

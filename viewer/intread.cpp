@@ -6,6 +6,7 @@
 #include "runctl/errtext.h"
 #include "runctl/formatter.h"
 #include "runctl/numinput.h"
+#include "textdata/dataorder.h"
 #include "textdata/valueread.h"
 #include "viewer/workstore.h"
 
@@ -39,7 +40,8 @@ bool fileShapeFits(int fileNdim, int fileSize1, int fileSize2, int nrows, int nc
 void R2IATX(int unit, int d1, int d2, std::span<int> matrix, int sr, int sc, int nrows, int ncols, int fileNdim,
             int fileSize1, int fileSize2, ChView order, int& success, ChRef err) {
     success = 1;
-    if (!ChView(order).sameAs("row") && !ChView(order).sameAs("col") && !ChView(order).sameAs("sso")) {
+    const DataOrder o = dataOrderOf(order);
+    if (o != DataOrder::Row && o != DataOrder::Col && o != DataOrder::Sheet) {
         raiseInternal(err, "E-Unexpected DFTOPT", NAME);
         return;
     }

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "runctl/datatype.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/formatter.h"
@@ -169,11 +170,11 @@ void OUTHAR(int unit, ChView header, ChView longName, ChView dataType, std::span
     }
     const ChView type = dataType.trimmed();
     char letter = ' ';
-    if (type.sameAs("2R") || type.sameAs("RL") || type.sameAs("RE"))
+    if (isReal(dataTypeOf(type)))
         letter = 'r';
-    else if (type.sameAs("2I"))
+    else if (dataTypeOf(type) == DataType::IntMatrix)
         letter = 'i';
-    else if (!type.sameAs("1C")) {
+    else if (dataTypeOf(type) != DataType::Strings) {
         QVTO2(" Header array called \"%s\" is of type %s", "\\n which is not implemented.\\n", header, dataType, 0, 0,
               err);
         passOn(err, NAME);
@@ -199,7 +200,8 @@ void OUTHAR(int unit, ChView header, ChView longName, ChView dataType, std::span
         printStrings(job, dims, strings, pageNumber, linesUsed, err);
     } else {
         // A matrix has two sizes whatever the rest of the list holds.
-        if (type.sameAs("2R") || type.sameAs("2I")) std::fill(dims.begin() + 2, dims.end(), 1);
+        if (dataTypeOf(type) == DataType::RealMatrix || dataTypeOf(type) == DataType::IntMatrix)
+            std::fill(dims.begin() + 2, dims.end(), 1);
         printTable(job, letter, dims, decimals, reals, ints, terminalFlag, pageAnswer, oneDimAsRows, pageNumber,
                    linesUsed, err);
     }

@@ -7,6 +7,7 @@
 #include "hafile/headers.h"
 #include "hafile/history.h"
 #include "hafile/layout.h"
+#include "runctl/datatype.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/filenames.h"
@@ -48,7 +49,7 @@ struct OutputFileKind {
 // size is not 1 (one value a line when there is none); an integer matrix
 // with one row or one column is one run.
 int valuesPerRow(ChView dataType, std::span<const int, 7> sizes) {
-    if (ChView(dataType).sameAs("2I")) {
+    if (dataTypeOf(dataType) == DataType::IntMatrix) {
         if (sizes[0] == 1) return sizes[1];
         if (sizes[1] == 1) return sizes[0];
         return sizes[1];
@@ -81,9 +82,9 @@ int longestWholeLine(const HeaderTables& t) {
     for (int k = 1; k <= t.nhead; ++k) {
         if (t.output(k)) continue;
         const auto i = std::size_t(k - 1);
-        if (ChView(t.dataTypes[i]).sameAs("1C")) n = std::max(n, t.stringLengths[i]);
+        if (dataTypeOf(t.dataTypes[i]) == DataType::Strings) n = std::max(n, t.stringLengths[i]);
         const ChView coefficient = t.coefficients[i];
-        if (ChView(t.dataTypes[i]).sameAs("RE") && !coefficient.blank())
+        if (dataTypeOf(t.dataTypes[i]) == DataType::RealSets && !coefficient.blank())
             n = std::max(n, COEFFICIENT_LEAD + int(coefficient.trimmed().size()));
     }
     return n;
@@ -146,7 +147,7 @@ void fillTables(ViewerRun& run, ChRef err) {
     if (passOn(err, NAME)) return;
     for (int k = 1; k <= t.nhead; ++k) {
         const auto i = std::size_t(k - 1);
-        if (ChView(t.dataTypes[i]).sameAs("1C")) t.stringLengths[i] = t.sizesOf(k)[1];
+        if (dataTypeOf(t.dataTypes[i]) == DataType::Strings) t.stringLengths[i] = t.sizesOf(k)[1];
         t.outputFlags[i] = ha::reservedHeader(t.headers[i]) ? ChView("YES") : ChView("NO");
     }
 }

@@ -8,6 +8,7 @@
 #include "hafile/arrayio.h"
 #include "hafile/matrix.h"
 #include "hafile/sets.h"
+#include "runctl/datatype.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/formatter.h"
@@ -19,8 +20,6 @@ namespace {
 
 constexpr ChView RECORD_CODE = "    ";
 
-bool isRealType(ChView t) { return ChView(t).sameAs("2R") || ChView(t).sameAs("RL") || ChView(t).sameAs("RE"); }
-
 void clearSetData(SetData& s) {
     s.dimflag = 0;
     s.acdim = 0;
@@ -30,8 +29,8 @@ void clearSetData(SetData& s) {
 
 void wrongTypeMessage(ChView header, ChView dataType, ChRef err) {
     ChView text = "\\n Unexpected data type";
-    if (ChView(dataType).sameAs("2I")) text = "\\n Expected real data, found integer data";
-    if (ChView(dataType).sameAs("1C")) text = "\\n Expected real data, found character data";
+    if (dataTypeOf(dataType) == DataType::IntMatrix) text = "\\n Expected real data, found integer data";
+    if (dataTypeOf(dataType) == DataType::Strings) text = "\\n Expected real data, found character data";
     QVTO(text, err);
     if (!isErr(err)) QVTO1("  at header '%s'.", header, 0, err);
 }
@@ -57,7 +56,7 @@ void GRVDET(int unit, ChView header, std::span<int, 7> sizes, ChRef longName, in
     if (!ha::findArrayDescription(unit, header, desc, longName, name, err)) return;
     det.dataType = desc.dataType;
     det.storage = desc.storage;
-    if (!isRealType(desc.dataType)) {
+    if (!isReal(dataTypeOf(desc.dataType))) {
         wrongTypeMessage(header, desc.dataType, err);
         if (passOn(err, name)) return;
         raise(err, "E--UNEXPECTED DATA TYPE", name);
@@ -68,7 +67,7 @@ void GRVDET(int unit, ChView header, std::span<int, 7> sizes, ChRef longName, in
         return;
     }
     std::fill(sizes.begin(), sizes.end(), 1);
-    if (ChView(desc.dataType).sameAs("2R")) {
+    if (dataTypeOf(desc.dataType) == DataType::RealMatrix) {
         sizes[0] = desc.sizes[0];
         sizes[1] = desc.sizes[1];
         if (ha::failLE(0, sizes[0], "E 3 340", name, err)) return;
@@ -80,7 +79,7 @@ void GRVDET(int unit, ChView header, std::span<int, 7> sizes, ChRef longName, in
         }
     }
     clearSetData(sets);
-    if (ChView(desc.dataType).sameAs("RE")) {
+    if (dataTypeOf(desc.dataType) == DataType::RealSets) {
         readSetRecord(unit, sizes, detail, sets, det, err);
         passOn(err, name);
     }
@@ -109,7 +108,7 @@ void GRVDEB(int unit, ChView header, std::span<float> values, int capacity, ChVi
         return;
     }
 
-    if (ChView(det.dataType).sameAs("RE")) {
+    if (dataTypeOf(det.dataType) == DataType::RealSets) {
         bool elflag = sets.elflag != 0;
         int nsets = 0;
         std::array<int, 7> setsizes{};
@@ -126,7 +125,7 @@ void GRVDEB(int unit, ChView header, std::span<float> values, int capacity, ChVi
 
     std::span<float> room = values.first(std::size_t(capacity));
     int ndim = used;
-    if (ChView(det.dataType).sameAs("2R")) {
+    if (dataTypeOf(det.dataType) == DataType::RealMatrix) {
         int n1 = 0, n2 = 0;
         Chars<4> code;
         XR2R1B(unit, capacity, room, start, n1, n2, RECORD_CODE, code, err);
@@ -134,7 +133,7 @@ void GRVDEB(int unit, ChView header, std::span<float> values, int capacity, ChVi
         if (ha::failEQ(n1, sizes[0], "E 3 510", name, err)) return;
         if (ha::failEQ(n2, sizes[1], "E 3 520", name, err)) return;
         ndim = 2;
-    } else if (ChView(det.dataType).sameAs("RL") || ChView(det.dataType).sameAs("RE")) {
+    } else if (isSevenD(dataTypeOf(det.dataType))) {
         // Data records whose sizes differ from the description's mark a
         // damaged file: the reader refuses them before any value is read.
         std::array<int, 7> found{};

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/numedit.h"
+#include "runctl/datatype.h"
 #include "runctl/errtext.h"
 #include "runctl/formatter.h"
 #include "runctl/maxdim.h"
@@ -24,11 +25,11 @@ std::string digits(int v) { return std::to_string(v); }
 // that is not 1.
 std::string sizeText(ChView dataType, std::span<const int, 7> listed, int stringLength, ChRef err) {
     std::string text;
-    if (ChView(dataType).sameAs("1C")) {
+    if (dataTypeOf(dataType) == DataType::Strings) {
         text = digits(listed[0]) + " str, len " + digits(stringLength);
     } else {
         std::array<int, 7> sizes{1, 1, 1, 1, 1, 1, 1};
-        const bool all = ChView(dataType).sameAs("RE") || ChView(dataType).sameAs("RL");
+        const bool all = isSevenD(dataTypeOf(dataType));
         std::copy_n(listed.begin(), all ? 7 : 2, sizes.begin());
         int nd = -1;
         Chars<40> buf;
@@ -92,7 +93,7 @@ void WSUMHA(int unit, const HeaderTables& t, int maxdim, int recordLength, ChRef
         const std::string size = sizeText(type, t.sizesOf(k), t.stringLengths[i], err);
         if (passOn(err, NAME)) return;
         const ChView coef = t.coefficients[i];
-        const bool re = ChView(type).sameAs("RE");
+        const bool re = dataTypeOf(type) == DataType::RealSets;
         const ChView nameColumn = re && t.longNames[i].blank() ? coef : t.longNames[i];
         std::string line = " ";
         if (unit != 0) line += "!";

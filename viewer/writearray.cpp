@@ -8,6 +8,7 @@
 #include "hafile/arrayio.h"
 #include "hafile/chararray.h"
 #include "hafile/matrix.h"
+#include "runctl/datatype.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/formatter.h"
@@ -61,8 +62,7 @@ struct ArrayInHand {
     CharTable strings{MLENCH, 1};
     CharTable stel{12, 1};
 
-    bool isReal() const { return ChView(dataType).sameAs("2R") || ChView(dataType).sameAs("RL") || ChView(dataType).sameAs("RE"); }
-    bool hasElementSets() const { return ChView(dataType).sameAs("RE") && sets.hasElementSets(); }
+    bool hasElementSets() const { return dataTypeOf(dataType) == DataType::RealSets && sets.hasElementSets(); }
     int realCapacity() const { return int(reals.size()); }
     int intCapacity() const { return int(ints.size()); }
 };
@@ -122,7 +122,7 @@ void readReal(ViewerRun& run, ArrayInHand& a, std::vector<int>& elementCounts, C
     // The element table is sized from the names an "RE" array's set record
     // counts (a count of 1 stands for none, within the set record's own
     // bytes); other arrays have no names on the file.
-    const int names = ChView(a.dataType).sameAs("RE") ? count : 0;
+    const int names = dataTypeOf(a.dataType) == DataType::RealSets ? count : 0;
     if (!ha::checkArrayOnFile(run.inUnit, a.header, names, NAME, err)) return;
     const std::int64_t n = storageCount(a.listed);
     if (allocationFailed(n < 0 ? work::ALLOC_FAILED : work::allocate(a.reals, n), err)) return;
@@ -310,7 +310,7 @@ void writeText(ViewerRun& run, ArrayInHand& a, ChRef err) {
     if (passOn(err, NAME)) return;
     int success = 0;
     Chars<3> dftopt = o.dftopt;
-    if (a.isReal()) {
+    if (isReal(dataTypeOf(a.dataType))) {
         const std::array<int, 7> ones{1, 1, 1, 1, 1, 1, 1};
         std::array<int, 7> sizes{};
         std::copy(a.listed.begin(), a.listed.end(), sizes.begin());
@@ -320,7 +320,7 @@ void writeText(ViewerRun& run, ArrayInHand& a, ChRef err) {
                int(a.stel.count()), a.stel.view(), 1, success, 1, a.header, a.longName, err);
         if (passOn(err, NAME)) return;
         if (success == 0) raise(err, "E-Writing real array in RWR7TX failed", NAME);
-    } else if (ChView(a.dataType).sameAs("2I")) {
+    } else if (dataTypeOf(a.dataType) == DataType::IntMatrix) {
         const std::array<int, 4> setno{};
         const CharTable unusedNames(12, 1), unusedKinds(1, 1);
         const std::array<int, 1> unusedElad{};
@@ -329,7 +329,7 @@ void writeText(ViewerRun& run, ArrayInHand& a, ChRef err) {
                unusedKinds.view(), unusedElad, 1, a.stel.view(), 1, success, 1, a.header, a.longName, err);
         if (passOn(err, NAME)) return;
         if (success == 0) raise(err, "E-Writing integer array in RWI2TX failed", NAME);
-    } else if (ChView(a.dataType).sameAs("1C")) {
+    } else if (dataTypeOf(a.dataType) == DataType::Strings) {
         writeStringsAsText(run, a, err);
     } else {
         raise(err, "E-Wrong TYPE detected", NAME);
@@ -356,11 +356,11 @@ void QBTHTX(ViewerRun& run, int k, ChRef err) {
     ArrayInHand a(run, k);
     a.lastLong = lastLongDimension(a.listed);
 
-    if (a.isReal())
+    if (isReal(dataTypeOf(a.dataType)))
         readReal(run, a, run.tables.elementCounts, err);
-    else if (ChView(a.dataType).sameAs("2I"))
+    else if (dataTypeOf(a.dataType) == DataType::IntMatrix)
         readInts(run, a, run.tables.elementCounts, err);
-    else if (ChView(a.dataType).sameAs("1C"))
+    else if (dataTypeOf(a.dataType) == DataType::Strings)
         readStrings(run, a, run.tables.elementCounts, err);
     if (isErr(err)) return;
 
