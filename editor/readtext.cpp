@@ -28,16 +28,44 @@ namespace {
 
 constexpr ChView NAME("TVRDF");
 
+// Where the data come from: the terminal ('t') or a text file ('f') on the
+// unit, which the caller may have open already.
+struct TextSource {
+    char rdmeth;
+    int& unit;
+    ChRef fileName;
+    bool fileOpen;
+};
+
+// The array asked for: its type and sizes as the caller knows them, and
+// whether to ask if all values are the same.
+struct ArrayAsked {
+    char asksam;
+    ChRef dattp;
+    bool knowsz;
+    std::span<int> sizes;
+    int& numdim;
+};
+
+// The start positions of the kinds in the work arrays.
+struct WorkStarts {
+    int intst, realst, charst;
+};
+
+// The defined sets that the argument list of a coefficient may name.
+struct DefinedSets {
+    int setdim, nsets;
+    ChListView setNames;
+    bool setsWanted;
+};
+
 // One read of TVRDF: the arguments and the steps, in the order they run.
 class TextReader {
 public:
-    TextReader(ArrayMod& am, char rdmeth, char asksam, ChRef dattp, bool knowsz, int& unit, ChRef fileName,
-               bool fileOpen, std::span<int> sizes, int& numdim, int intst, int realst, int charst,
-               TextLineFound& line, int setdim, int nsets, ChListView setNames, bool setsWanted)
-        : am_(am), rdmeth_(rdmeth), asksam_(asksam), dattp_(dattp), knowsz_(knowsz), unit_(unit),
-          fileName_(fileName), fileOpen_(fileOpen), sizes_(sizes), numdim_(numdim), intst_(intst),
-          realst_(realst), charst_(charst), line_(line), setdim_(setdim), nsets_(nsets), setNames_(setNames),
-          setsWanted_(setsWanted) {}
+    TextReader(ArrayMod& am, const TextSource& source, const ArrayAsked& array, const WorkStarts& starts,
+               const DefinedSets& sets, TextLineFound& line)
+        : am_(am), source_(source), asksam_(array.asksam), dattp_(array.dattp), knowsz_(array.knowsz),
+          sizes_(array.sizes), numdim_(array.numdim), starts_(starts), sets_(sets), line_(line) {}
 
     // Runs the steps; read is true when the data were read.
     void run(bool& read, ChRef err);
@@ -59,24 +87,20 @@ private:
     void refuse(ChRef err);
     void closeOwnFile(ChRef err);
 
-    bool fromFile() const { return rdmeth_ == 'f'; }
-    int readUnit() const { return fromFile() ? unit_ : 0; }
+    bool fromFile() const { return source_.rdmeth == 'f'; }
+    int readUnit() const { return fromFile() ? source_.unit : 0; }
     std::int64_t product(int n) const;
 
     ArrayMod& am_;
-    char rdmeth_, asksam_;
+    const TextSource source_;
+    const char asksam_;
     ChRef dattp_;
-    bool knowsz_;
-    int& unit_;
-    ChRef fileName_;
-    bool fileOpen_;
+    const bool knowsz_;
     std::span<int> sizes_;
     int& numdim_;
-    int intst_, realst_, charst_;
+    const WorkStarts starts_;
+    const DefinedSets sets_;
     TextLineFound& line_;
-    int setdim_, nsets_;
-    ChListView setNames_;
-    bool setsWanted_;
 
     bool recovery_ = true;
     char kind_ = ' ';
@@ -95,7 +119,7 @@ std::int64_t TextReader::product(int n) const {
 
 // The codes and their combination with knowsz.
 bool TextReader::checkCodes(ChRef err) {
-    if (rdmeth_ != 't' && rdmeth_ != 'f') {
+    if (source_.rdmeth != 't' && source_.rdmeth != 'f') {
         raise(err, "E-UNEXPECTED VALUE OF RDMETH", NAME);
         return false;
     }
@@ -121,11 +145,11 @@ bool TextReader::checkCodes(ChRef err) {
 
 // A text file that the caller has not opened is asked for here.
 TextReader::Step TextReader::openFile(ChRef err) {
-    if (!fromFile() || fileOpen_) return Step::Go;
+    if (!fromFile() || source_.fileOpen) return Step::Go;
     QVTO1("\\n FILE CONTAINING THE DATA\\n%s", " ------------------------", 0, err);
     if (passOn(err, NAME)) return Step::Stop;
     bool opened = false;
-    OPFILE(unit_, "old", "formatted", fileName_, opened, err);
+    OPFILE(source_.unit, "old", "formatted", source_.fileName, opened, err);
     if (passOn(err, NAME)) return Step::Stop;
     if (!opened) {
         QVTO("\\n (File not opened.)", err);
@@ -148,9 +172,9 @@ TextReader::Step TextReader::readShape(ChRef err) {
     if (fromFile()) {
         Chars<1> type;
         int nothing = 0, ok = 0, hdrfound = 0, lnfound = 0, coeffound = 0;
-        TXHMDF(unit_, sizes_, given, 0, type, order_, nothing, ok, hdrfound, line_.header, lnfound, line_.longName,
-               setsWanted_ ? 1 : 0, coeffound, setdim_, nsets_, setNames_, line_.coefName, line_.argNums,
-               line_.argNames.list(), err);
+        TXHMDF(source_.unit, sizes_, given, 0, type, order_, nothing, ok, hdrfound, line_.header, lnfound,
+               line_.longName, sets_.setsWanted ? 1 : 0, coeffound, sets_.setdim, sets_.nsets, sets_.setNames,
+               line_.coefName, line_.argNums, line_.argNames.list(), err);
         line_.eof = nothing != 0;
         line_.headerFound = hdrfound != 0;
         line_.longNameFound = lnfound != 0;
@@ -159,7 +183,7 @@ TextReader::Step TextReader::readShape(ChRef err) {
         if (ok == 0 || line_.eof) return Step::Stop;
         kind_ = type[0];
         if (kind_ == 'r')
-            dattp_ = dataTypeCode(setsWanted_ && line_.coefFound ? DataType::RealSets : DataType::Real);
+            dattp_ = dataTypeCode(sets_.setsWanted && line_.coefFound ? DataType::RealSets : DataType::Real);
         else if (kind_ == 'i')
             dattp_ = dataTypeCode(DataType::IntMatrix);
         else if (kind_ == 'c')
@@ -215,13 +239,13 @@ TextReader::Step TextReader::checkShape(ChRef err) {
 TextReader::Step TextReader::makeRoom(ChRef err) {
     std::int64_t start = 0, count = 0;
     if (kind_ == 'i') {
-        start = intst_;
+        start = starts_.intst;
         count = static_cast<std::int64_t>(sizes_[0]) * sizes_[1];
     } else if (kind_ == 'r') {
-        start = realst_;
+        start = starts_.realst;
         count = product(numdim_);
     } else if (kind_ == 'c') {
-        start = charst_;
+        start = starts_.charst;
         count = sizes_[0];
     } else {
         raiseInternal(err, "E - Unexpected data type", NAME);
@@ -309,7 +333,7 @@ TextReader::Step TextReader::askSame(ChRef err) {
 TextReader::Step TextReader::readValues(ChRef err) {
     int done = 1;
     if (kind_ == 'i') {
-        const bool main = intst_ == 1;
+        const bool main = starts_.intst == 1;
         std::span<int> dest = main ? std::span<int>(am_.intar) : std::span<int>(am_.WKIMOD);
         const int dim = capacityArg(main ? am_.MMINT : am_.MMIMOD);
         if (allSame_) {
@@ -324,7 +348,7 @@ TextReader::Step TextReader::readValues(ChRef err) {
             if (passOn(err, NAME)) return Step::Stop;
         }
     } else if (kind_ == 'r') {
-        const bool main = realst_ == 1;
+        const bool main = starts_.realst == 1;
         std::span<float> dest = main ? std::span<float>(am_.WKREAL) : std::span<float>(am_.WKRMOD);
         const int dim = capacityArg(main ? am_.MMREAL : am_.MMRMOD);
         if (allSame_) {
@@ -346,13 +370,13 @@ TextReader::Step TextReader::readValues(ChRef err) {
 
 // Strings: one line of the file per string, or the dialogue.
 TextReader::Step TextReader::readStrings(ChRef err) {
-    ChList dest = charst_ == 1 ? am_.wkchar() : am_.wkcmod();
+    ChList dest = starts_.charst == 1 ? am_.wkchar() : am_.wkcmod();
     const int count = sizes_[0];
     const std::size_t length = static_cast<std::size_t>(sizes_[1]);
     if (fromFile()) {
         std::string text;
         for (int k = 0; k < count; ++k) {
-            const int iostat = plat::readLine(unit_, text);
+            const int iostat = plat::readLine(source_.unit, text);
             if (iostat != 0) {
                 QVTO("\\n Error reading data from file.", err);
                 if (passOn(err, NAME)) return Step::Stop;
@@ -409,7 +433,7 @@ void TextReader::echo(ChRef err) {
 void TextReader::closeOwnFile(ChRef err) {
     if (!openedHere_) return;
     openedHere_ = false;
-    CLSEQ(unit_, "keep", err);
+    CLSEQ(source_.unit, "keep", err);
 }
 
 // The refusal end: recovery mode returns with a blank error text.
@@ -473,8 +497,8 @@ void TVRDF(ArrayMod& am, char rdmeth, char asksam, ChRef dattp, bool knowsz, int
         raiseInternal(err, "E-Mismatch in MAXDIM and LMDIM parameter values", NAME);
         return;
     }
-    TextReader reader(am, rdmeth, asksam, dattp, knowsz, unit, fileName, fileOpen, sizes, numdim, intst, realst,
-                      charst, line, setdim, nsets, setNames, setsWanted);
+    TextReader reader(am, {rdmeth, unit, fileName, fileOpen}, {asksam, dattp, knowsz, sizes, numdim},
+                      {intst, realst, charst}, {setdim, nsets, setNames, setsWanted}, line);
     reader.run(read, err);
 }
 

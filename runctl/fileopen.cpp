@@ -58,27 +58,45 @@ void creationWarning(FileType type, bool& opened, ChRef err) {
     passOn(err, "OPSFPN");
 }
 
+// How OPSFL finds the name: given or asked for, with a suffix appended and
+// a default on offer; an essential file must open.
+struct NameRule {
+    bool nameGiven;
+    ChView givenName;
+    bool useSuffix;
+    ChView suffix;
+    bool offerDefault;
+    ChView defaultName;
+    bool essential;
+};
+
+// How the file of that name is opened (OPSFPN's arguments), and whether it
+// was.
+struct Opening {
+    int unit;
+    ChView status, type;
+    int reclAsked;
+    int& reclUsed;
+    bool& opened;
+};
+
 // OPSFL's name dialogue: the caller's arguments and what its steps find
 // out.  Every step returns false when the dialogue ends there (an error, or
 // nothing more to do); the error text then holds why.
 class NameDialogue {
 public:
-    NameDialogue(int unit, bool nameGiven, ChView givenName, ChView status, ChView type, bool useSuffix,
-                 ChView suffix, bool offerDefault, ChView defaultName, int reclAsked, int& reclUsed, ChRef name,
-                 int& nameLength, bool essential, bool& opened, ChRef err)
-        : unit_(unit), nameGiven_(nameGiven), givenName_(givenName), status_(status), type_(type),
-          useSuffix_(useSuffix), suffix_(suffix), offer_(offerDefault), defaultName_(defaultName),
-          reclAsked_(reclAsked), reclUsed_(reclUsed), name_(name), nameLength_(nameLength), essential_(essential),
-          opened_(opened), err_(err), declared_(name.size()) {}
+    NameDialogue(const NameRule& rule, const Opening& opening, ChRef name, int& nameLength, ChRef err)
+        : rule_(rule), opening_(opening), offer_(rule.offerDefault), name_(name), nameLength_(nameLength), err_(err),
+          declared_(name.size()) {}
 
     void run() {
         name_.fill();
         nameLength_ = 1;
-        opened_ = false;
-        if (useSuffix_ && !cutSuffix()) return;
+        opening_.opened = false;
+        if (rule_.useSuffix && !cutSuffix()) return;
         for (;;) {
             bool answered = true;  // false: a typed name was refused before any open
-            if (nameGiven_) {
+            if (rule_.nameGiven) {
                 if (!takeGivenName()) return;
             } else {
                 if (!askForName()) return;
@@ -86,24 +104,24 @@ public:
             }
             if (answered) {
                 if (!buildFullName() || !checkFullName() || !open()) return;
-                if (opened_) return;
+                if (opening_.opened) return;
             }
             if (!mayTryAgain()) return;
         }
     }
 
 private:
-    ChView suffix() const { return suffix_.sub(0, suffixLength_); }
+    ChView suffix() const { return rule_.suffix.sub(0, suffixLength_); }
 
     // The suffix up to its first illegal character; a cut suffix is a warning.
     bool cutSuffix() {
-        suffixLength_ = std::size_t(FNLEGL(suffix_, int(suffix_.size()), err_));
+        suffixLength_ = std::size_t(FNLEGL(rule_.suffix, int(rule_.suffix.size()), err_));
         if (suffixLength_ == 0) {
             raiseInternal(err_, "E-Invalid SUFFIX", "OPSFL");
             return false;
         }
-        if (suffix_.sub(suffixLength_).blank()) return true;
-        QVTO2("\\n (\\%\\%WARNING. Suffix '%t' has been truncated ", "to '%t'.)", suffix_, suffix(), 0, 0, err_);
+        if (rule_.suffix.sub(suffixLength_).blank()) return true;
+        QVTO2("\\n (\\%\\%WARNING. Suffix '%t' has been truncated ", "to '%t'.)", rule_.suffix, suffix(), 0, 0, err_);
         if (passOn(err_, "OPSFL")) return false;
         QVTO1("  (This occurred in subroutine '%t'.)", "OPSFL", 0, err_);
         if (passOn(err_, "OPSFL")) return false;
@@ -113,19 +131,19 @@ private:
     }
 
     bool takeGivenName() {
-        const std::size_t n = std::size_t(std::max(1, FNLEGL(givenName_, int(givenName_.size()), err_)));
+        const std::size_t n = std::size_t(std::max(1, FNLEGL(rule_.givenName, int(rule_.givenName.size()), err_)));
         if (n > NAME_BUFFER) {
             raiseInternal(err_, "E-NAMEXS too short", "OPSFL");
             return false;
         }
-        buffer_ = givenName_.sub(0, n);
+        buffer_ = rule_.givenName.sub(0, n);
         return true;
     }
 
     // The prompt, with the suffix that will be appended and the default on
     // offer.
     bool askForName() {
-        if (useSuffix_) {
+        if (rule_.useSuffix) {
             QVTO("\\n Input the full name (excluding suffix) of this file.", err_);
             if (passOn(err_, "OPSFL")) return false;
             QVTO2("  (The suffix '%s' will be ", "appended automatically to your input.)", suffix(), " ", 0, 0, err_);
@@ -136,16 +154,17 @@ private:
         }
         defaultLength_ = 0;
         if (!offer_) return true;
-        defaultLength_ = std::size_t(FNLEGL(defaultName_, int(defaultName_.size()), err_));
+        defaultLength_ = std::size_t(FNLEGL(rule_.defaultName, int(rule_.defaultName.size()), err_));
         if (defaultLength_ == 0) {
             raiseInternal(err_, "E-Unexpected DEFNM", "OPSFL");
             return false;
         }
-        if (useSuffix_ && suffixLength_ + defaultLength_ > declared_) {
+        if (rule_.useSuffix && suffixLength_ + defaultLength_ > declared_) {
             raiseInternal(err_, "E-DEFNM plus SUFFIX too long", "OPSFL");
             return false;
         }
-        QVTO1("   Enter a CARRIAGE-RETURN to use the name \\b   '%t'.", defaultName_.sub(0, defaultLength_), 0, err_);
+        QVTO1("   Enter a CARRIAGE-RETURN to use the name \\b   '%t'.", rule_.defaultName.sub(0, defaultLength_), 0,
+              err_);
         return !passOn(err_, "OPSFL");
     }
 
@@ -155,7 +174,7 @@ private:
         QVINCS(buffer_, err_);
         if (passOn(err_, "OPSFL")) return false;
         if (offer_ && buffer_.blank()) {
-            buffer_ = defaultName_.sub(0, defaultLength_);
+            buffer_ = rule_.defaultName.sub(0, defaultLength_);
             defaultUsed_ = true;
         } else if (!offer_ && buffer_[0] == ' ') {
             QVTO(" Filenames should not begin with a blank character.", err_);
@@ -170,15 +189,15 @@ private:
     bool buildFullName() {
         const std::size_t b = std::size_t(FNLEGL(buffer_, int(NAME_BUFFER), err_));
         const std::size_t s = suffixLength_;
-        if (!useSuffix_) {
+        if (!rule_.useSuffix) {
             const std::size_t n = std::max<std::size_t>(1, b);
-            if (nameGiven_ && n > declared_) {
+            if (rule_.nameGiven && n > declared_) {
                 raiseInternal(err_, "E-NAME too long", "OPSFL");
                 return false;
             }
-            nameLength_ = int(nameGiven_ ? n : std::min(n, declared_));
+            nameLength_ = int(rule_.nameGiven ? n : std::min(n, declared_));
             name_ = buffer_.sub(0, std::size_t(nameLength_));
-        } else if (!nameGiven_) {
+        } else if (!rule_.nameGiven) {
             if (declared_ < s + 1) {
                 name_ = suffix();
                 nameLength_ = int(s);
@@ -214,7 +233,8 @@ private:
     }
 
     bool open() {
-        OPSFPN(unit_, name_.sub(0, std::size_t(nameLength_)), status_, type_, reclAsked_, reclUsed_, opened_, err_);
+        OPSFPN(opening_.unit, name_.sub(0, std::size_t(nameLength_)), opening_.status, opening_.type,
+               opening_.reclAsked, opening_.reclUsed, opening_.opened, err_);
         return !passOn(err_, "OPSFL");
     }
 
@@ -222,7 +242,7 @@ private:
     // dialogue with an error, a given name without one; otherwise the user
     // decides.
     bool mayTryAgain() {
-        if (essential_) {
+        if (rule_.essential) {
             raise(err_, "E-Unable to open an essential file", "OPSFL");
             return false;
         }
@@ -233,7 +253,7 @@ private:
             raise(err_, NONRECOVERY_INPUT_ERROR, "OPSFL");
             return false;
         }
-        if (nameGiven_) return false;
+        if (rule_.nameGiven) return false;
         bool again = false;
         QVDFNM(again, err_);
         if (passOn(err_, "OPSFL")) return false;
@@ -241,26 +261,18 @@ private:
         if (defaultUsed_) offer_ = false;
         // A file whose creation information could not be read is still
         // connected to the unit: that connection ends before the next try.
-        if (plat::isConnected(unit_)) {
-            CLFILE(unit_, "keep", err_);
+        if (plat::isConnected(opening_.unit)) {
+            CLFILE(opening_.unit, "keep", err_);
             if (passOn(err_, "OPSFL")) return false;
         }
         return true;
     }
 
-    const int unit_;
-    const bool nameGiven_;
-    const ChView givenName_, status_, type_;
-    const bool useSuffix_;
-    const ChView suffix_;
+    const NameRule rule_;
+    const Opening opening_;
     bool offer_;  // the default is on offer; a default tried once is not offered again
-    const ChView defaultName_;
-    const int reclAsked_;
-    int& reclUsed_;
     ChRef name_;
     int& nameLength_;
-    const bool essential_;
-    bool& opened_;
     ChRef err_;
 
     const std::size_t declared_;  // NAME's length
@@ -390,8 +402,8 @@ void QVDFNM(bool& again, ChRef err) {
 void OPSFL(int unit, bool nameGiven, ChView givenName, ChView status, ChView type, bool useSuffix, ChView suffix,
            bool offerDefault, ChView defaultName, int reclAsked, int& reclUsed, ChRef name, int& nameLength,
            bool essential, bool& opened, ChRef err) {
-    NameDialogue(unit, nameGiven, givenName, status, type, useSuffix, suffix, offerDefault, defaultName, reclAsked,
-                 reclUsed, name, nameLength, essential, opened, err)
+    NameDialogue({nameGiven, givenName, useSuffix, suffix, offerDefault, defaultName, essential},
+                 {unit, status, type, reclAsked, reclUsed, opened}, name, nameLength, err)
         .run();
 }
 

@@ -270,99 +270,144 @@ void tooLong(int unit, ChView line, ChRef err) {
         QVTO2(" Positions %i to %i in this line are \\n '%s'", "\\x", line.sub(459, 51), " ", 460, 510, err);
 }
 
-// Style "qv".
+// Style "qv": lines of items under the comment rule, each line read by
+// QVINC2, until the values of the run are complete.  A refused line (a bad
+// item, too many values, a line too long) is shown with its complaint; in
+// recovery mode the terminal asks for the whole run again.
+template <class Kind>
+class QvReader {
+public:
+    using Value = typename Kind::Value;
+
+    QvReader(int unit, const Target<Value>& to, char tab, ChRef err) : unit_(unit), to_(to), tab_(tab), err_(err) {}
+
+    void run(bool recovery, int& done) {
+        done = 0;
+        for (;;) {
+            if (count_ == to_.n) {
+                done = 1;
+                return;
+            }
+            switch (count_ > to_.n ? tooMany() : takeLine()) {
+                case Line::Taken:
+                    continue;
+                case Line::Refused:
+                    break;
+                case Line::Ended:
+                case Line::Failed:
+                    return;
+            }
+            if (!askAgain(recovery)) return;
+            count_ = 0;
+        }
+    }
+
+private:
+    // Taken: the line's values are stored; Ended: the input ended (the run
+    // is not done); Failed: err is set.
+    enum class Line { Taken, Refused, Ended, Failed };
+
+    Line failedOr(Line line) const { return passOn(err_, Kind::name) ? Line::Failed : line; }
+
+    // The count complaint marks the last item scanned.
+    Line tooMany() {
+        const std::string complaint =
+            "Expecting " + digits(to_.n, err_) + std::string(Kind::found) + digits(count_, err_) + ".";
+        if (passOn(err_, Kind::name)) return Line::Failed;
+        showBad(unit_, line_, tab_, lastEnd_, lastFirst_, lastEnd_, complaint, err_);
+        return failedOr(Line::Refused);
+    }
+
+    Line takeLine() {
+        int got = 0;
+        bool overLong = false;
+        QVINC2(unit_, line_, got, overLong, err_);
+        if (passOn(err_, Kind::name)) return Line::Failed;
+        if (got == 0) return Line::Ended;
+        if (overLong || !line_.view().sub(MAX_LINE).blank()) {
+            tooLong<Kind>(unit_, line_, err_);
+            return failedOr(Line::Refused);
+        }
+        return takeItems();
+    }
+
+    // The items: runs of characters other than blank, tab and comma; a
+    // comma is an item of its own, passed over after a value.
+    Line takeItems() {
+        const ChView lv = line_.view();
+        const std::size_t L = lv.trimmedSize();
+        bool afterValue = false;
+        std::size_t i = 0;
+        for (;;) {
+            while (i < L && (lv[i] == ' ' || lv[i] == tab_)) ++i;
+            if (i >= L) return Line::Taken;
+            std::size_t j = i + 1;
+            if (lv[i] != ',')
+                while (j < L && lv[j] != ' ' && lv[j] != tab_ && lv[j] != ',') ++j;
+            const ChView item = lv.sub(i, j - i);
+            const int col = static_cast<int>(i) + 1;
+            lastFirst_ = col;
+            lastEnd_ = static_cast<int>(j);
+            i = j;
+            if (item.size() == 1 && item[0] == ',' && afterValue) {
+                afterValue = false;
+                continue;
+            }
+            if (!takeItem(item, col)) return badItem();
+            afterValue = true;
+        }
+    }
+
+    bool takeItem(ChView item, int col) {
+        int repeat = 1;
+        Value v{};
+        if (!Kind::convert(item, col, repeat, v, why_, marker_, err_)) return false;
+        to_.store(count_, repeat, v);
+        count_ += repeat;
+        return true;
+    }
+
+    Line badItem() {
+        if (passOn(err_, Kind::name)) return Line::Failed;
+        showBad(unit_, line_, tab_, marker_, lastFirst_, lastEnd_, why_, err_);
+        return failedOr(Line::Refused);
+    }
+
+    // After a refused line: non-recovery mode ends the run with an error, a
+    // file without one; the terminal asks for the run again.
+    bool askAgain(bool recovery) {
+        if (!recovery) {
+            raise(err_, NONRECOVERY_INPUT_ERROR, Kind::name);
+            return false;
+        }
+        if (unit_ != 0) return false;
+        if (to_.n != 1)
+            QVTO1(Kind::againMany, " ", static_cast<int>(to_.n), err_);
+        else
+            QVTO(Kind::againOne, err_);
+        return !passOn(err_, Kind::name);
+    }
+
+    const int unit_;
+    const Target<Value>& to_;
+    const char tab_;
+    ChRef err_;
+    Text line_{LINE};
+    std::int64_t count_ = 0;
+    // The last item scanned (1-based columns).
+    int lastFirst_ = 1, lastEnd_ = 1;
+    // The complaint about a bad item and its marker column.
+    std::string_view why_;
+    int marker_ = 0;
+};
+
 template <class Kind>
 void readQv(int unit, const Target<typename Kind::Value>& to, bool recovery, int& done, ChRef err) {
-    const ChView name = Kind::name;
     done = 0;
     int tabCode = 9;
     QVBNF1("tab", tabCode, err);
-    if (passOn(err, name)) return;
-    const char tab = static_cast<char>(tabCode);
-
-    Text line(LINE);
-    std::int64_t count = 0;
-    // The last item scanned (1-based columns); the count complaint marks it.
-    int lastFirst = 1, lastEnd = 1;
-    for (;;) {
-        if (count == to.n) {
-            done = 1;
-            return;
-        }
-        std::string complaint;
-        int marker = 0, itemFirst = 1, itemLast = 1;
-        bool bad = false;
-        if (count > to.n) {
-            complaint = "Expecting " + digits(to.n, err) + std::string(Kind::found) + digits(count, err) + ".";
-            if (passOn(err, name)) return;
-            marker = itemLast = lastEnd;
-            itemFirst = lastFirst;
-            bad = true;
-        } else {
-            int got = 0;
-            bool overLong = false;
-            QVINC2(unit, line, got, overLong, err);
-            if (passOn(err, name)) return;
-            if (got == 0) return;
-            if (overLong || !line.view().sub(MAX_LINE).blank()) {
-                tooLong<Kind>(unit, line, err);
-                if (passOn(err, name)) return;
-            } else {
-                // The items: runs of characters other than blank, tab and
-                // comma; a comma is an item of its own.
-                const ChView lv = line.view();
-                const std::size_t L = lv.trimmedSize();
-                bool afterValue = false;
-                std::size_t i = 0;
-                for (;;) {
-                    while (i < L && (lv[i] == ' ' || lv[i] == tab)) ++i;
-                    if (i >= L) break;
-                    std::size_t j = i + 1;
-                    if (lv[i] != ',')
-                        while (j < L && lv[j] != ' ' && lv[j] != tab && lv[j] != ',') ++j;
-                    const ChView item = lv.sub(i, j - i);
-                    const int col = static_cast<int>(i) + 1;
-                    lastFirst = col;
-                    lastEnd = static_cast<int>(j);
-                    i = j;
-                    if (item.size() == 1 && item[0] == ',' && afterValue) {
-                        afterValue = false;
-                        continue;
-                    }
-                    int repeat = 1;
-                    typename Kind::Value v{};
-                    std::string_view why;
-                    if (!Kind::convert(item, col, repeat, v, why, marker, err)) {
-                        if (passOn(err, name)) return;
-                        complaint = why;
-                        itemFirst = lastFirst;
-                        itemLast = lastEnd;
-                        bad = true;
-                        break;
-                    }
-                    to.store(count, repeat, v);
-                    count += repeat;
-                    afterValue = true;
-                }
-                if (!bad) continue;
-            }
-        }
-        if (bad) {
-            showBad(unit, line, tab, marker, itemFirst, itemLast, complaint, err);
-            if (passOn(err, name)) return;
-        }
-        if (!recovery) {
-            raise(err, NONRECOVERY_INPUT_ERROR, name);
-            return;
-        }
-        if (unit != 0) return;
-        if (to.n != 1)
-            QVTO1(Kind::againMany, " ", static_cast<int>(to.n), err);
-        else
-            QVTO(Kind::againOne, err);
-        if (passOn(err, name)) return;
-        count = 0;
-    }
+    if (passOn(err, Kind::name)) return;
+    QvReader<Kind>(unit, to, static_cast<char>(tabCode), err).run(recovery, done);
 }
 
 template <class Kind>

@@ -906,106 +906,173 @@ struct Layout {
     }
 };
 
-}  // namespace
+// The part of the array that QVBD7D copies from: per dimension the selected
+// count and the first and last selected position.
+struct Selection {
+    int numdim;
+    std::span<const int> sizes, nsels, sbst, sbend;
+};
 
-void QVBD7D(int lmdim, std::span<const float> array, int numdim, std::span<const int> sizes, std::span<const int> nsels,
-            std::span<const int> sbst, std::span<const int> sbend, int blockLength, int vectorLength,
-            std::span<float> bndels, int bndsta, std::span<int> lastStart, std::span<int> firstEnd, int& firstCount,
-            int& lastCount, ChRef err) {
-    constexpr ChView me = "QVBD7D";
-    if (!lmdimIsMaxdim(lmdim, err, me)) return;
+// Where the runs go: bndels (declared with vectorLength entries) from
+// position bndsta on; neither run is longer than blockLength.
+struct RunPlace {
+    std::span<float> bndels;
+    int bndsta, vectorLength, blockLength;
+};
+
+// The leading run starts at the selection's start and steps along
+// dimension f; the trailing run ends at the selection's end and steps along
+// dimension l (0-based: the first and last ranging dimensions, the first
+// when none ranges).
+struct Runs {
+    int f = 0, l = 0;
+    std::int64_t nFirst = 0, nLast = 0;
+    Dims start{}, firstStop{}, lastBegin{}, stop{};
+};
+
+constexpr ChView BD7D = "QVBD7D";
+
+// Every array argument holds the length its call declares.
+bool boundaryArgsHeld(int lmdim, const Selection& sel, std::span<int> lastStart, std::span<int> firstEnd,
+                      const RunPlace& place, ChRef err) {
+    if (!lmdimIsMaxdim(lmdim, err, BD7D)) return false;
     for (const std::size_t have :
-         {sizes.size(), nsels.size(), sbst.size(), sbend.size(), lastStart.size(), firstEnd.size()})
-        if (!holds(have, lmdim, err, me)) return;
-    if (!holds(bndels.size(), vectorLength, err, me)) return;
-    if (numdim < 1 || numdim > lmdim) {
-        raise(err, "E-Invalid NUMDIM value", me);
-        return;
-    }
-    for (int k = 0; k < numdim; ++k) {
-        const int size = sizes[at(k)];
-        if (nsels[at(k)] < 1 || nsels[at(k)] > size) {
-            raise(err, "E-Invalid NSELS value", me);
-            return;
-        }
-        if (sbst[at(k)] < 1 || sbst[at(k)] > size || sbst[at(k)] > sbend[at(k)]) {
-            raise(err, "E-Invalid SBST value", me);
-            return;
-        }
-        if (sbend[at(k)] < 1 || sbend[at(k)] > size) {
-            raise(err, "E-Invalid SBEND value", me);
-            return;
-        }
-    }
-    if (bndsta < 1 || bndsta > vectorLength) {
-        raise(err, "E-Invalid BNDSTA value", me);
-        return;
-    }
-    if (blockLength < 1) {
-        raiseInternal(err, "E-Invalid variable value", me);
-        return;
-    }
+         {sel.sizes.size(), sel.nsels.size(), sel.sbst.size(), sel.sbend.size(), lastStart.size(), firstEnd.size()})
+        if (!holds(have, lmdim, err, BD7D)) return false;
+    return holds(place.bndels.size(), place.vectorLength, err, BD7D);
+}
 
-    // The selected total, held below 2**62 (only its comparison with the
-    // block counts matters).
+// Each dimension's selection lies inside its size.
+bool selectionValid(int lmdim, const Selection& sel, ChRef err) {
+    if (sel.numdim < 1 || sel.numdim > lmdim) {
+        raise(err, "E-Invalid NUMDIM value", BD7D);
+        return false;
+    }
+    for (int k = 0; k < sel.numdim; ++k) {
+        const int size = sel.sizes[at(k)];
+        const int count = sel.nsels[at(k)], first = sel.sbst[at(k)], last = sel.sbend[at(k)];
+        if (count < 1 || count > size) {
+            raise(err, "E-Invalid NSELS value", BD7D);
+            return false;
+        }
+        if (first < 1 || first > size || first > last) {
+            raise(err, "E-Invalid SBST value", BD7D);
+            return false;
+        }
+        if (last < 1 || last > size) {
+            raise(err, "E-Invalid SBEND value", BD7D);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool placeValid(const RunPlace& place, ChRef err) {
+    if (place.bndsta < 1 || place.bndsta > place.vectorLength) {
+        raise(err, "E-Invalid BNDSTA value", BD7D);
+        return false;
+    }
+    if (place.blockLength < 1) {
+        raiseInternal(err, "E-Invalid variable value", BD7D);
+        return false;
+    }
+    return true;
+}
+
+// The selected total, held below 2**62 (only its comparison with the
+// block counts matters).
+std::int64_t selectedTotal(std::span<const int> nsels) {
     constexpr std::int64_t CAP = std::int64_t{1} << 62;
     std::int64_t total = 1;
     for (int k = 0; k < MAXDIM; ++k) {
         const std::int64_t m = nsels[at(k)];
         total = m <= 0 ? 0 : (total > CAP / m ? CAP : total * m);
     }
-    // The first and last ranging dimensions (the first when none ranges).
-    int f = -1, l = 0;
-    for (int k = 0; k < numdim; ++k)
-        if (nsels[at(k)] > 1) {
-            if (f < 0) f = k;
-            l = k;
-        }
-    if (f < 0) f = 0;
+    return total;
+}
 
-    const std::int64_t nFirst =
-        std::max<std::int64_t>(0, std::min({std::int64_t{blockLength}, total, std::int64_t{nsels[at(f)]}}));
-    if (bndsta - 1 + 2 * nFirst > vectorLength) {
-        raise(err, "E-Size of BNDELS too small", me);
-        return;
+// The dimensions the runs step along and their lengths: the leading run
+// ends within its dimension, the trailing run takes what it leaves.
+Runs runLengths(const Selection& sel, int blockLength) {
+    Runs r;
+    int f = -1;
+    for (int k = 0; k < sel.numdim; ++k)
+        if (sel.nsels[at(k)] > 1) {
+            if (f < 0) f = k;
+            r.l = k;
+        }
+    r.f = f < 0 ? 0 : f;
+    const std::int64_t total = selectedTotal(sel.nsels);
+    const std::int64_t alongFirst = sel.nsels[at(r.f)];
+    r.nFirst = std::max<std::int64_t>(0, std::min({std::int64_t{blockLength}, total, alongFirst}));
+    if (total > r.nFirst) {
+        const std::int64_t along = r.f == r.l ? sel.nsels[at(r.f)] - r.nFirst : sel.nsels[at(r.l)];
+        r.nLast = std::max<std::int64_t>(0, std::min({std::int64_t{blockLength}, total - r.nFirst, along}));
     }
-    std::int64_t nLast = 0;
-    if (total > nFirst) {
-        const std::int64_t along = f == l ? nsels[at(f)] - nFirst : nsels[at(l)];
-        nLast = std::max<std::int64_t>(0, std::min({std::int64_t{blockLength}, total - nFirst, along}));
+    return r;
+}
+
+bool runsFit(const Runs& r, const RunPlace& place, ChRef err) {
+    if (place.bndsta - 1 + 2 * r.nFirst > place.vectorLength) {
+        raise(err, "E-Size of BNDELS too small", BD7D);
+        return false;
     }
     // The trailing run can be longer than the leading one.
-    if (bndsta - 1 + nFirst + nLast > vectorLength) {
-        raiseInternal(err, "E-Size of BNDELS too small", me);
-        return;
+    if (place.bndsta - 1 + r.nFirst + r.nLast > place.vectorLength) {
+        raiseInternal(err, "E-Size of BNDELS too small", BD7D);
+        return false;
     }
+    return true;
+}
 
-    Dims start{}, firstStop{}, lastBegin{}, stop{};
-    std::copy_n(sbst.begin(), MAXDIM, start.begin());
-    std::copy_n(sbend.begin(), MAXDIM, stop.begin());
-    firstStop = start;
-    firstStop[at(f)] = static_cast<int>(start[at(f)] + nFirst - 1);
-    lastBegin = stop;
-    if (nLast > 0) lastBegin[at(l)] = static_cast<int>(stop[at(l)] - nLast + 1);
+// The positions where each run begins and ends.
+void placeRuns(const Selection& sel, Runs& r) {
+    std::copy_n(sel.sbst.begin(), MAXDIM, r.start.begin());
+    std::copy_n(sel.sbend.begin(), MAXDIM, r.stop.begin());
+    r.firstStop = r.start;
+    r.firstStop[at(r.f)] = static_cast<int>(r.start[at(r.f)] + r.nFirst - 1);
+    r.lastBegin = r.stop;
+    if (r.nLast > 0) r.lastBegin[at(r.l)] = static_cast<int>(r.stop[at(r.l)] - r.nLast + 1);
+}
 
-    // Both ends of each run must lie inside the array; the positions between
-    // them then do too.
-    const Layout lay(static_cast<std::int64_t>(array.size()), numdim, sizes);
+// Both runs into bndels, the trailing one after the leading one.  Both ends
+// of each run must lie inside the array; the positions between them then do
+// too.
+bool copyRuns(std::span<const float> array, const Selection& sel, const Runs& r, const RunPlace& place, ChRef err) {
+    const Layout lay(static_cast<std::int64_t>(array.size()), sel.numdim, sel.sizes);
     std::int64_t i0 = 0, i1 = 0, j0 = 0, j1 = 0;
-    const bool inside = (nFirst == 0 || (lay.index(start, sizes, i0) && lay.index(firstStop, sizes, i1))) &&
-                        (nLast == 0 || (lay.index(lastBegin, sizes, j0) && lay.index(stop, sizes, j1)));
+    const bool inside =
+        (r.nFirst == 0 || (lay.index(r.start, sel.sizes, i0) && lay.index(r.firstStop, sel.sizes, i1))) &&
+        (r.nLast == 0 || (lay.index(r.lastBegin, sel.sizes, j0) && lay.index(r.stop, sel.sizes, j1)));
     if (!inside) {
-        raiseInternal(err, "E-Position outside the array", me);
-        return;
+        raiseInternal(err, "E-Position outside the array", BD7D);
+        return false;
     }
-    float* out = bndels.data() + (bndsta - 1);
-    for (std::int64_t k = 0; k < nFirst; ++k) *out++ = array[static_cast<std::size_t>(i0 + k * lay.stride[at(f)])];
-    for (std::int64_t k = 0; k < nLast; ++k) *out++ = array[static_cast<std::size_t>(j0 + k * lay.stride[at(l)])];
+    float* out = place.bndels.data() + (place.bndsta - 1);
+    for (std::int64_t k = 0; k < r.nFirst; ++k) *out++ = array[static_cast<std::size_t>(i0 + k * lay.stride[at(r.f)])];
+    for (std::int64_t k = 0; k < r.nLast; ++k) *out++ = array[static_cast<std::size_t>(j0 + k * lay.stride[at(r.l)])];
+    return true;
+}
 
-    std::copy(firstStop.begin(), firstStop.end(), firstEnd.begin());
-    std::copy(lastBegin.begin(), lastBegin.end(), lastStart.begin());
-    firstCount = static_cast<int>(nFirst);
-    lastCount = static_cast<int>(nLast);
+}  // namespace
+
+void QVBD7D(int lmdim, std::span<const float> array, int numdim, std::span<const int> sizes, std::span<const int> nsels,
+            std::span<const int> sbst, std::span<const int> sbend, int blockLength, int vectorLength,
+            std::span<float> bndels, int bndsta, std::span<int> lastStart, std::span<int> firstEnd, int& firstCount,
+            int& lastCount, ChRef err) {
+    const Selection sel{numdim, sizes, nsels, sbst, sbend};
+    const RunPlace place{bndels, bndsta, vectorLength, blockLength};
+    if (!boundaryArgsHeld(lmdim, sel, lastStart, firstEnd, place, err) || !selectionValid(lmdim, sel, err) ||
+        !placeValid(place, err))
+        return;
+    Runs runs = runLengths(sel, blockLength);
+    if (!runsFit(runs, place, err)) return;
+    placeRuns(sel, runs);
+    if (!copyRuns(array, sel, runs, place, err)) return;
+    std::copy(runs.firstStop.begin(), runs.firstStop.end(), firstEnd.begin());
+    std::copy(runs.lastBegin.begin(), runs.lastBegin.end(), lastStart.begin());
+    firstCount = static_cast<int>(runs.nFirst);
+    lastCount = static_cast<int>(runs.nLast);
 }
 
 }  // namespace zv

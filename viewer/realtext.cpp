@@ -45,6 +45,30 @@ struct Shape {
     int cols() const { return neff > 1 ? eff[1] : 1; }
 };
 
+// Where the values are: the part of the declared 7-dimensional array
+// `array7` of extents `declared` at the 1-based positions `starts`, passed
+// through the vector (avch "a"), or the vector alone (avch "v"), from index
+// `first` on (capacity values, reported as capName).
+struct Storage {
+    bool inArray7;
+    std::span<const int, 7> declared;
+    std::span<float> array7;
+    std::span<const int, 7> starts;
+    int capacity;
+    ChView capName;
+    std::span<float> vector;
+    int first;
+};
+
+// What the amount-of-data line says and how, as TXPHMD writes or reads it.
+struct AmountLine {
+    int knowsz, allsizes;
+    ChRef dftopt;
+    ChView sep;
+    int wording, size1, labels, withName;
+    ChView header, longName;
+};
+
 // Everything the loops over the submatrices need.
 struct Writer {
     int unit;
@@ -101,19 +125,18 @@ std::int64_t declaredIndex(std::span<const int, 7> d, const Sizes& at) {
 
 // Copies between the part of the declared array at `starts` and the vector
 // from `first` on (toVector: array to vector).
-void copyPart(std::span<const int, 7> d, std::span<float> array7, std::span<const int, 7> starts,
-              std::span<const int, 7> sizes, std::span<float> vector, int first, bool toVector) {
+void copyPart(const Storage& st, std::span<const int, 7> sizes, bool toVector) {
     const std::int64_t n = product(sizes);
     Sizes at{};
-    std::int64_t v = first - 1;
+    std::int64_t v = st.first - 1;
     for (std::int64_t m = 0; m < n; ++m, ++v) {
         std::int64_t rest = m;
         for (int k = 0; k < 7; ++k) {
-            at[std::size_t(k)] = starts[std::size_t(k)] + int(rest % sizes[std::size_t(k)]);
+            at[std::size_t(k)] = st.starts[std::size_t(k)] + int(rest % sizes[std::size_t(k)]);
             rest /= sizes[std::size_t(k)];
         }
-        float& a = array7[std::size_t(declaredIndex(d, at))];
-        float& x = vector[std::size_t(v)];
+        float& a = st.array7[std::size_t(declaredIndex(st.declared, at))];
+        float& x = st.vector[std::size_t(v)];
         if (toVector)
             x = a;
         else
@@ -121,14 +144,28 @@ void copyPart(std::span<const int, 7> d, std::span<float> array7, std::span<cons
     }
 }
 
-bool declaredHoldsPart(std::span<const int, 7> d, std::span<float> array7, std::span<const int, 7> starts,
-                       std::span<const int, 7> sizes) {
+bool declaredHoldsPart(const Storage& st, std::span<const int, 7> sizes) {
     std::int64_t total = 1;
     for (int k = 0; k < 7; ++k) {
-        if (d[std::size_t(k)] < starts[std::size_t(k)] + sizes[std::size_t(k)] - 1) return false;
-        total *= d[std::size_t(k)];
+        if (st.declared[std::size_t(k)] < st.starts[std::size_t(k)] + sizes[std::size_t(k)] - 1) return false;
+        total *= st.declared[std::size_t(k)];
     }
-    return total <= std::int64_t(array7.size());
+    return total <= std::int64_t(st.array7.size());
+}
+
+// Room for the values in the vector and, for the declared array, the part
+// inside it.  Otherwise said, with success 0, and false.
+bool roomFor(const Storage& st, std::span<const int, 7> sizes, int& success, ChRef err) {
+    const std::int64_t needed = std::int64_t{st.first} - 1 + product(sizes);
+    if (needed > st.capacity || std::size_t(std::max(st.capacity, 0)) > st.vector.size()) {
+        if (roomTooSmall(st.capacity, st.capName, needed, err)) success = 0;
+        return false;
+    }
+    if (st.inArray7 && !declaredHoldsPart(st, sizes)) {
+        if (arrayTooSmall(err)) success = 0;
+        return false;
+    }
+    return true;
 }
 
 // One blank line, as the formatter writes it.
@@ -317,48 +354,64 @@ void reportWritten(int unit, int report, const Shape& s, ChRef err) {
 
 // --- the two actions -----------------------------------------------------------
 
-void readAction(int unit, ChView avch, int knowsz, int allsizes, std::span<const int, 7> declared,
-                std::span<float> array7, std::span<const int, 7> starts, int capacity, ChView capName,
-                std::span<float> vector, int first, std::span<int, 7> sizes, ChRef dftopt, ChView sep, int wording,
-                int size1, int labels, int report, int& success, int withName, ChView header, ChView longName,
-                ChRef err) {
-    Shape s;
+// The amount-of-data line, written (action "w") or read ("r"), into the
+// shape; false, with success 0 when it was not done.
+bool amountLine(ChView action, int unit, const AmountLine& a, std::span<const int, 7> sizes, Shape& s,
+                int& success, ChRef err) {
     int readmode = 0, writemode = 0, terminal = 0, exact = 0, done = 0;
-    TXPHMD("r", unit, "r", knowsz, allsizes, dftopt, sep, wording, size1, sizes, readmode, writemode, terminal, s.eff,
-           s.neff, s.map, labels, exact, done, withName, header, longName, err);
-    if (passOn(err, NAME)) return;
-    if (done == 0) {
-        success = 0;
-        return;
-    }
-    if (knowsz == 0) {
+    TXPHMD(action, unit, "r", a.knowsz, a.allsizes, a.dftopt, a.sep, a.wording, a.size1, sizes, readmode, writemode,
+           terminal, s.eff, s.neff, s.map, a.labels, exact, done, a.withName, a.header, a.longName, err);
+    if (passOn(err, NAME)) return false;
+    if (done == 0) success = 0;
+    return done != 0;
+}
+
+void readAction(int unit, const Storage& st, const AmountLine& line, std::span<int, 7> sizes, int report,
+                int& success, ChRef err) {
+    Shape s;
+    if (!amountLine("r", unit, line, sizes, s, success, err)) return;
+    if (line.knowsz == 0) {
         std::fill(sizes.begin(), sizes.end(), 1);
         for (int e = 0; e < s.neff && e < 7; ++e) sizes[std::size_t(e)] = s.eff[std::size_t(e)];
     }
     if (unit == 0) {
-        TXORTR(s.neff, dftopt, err);
+        TXORTR(s.neff, line.dftopt, err);
         if (passOn(err, NAME)) return;
     }
-    const std::int64_t needed = std::int64_t{first} - 1 + product(sizes);
-    if (needed > capacity || std::size_t(std::max(capacity, 0)) > vector.size()) {
-        if (roomTooSmall(capacity, capName, needed, err)) success = 0;
-        return;
-    }
-    if (avch[0] == 'a' && !declaredHoldsPart(declared, array7, starts, sizes)) {
-        if (arrayTooSmall(err)) success = 0;
-        return;
-    }
-    R7RVTX(unit, dftopt, s.eff, s.neff, vector, capacity, first, done, err);
+    if (!roomFor(st, sizes, success, err)) return;
+    int done = 0;
+    R7RVTX(unit, line.dftopt, s.eff, s.neff, st.vector, st.capacity, st.first, done, err);
     if (passOn(err, NAME)) return;
     if (done == 0) {
         success = 0;
         return;
     }
-    if (avch[0] == 'a') copyPart(declared, array7, starts, sizes, vector, first, false);
+    if (st.inArray7) copyPart(st, sizes, false);
     if (unit != 0 && report != 0) {
         RPRWHS("r", "r", s.neff, s.eff, false, "    ", 78, err);
         passOn(err, NAME);
     }
+}
+
+void writeAction(Writer& w, const Storage& st, const AmountLine& line, std::span<const int, 7> sizes, int report,
+                 int& success, ChRef err) {
+    if (!amountLine("w", w.unit, line, sizes, w.shape, success, err)) return;
+    if (!roomFor(st, sizes, success, err)) return;
+    if (st.inArray7) copyPart(st, sizes, true);
+    const OutputForm* form = w.form;
+    const bool textData = form != nullptr && form->textData;
+    const bool sheetHeads = form != nullptr && form->elementLabels && w.hasSets;
+    if ((textData || sheetHeads) && w.shape.neff > 2) {
+        matricesComment(w.unit, w.shape, err);
+        if (passOn(err, NAME)) return;
+    }
+    w.columnOrder = (form != nullptr && form->columnOrder) || (w.shape.neff == 1 && line.allsizes == 0);
+    labelSetData(w, sizes, err);
+    if (isErr(err)) return;
+    writeValues(w, success, err);
+    if (isErr(err) || success == 0) return;
+    reportWritten(w.unit, report, w.shape, err);
+    passOn(err, NAME);
 }
 
 }  // namespace
@@ -392,48 +445,19 @@ void RWR7TX(ChView acttp, int unit, ChView avch, int knowsz, int allsizes, int l
     for (int d = 0; d < lastLong && d < 7; ++d)
         if (sizes[std::size_t(d)] == 1) size1 = 1;
     const int labels = lastLong > 0 && noLabels == 0 ? 1 : 0;
+    const bool reading = acttp[0] == 'r';
 
-    if (acttp[0] == 'r') {
-        readAction(unit, avch, knowsz, allsizes, declared, array7, starts, capacity, capName, vector, first, sizes,
-                   dftopt, sep, wording, size1, labels, report, success, withName, header, longName, err);
+    const Storage st{avch[0] == 'a', declared, array7, starts, capacity, capName, vector, first};
+    // A writer knows its sizes.
+    const AmountLine line{reading ? knowsz : 1, allsizes, dftopt, sep, wording, size1, labels, withName, header,
+                          longName};
+    if (reading) {
+        readAction(unit, st, line, sizes, report, success, err);
         return;
     }
-
     Writer w{unit, vector, capacity, first, {}, starts, form, sep.size() > 0 ? sep[0] : ',', recl, labels != 0,
              hasSets != 0, sets, elemCapacity, stel, ChView(&argSep, 1), lastLong};
-    int readmode = 0, writemode = 0, terminal = 0, exact = 0, done = 0;
-    TXPHMD("w", unit, "r", 1, allsizes, dftopt, sep, wording, size1, sizes, readmode, writemode, terminal, w.shape.eff,
-           w.shape.neff, w.shape.map, labels, exact, done, withName, header, longName, err);
-    if (passOn(err, NAME)) return;
-    if (done == 0) {
-        success = 0;
-        return;
-    }
-    const std::int64_t needed = std::int64_t{first} - 1 + product(sizes);
-    if (needed > capacity || std::size_t(std::max(capacity, 0)) > vector.size()) {
-        if (roomTooSmall(capacity, capName, needed, err)) success = 0;
-        return;
-    }
-    if (avch[0] == 'a') {
-        if (!declaredHoldsPart(declared, array7, starts, sizes)) {
-            if (arrayTooSmall(err)) success = 0;
-            return;
-        }
-        copyPart(declared, array7, starts, sizes, vector, first, true);
-    }
-    const bool textData = form != nullptr && form->textData;
-    const bool sheetHeads = form != nullptr && form->elementLabels && hasSets != 0;
-    if ((textData || sheetHeads) && w.shape.neff > 2) {
-        matricesComment(unit, w.shape, err);
-        if (passOn(err, NAME)) return;
-    }
-    w.columnOrder = (form != nullptr && form->columnOrder) || (w.shape.neff == 1 && allsizes == 0);
-    labelSetData(w, sizes, err);
-    if (isErr(err)) return;
-    writeValues(w, success, err);
-    if (isErr(err) || success == 0) return;
-    reportWritten(unit, report, w.shape, err);
-    passOn(err, NAME);
+    writeAction(w, st, line, sizes, report, success, err);
 }
 
 }  // namespace zv
