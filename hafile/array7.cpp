@@ -400,10 +400,8 @@ private:
 // records).  Such blocks lie inside the sizes, cover each value once and
 // pass every check of the record reader; their framing is compared byte
 // for byte, and the first block that differs is left to the record reader.
-// This path looks at nothing but the framing and the record heads: the values
-// go into the caller's memory unseen.  A new check of a block that heads
-// equal to the plan's do not already settle (of its values, say) must be made
-// here as well as in readRecords, or every block after the first escapes it.
+// The values go into the caller's memory unseen (the rule of this path:
+// hafile/recordbatch.h; test fuzz_both_paths).
 class ExpectedBlocks {
 public:
     ExpectedBlocks(ChView code, const Index7& sizes, const Index7& lo, const Index7& hi, const Layout& l,
@@ -638,10 +636,8 @@ private:
     }
 
     // The rest in large transfers while the blocks are as the writer lays
-    // them out; the record reader takes over at the first one that is not.
-    // After the first block only the framing and the record heads of the
-    // blocks are compared there: a new check of anything else in the record
-    // reader must be made in that path too.
+    // them out; the record reader takes over at the first one that is not
+    // (the rule of that path: hafile/recordbatch.h; test fuzz_both_paths).
     void readExpectedBlocks(const Index7& lo, const Index7& hi) {
         ExpectedBlocks rest(code_, sz_, lo, hi, l_, t_.data, boundsForm_, f_->prefixForm());
         if (rest.usable())

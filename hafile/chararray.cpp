@@ -278,10 +278,8 @@ private:
     }
 
     // The rest in large transfers while the records are as the writer lays
-    // them out; the record reader takes over at the first one that is not.
-    // After the first record only the framing and the record heads are
-    // compared there: a new check of anything else in the record reader
-    // must be made in that path too.
+    // them out; the record reader takes over at the first one that is not
+    // (the rule of that path: hafile/recordbatch.h; test fuzz_both_paths).
     void readExpectedRecords(const Head& h) {
         if (width_ == len_ && h.count > 0 && whole_ && !f_->escaped())
             readExpectedBlocks(*f_, code_, strings_, len_, h.count, total_, f_->prefixForm(), next_, read_, prev_);

@@ -360,12 +360,9 @@ struct Target {
 // then be exactly the one the plan gives, with its countdown one less than
 // the record before.  Such records pass every check of the record reader by
 // construction, and their framing is compared byte for byte; the first that
-// differs is left to the record reader.
-// This path looks at nothing but the framing and the record heads: the values
-// go into the caller's array unseen.  A new check of a data record that a head
-// equal to the plan's does not already settle (of its values, say) must be
-// made here as well as in readRecords, or every record after the first
-// escapes it.
+// differs is left to the record reader.  The values go into the caller's
+// array unseen (the rule of this path: hafile/recordbatch.h; test
+// fuzz_both_paths).
 template <class T>
 class ExpectedRecords {
 public:
@@ -555,10 +552,8 @@ private:
     }
 
     // The rest in large transfers while the records are as the writer lays
-    // them out; the record reader takes over at the first one that is not.
-    // After the first record only the framing and the record heads are
-    // compared there: a new check of anything else in the record reader
-    // must be made in that path too.
+    // them out; the record reader takes over at the first one that is not
+    // (the rule of that path: hafile/recordbatch.h; test fuzz_both_paths).
     void readExpectedRecords(const RecordHead& h) {
         ExpectedRecords<T> rest(code_, f_->prefixForm(), h.n1, h.n2, h.s1, h.e1, h.s2, h.e2, dst_);
         if (rest.usable()) rest.read(*f_, index_, prev_, count_);

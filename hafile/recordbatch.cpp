@@ -4,7 +4,16 @@
 
 namespace zv::ha {
 
+namespace {
+bool transfersOn = true;
+std::int64_t recordsTaken = 0;
+}  // namespace
+
+void setLargeTransfers(bool on) { transfersOn = on; }
+std::int64_t largeTransferRecords() { return recordsTaken; }
+
 std::size_t RecordBatch::read(plat::RecordFile& f) {
+    if (!transfersOn) return 0;
     // The spans are made only now: the heads and pieces no longer move.
     expected_.clear();
     for (std::size_t k = 0; k < records_.size(); ++k) {
@@ -15,6 +24,7 @@ std::size_t RecordBatch::read(plat::RecordFile& f) {
     }
     std::size_t taken = 0;
     f.readExpected(expected_, taken);
+    recordsTaken += static_cast<std::int64_t>(taken);
     return taken;
 }
 

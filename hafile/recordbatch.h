@@ -4,16 +4,36 @@
 // to, and its prefix form.  The readers of matrices, of 7-dimensional arrays
 // and of character blocks each work out their own records from their own
 // plan; the gathering and the transfer are this one piece.
+//
+// The rule of this path: after a reader's first record it compares only the
+// framing and the record heads that the plan gives; the data go to their
+// places unseen.  A new check of a record-by-record reader that a head equal
+// to the plan's does not settle (of the values, say) must be made in that
+// reader's expected records too (`ExpectedRecords` in matrix.cpp,
+// `ExpectedBlocks` in array7.cpp, `readExpectedBlocks` in chararray.cpp), or
+// it misses every record after the first.  The test `fuzz_both_paths`
+// (tests/fuzz/bothpaths.cpp) holds the rule through the seam below: it reads
+// damaged inputs with the large transfers on and off and requires the same
+// result.
 #pragma once
 
 #include <sys/uio.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/recfile.h"
 
 namespace zv::ha {
+
+// Test seam: turns the large transfers off (a batch then takes no record,
+// and every record goes to its reader's record-by-record path) or on again,
+// the default.  `largeTransferRecords` counts the records taken in large
+// transfers since the process started, so that a test can tell that its
+// inputs reach this path at all.
+void setLargeTransfers(bool on);
+std::int64_t largeTransferRecords();
 
 class RecordBatch {
 public:

@@ -24,8 +24,12 @@ namespace {
 
 class NullConsole : public zv::plat::Console {
 public:
-    int writeLine(std::string_view) override { return 0; }
+    int writeLine(std::string_view line) override {
+        if (lines != nullptr) lines->append(line).push_back('\n');
+        return 0;
+    }
     int readLine(std::string&) override { return -1; }
+    std::string* lines = nullptr;
 };
 
 const std::filesystem::path& scratchDir() {
@@ -57,9 +61,10 @@ void checkText(zv::ChView err) {
     expect(c == ' ' || c == 'E' || c == 'W', "error text of neither kind");
 }
 
-void setUp() {
+void setUp(std::string* lines) {
     using namespace zv;
     static NullConsole console;
+    console.lines = lines;
     plat::setConsole(&console);
     plat::setStopHook([](int code) { throw Stopped{code}; });
     installHafileHooks();

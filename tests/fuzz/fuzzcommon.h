@@ -1,6 +1,7 @@
-// What the fuzz targets share: a silent console, a process stop that throws,
-// the shared run areas reset before every input, the scratch file an input
-// is written to, the contract checks and vectors with guard cells.
+// What the fuzz targets share: a silent console (or one that keeps its
+// lines), a process stop that throws, the shared run areas reset before
+// every input, the scratch file an input is written to, the contract checks
+// and vectors with guard cells.
 #pragma once
 
 #include <cstddef>
@@ -33,8 +34,9 @@ inline void expect(bool ok, const char* what) {
 void checkText(zv::ChView err);
 
 // The silent console, the throwing stop hook, every unit closed and the
-// shared areas reset.
-void setUp();
+// shared areas reset.  Given `lines`, the console appends what is written
+// to it there instead of dropping it (until the next setUp).
+void setUp(std::string* lines = nullptr);
 
 // The scratch file of this process (removed at exit), named `name` inside
 // the process's own scratch folder; writeScratch puts the input there.

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -59,6 +60,36 @@ const std::string& inputFile() {
     return name;
 }
 
+// What the reads of one input gave, in their order: every error text and,
+// after each success, what the reader returned.  Kept only when the caller
+// asks for it; the text's kind is checked either way.
+class Transcript {
+public:
+    explicit Transcript(std::string* out) : out_(out) {}
+
+    void text(ChView err) {
+        checkText(err);
+        if (out_ == nullptr) return;
+        out_->append("error '").append(err.sv()).append("'\n");
+    }
+    // `n` items from `from` (of any trivially copied type), byte for byte.
+    template <class T>
+    void values(const char* what, const T* from, std::size_t n) {
+        if (out_ == nullptr) return;
+        out_->append(what).append(" ").append(std::to_string(n)).append(": ");
+        out_->append(reinterpret_cast<const char*>(from), n * sizeof(T)).push_back('\n');
+    }
+    void ints(const char* what, std::initializer_list<std::int64_t> list) {
+        values(what, list.begin(), list.size());
+    }
+    void chars(const char* what, const CharTable& t) {
+        values(what, t[0].data(), t.count() * t.entryLength());
+    }
+
+private:
+    std::string* out_;
+};
+
 // A header found on the file and how often it occurs (compared as the
 // finders compare it, without regard to case).
 struct Found {
@@ -100,12 +131,15 @@ std::vector<Found> scanHeaders(int unit) {
     return headers;
 }
 
-void listings(int unit) {
+void listings(Transcript& t, int unit) {
     ErrText err;
     int count = -1;
     HAHMA(unit, count, err);
-    checkText(err);
-    if (!isErr(err)) expect(count >= 0, "negative array count");
+    t.text(err);
+    if (!isErr(err)) {
+        expect(count >= 0, "negative array count");
+        t.ints("HAHMA", {count});
+    }
 
     CharTable headers(4, HEADERS), types(2, HEADERS), longNames(70, HEADERS), components(120, HEADERS);
     std::vector<int> sizes(std::size_t(HEADERS) * 10);
@@ -115,14 +149,23 @@ void listings(int unit) {
         int lastRow = -1;
         LSTHDS(unit, HEADERS, "MMHEAD", headers, 1, lastRow, types, sizes, d, longNames, d == 7, d == 7, true,
                components, elementCounts, ",", err);
-        checkText(err);
-        if (!isErr(err)) expect(lastRow >= 0 && lastRow <= HEADERS, "listing beyond its capacity");
+        t.text(err);
+        if (isErr(err)) continue;
+        expect(lastRow >= 0 && lastRow <= HEADERS, "listing beyond its capacity");
+        t.ints("LSTHDS", {lastRow});
+        for (const CharTable* table : {&headers, &types, &longNames, &components}) t.chars("LSTHDS", *table);
+        t.values("LSTHDS", sizes.data(), sizes.size());
+        t.values("LSTHDS", elementCounts.data(), elementCounts.size());
     }
     err.fill();
     int listed = 0;
     LISTHD(unit, HEADERS, "MMHEAD", headers, listed, err);
-    checkText(err);
-    if (!isErr(err)) expect(listed >= 0 && listed <= HEADERS, "header list beyond its capacity");
+    t.text(err);
+    if (!isErr(err)) {
+        expect(listed >= 0 && listed <= HEADERS, "header list beyond its capacity");
+        t.ints("LISTHD", {listed});
+        t.chars("LISTHD", headers);
+    }
 }
 
 std::int64_t product(const Sizes& s) {
@@ -184,16 +227,19 @@ void keep(RealRead& r, const float* from, std::int64_t n) {
     r.values.assign(from, from + n);
 }
 
-void strings(int unit, ChView header, bool unique, ArrayRead& out) {
+void strings(Transcript& t, int unit, ChView header, bool unique, ArrayRead& out) {
     ErrText err;
     CharTable cells(WIDTH, STRINGS);
     Chars<70> longName;
     int number = -1, length = -1;
     GETCVN(unit, header, cells, STRINGS, 3, number, length, longName, err);
-    checkText(err);
+    t.text(err);
     const bool first = !isErr(err);
     if (first) {
         expect(number >= 0 && number <= STRINGS - 2 && length >= 1 && length <= WIDTH, "strings beyond the room");
+        t.ints("GETCVN", {number, length});
+        t.chars("GETCVN", cells);
+        t.values("GETCVN", longName.data(), longName.size());
         out.stringsOk = true;
         out.number = number;
         out.length = length;
@@ -205,15 +251,17 @@ void strings(int unit, ChView header, bool unique, ArrayRead& out) {
     bool found = false;
     err.fill();
     FNDARR(unit, header, type, s1, s2, longName, found, err);
-    checkText(err);
+    t.text(err);
+    if (!isErr(err)) t.ints("FNDARR", {found, s1, s2});
     if (isErr(err) || !found) return;
     if (first && unique) expect(s1 == number && s2 == length, "the finder and the reader disagree on the sizes");
     CharTable again(WIDTH, STRINGS);
     err.fill();
     GETCVC(unit, header, again, STRINGS, 1, s1, s2, longName, err);
-    checkText(err);
+    t.text(err);
     if (isErr(err)) return;
     expect(s1 <= STRINGS && s2 <= WIDTH, "strings beyond the room");
+    t.chars("GETCVC", again);
     if (first && unique) {
         for (int i = 0; i < number; ++i)
             expect(cells[std::size_t(i + 2)].sv() == again[std::size_t(i)].sv(), "two string readers disagree");
@@ -221,18 +269,21 @@ void strings(int unit, ChView header, bool unique, ArrayRead& out) {
 }
 
 template <class T, class Reader, class Keep>
-void matrix(int unit, ChView header, T mark, int start, Reader reader, Keep keepRead) {
+void matrix(Transcript& t, int unit, ChView header, T mark, int start, Reader reader, Keep keepRead) {
     ErrText err;
     Guarded<T> g(VALUES, start, mark);
     Chars<70> longName;
     int nrows = -1, ncols = -1;
     reader(unit, header, g.span(), g.dim, g.start, nrows, ncols, longName, err);
-    checkText(err);
+    t.text(err);
     std::int64_t used = 0;
     if (!isErr(err)) {
         expect(nrows >= 0 && ncols >= 0, "negative matrix sizes");
         used = std::int64_t(nrows) * ncols;
         expect(used <= g.dim - g.start + 1, "matrix beyond the room");
+        t.ints("matrix", {nrows, ncols});
+        t.values("matrix", g.v.data(), g.v.size());
+        t.values("matrix", longName.data(), longName.size());
         keepRead(nrows, ncols, g.v.data() + (start - 1), used);
     }
     g.check(!isErr(err), used);
@@ -241,12 +292,13 @@ void matrix(int unit, ChView header, T mark, int start, Reader reader, Keep keep
 // The description, set and data records of a real array read one by one:
 // the set and element information in full into an element table of `mmel`
 // names, or (readall false) only counted and skipped.
-void real7Parts(int unit, ChView header, bool readall, int mmel, Sizes& fileSizes, RealRead& values,
-                SetRead& sets, ArrayRead* desc = nullptr) {
+void real7Parts(Transcript& t, int unit, ChView header, bool readall, int mmel, Sizes& fileSizes,
+                RealRead& values, SetRead& sets, ArrayRead* desc = nullptr) {
     ErrText err;
     bool found = false;
     PS4BFS(unit, header, found, err);
-    checkText(err);
+    t.text(err);
+    if (!isErr(err)) t.ints("PS4BFS", {found});
     if (isErr(err) || !found) return;
     Chars<2> type;
     Chars<4> storage;
@@ -254,8 +306,13 @@ void real7Parts(int unit, ChView header, bool readall, int mmel, Sizes& fileSize
     int ndim = 0;
     fileSizes.fill(1);
     RDR2HA(unit, type, storage, 7, ndim, fileSizes, longName, err);
-    checkText(err);
+    t.text(err);
     if (isErr(err)) return;
+    t.ints("RDR2HA", {ndim});
+    t.values("RDR2HA", fileSizes.data(), fileSizes.size());
+    t.values("RDR2HA", type.data(), type.size());
+    t.values("RDR2HA", storage.data(), storage.size());
+    t.values("RDR2HA", longName.data(), longName.size());
     if (desc != nullptr) {
         desc->type = type;
         desc->longName = longName;
@@ -269,12 +326,17 @@ void real7Parts(int unit, ChView header, bool readall, int mmel, Sizes& fileSize
         std::array<int, 7> setno{}, elnum{}, elad{}, setsizes{};
         RDHSET(unit, fileSizes, readall, dimflag, acdim, coef, nblk, neltrd, enames, elflag, 7, setnames, setno,
                kinds, elnum, tpstel, err);
-        checkText(err);
+        t.text(err);
         if (isErr(err)) return;
+        t.ints("RDHSET", {dimflag, acdim, nblk, neltrd, elflag, tpstel});
         RDHSEB(unit, fileSizes, readall, acdim, nblk, neltrd, enames, elflag, 7, setnames, setno, kinds, elnum, elad,
                nsets, setsizes, mmel, "MMEL", stel, tpstel, err);
-        checkText(err);
+        t.text(err);
         if (isErr(err)) return;
+        t.ints("RDHSEB", {nsets, tpstel});
+        for (const CharTable* table : {&enames, &setnames, &kinds, &stel}) t.chars("RDHSEB", *table);
+        for (const auto* a : {&setno, &elnum, &elad, &setsizes}) t.values("RDHSEB", a->data(), a->size());
+        t.values("RDHSEB", coef.data(), coef.size());
         if (readall) {
             expect(acdim >= 0 && acdim <= 7, "ACDIM out of range");
             expect(tpstel >= 0 && tpstel <= mmel, "element table beyond the room");
@@ -298,11 +360,13 @@ void real7Parts(int unit, ChView header, bool readall, int mmel, Sizes& fileSize
     Guarded<float> g(VALUES, 2, GUARD_REAL);
     Sizes got{};
     RD7RB1(unit, "    ", g.dim, g.span(), g.start, got, err);
-    checkText(err);
+    t.text(err);
     std::int64_t used = 0;
     if (!isErr(err)) {
         used = product(got);
         expect(used >= 0 && used <= g.dim - g.start + 1, "real array beyond the room");
+        t.values("RD7RB1", got.data(), got.size());
+        t.values("RD7RB1", g.v.data(), g.v.size());
         // The data records carry their own sizes; comparing them with the
         // description is the caller's part.
         if (got == fileSizes) keep(values, g.v.data() + 1, used);
@@ -314,7 +378,8 @@ void real7Parts(int unit, ChView header, bool readall, int mmel, Sizes& fileSize
 // into the declared array) and in the same shape behind a leading dimension
 // of 1 (read through the work vector).  What it returns agrees with the
 // readers of the parts.
-void real7Whole(int unit, ChView header, const Sizes& fileSizes, RealRead (&values)[2], SetRead& sets) {
+void real7Whole(Transcript& t, int unit, ChView header, const Sizes& fileSizes, RealRead (&values)[2],
+                SetRead& sets) {
     const std::int64_t n = product(fileSizes);
     Sizes shifted{1, 1, 1, 1, 1, 1, 1};
     std::copy_n(fileSizes.begin(), 6, shifted.begin() + 1);
@@ -340,9 +405,15 @@ void real7Whole(int unit, ChView header, const Sizes& fileSizes, RealRead (&valu
         std::array<int, 7> setno{}, elnum{}, elad{};
         FGR7CE(unit, header, array, d, s, want, true, longName, true, dimflag, acdim, coef, elflag, 7, setnames, setno,
                kinds, elnum, elad, ELEMENTS, "MMEL", stel, VALUES, work, 1, err);
-        checkText(err);
+        t.text(err);
         if (!isErr(err)) {
             expect(acdim >= 0 && acdim <= 7, "ACDIM out of range");
+            t.ints("FGR7CE", {dimflag, acdim, elflag});
+            t.values("FGR7CE", array.data(), array.size());
+            for (const CharTable* table : {&setnames, &kinds, &stel}) t.chars("FGR7CE", *table);
+            for (const auto* a : {&setno, &elnum, &elad}) t.values("FGR7CE", a->data(), a->size());
+            t.values("FGR7CE", coef.data(), coef.size());
+            t.values("FGR7CE", longName.data(), longName.size());
             // The values lie in the array's order when the declared array
             // has the file's shape.
             if (d == want && n >= 0) keep(values[k], array.data(), n);
@@ -361,11 +432,12 @@ void real7Whole(int unit, ChView header, const Sizes& fileSizes, RealRead (&valu
         }
         err.fill();
         FGTR7C(unit, header, array, d, s, want, false, longName, VALUES, work, 1, err);
-        checkText(err);
+        t.text(err);
+        if (!isErr(err)) t.values("FGTR7C", array.data(), array.size());
     }
 }
 
-void history(int unit) {
+void history(Transcript& t, int unit) {
     ErrText err;
     CharTable lines(60, HISTORY);
     int newCount = -1;
@@ -373,41 +445,44 @@ void history(int unit) {
     for (const int held : {3, HISTORY}) {
         err.fill();
         RDHIST(unit, HISTORY, lines, held, newCount, has, read, err);
-        checkText(err);
-        if (!isErr(err)) expect(newCount >= held && newCount <= HISTORY, "history beyond the room");
+        t.text(err);
+        if (isErr(err)) continue;
+        expect(newCount >= held && newCount <= HISTORY, "history beyond the room");
+        t.ints("RDHIST", {newCount, has, read});
+        t.chars("RDHIST", lines);
     }
     err.fill();
     RWHIST(unit, 0, err);
-    checkText(err);
+    t.text(err);
     for (const ChView type : {ChView("header"), ChView("unformatted")}) {
         err.fill();
         RCREPW(unit, type, true, 0, err);
-        checkText(err);
+        t.text(err);
     }
 }
 
 // The creation information of the file read as a text file.
-void formattedCreation() {
+void formattedCreation(Transcript& t) {
     ErrText err;
     const int unit = openUnit(inputFile(), "old", "formatted");
     if (unit == 0) return;
     RCREPW(unit, "formatted", true, 0, err);
-    checkText(err);
+    t.text(err);
     ErrText local;
     CLSEQ(unit, "keep", local);
 }
 
 // The readers of one array, with the agreement checks between them when
 // the header is unique.
-ArrayRead readArray(int unit, const Found& f) {
+ArrayRead readArray(Transcript& t, int unit, const Found& f) {
     ArrayRead a;
     const ChView h = f.header;
     // Readers of one array are compared only when its header is unique:
     // each finder searches on from where the file stands.
     const bool unique = f.times == 1;
-    strings(unit, h, unique, a);
+    strings(t, unit, h, unique, a);
     matrix<int>(
-        unit, h, GUARD_INT, 1,
+        t, unit, h, GUARD_INT, 1,
         [](int u, ChView hd, std::span<int> v, int dim, int start, int& nr, int& nc, ChRef ln, ChRef e) {
             GETIVN(u, hd, v, dim, start, nr, nc, ln, e);
         },
@@ -418,7 +493,7 @@ ArrayRead readArray(int unit, const Found& f) {
             a.ints.assign(from, from + n);
         });
     matrix<float>(
-        unit, h, GUARD_REAL, 5,
+        t, unit, h, GUARD_REAL, 5,
         [](int u, ChView hd, std::span<float> v, int dim, int start, int& nr, int& nc, ChRef ln, ChRef e) {
             GETRVN(u, hd, v, dim, start, nr, nc, ln, e);
         },
@@ -430,11 +505,11 @@ ArrayRead readArray(int unit, const Found& f) {
     Sizes fileSizes{};
     RealRead skipValues, wholeValues[2];
     SetRead skipSets;
-    real7Parts(unit, h, false, 1, fileSizes, skipValues, skipSets);
-    real7Parts(unit, h, true, 4, fileSizes, skipValues, skipSets);
-    real7Parts(unit, h, true, ELEMENTS, fileSizes, a.parts, a.sets, &a);
+    real7Parts(t, unit, h, false, 1, fileSizes, skipValues, skipSets);
+    real7Parts(t, unit, h, true, 4, fileSizes, skipValues, skipSets);
+    real7Parts(t, unit, h, true, ELEMENTS, fileSizes, a.parts, a.sets, &a);
     if (!unique) a.sets.ok = false;
-    real7Whole(unit, h, fileSizes, wholeValues, a.sets);
+    real7Whole(t, unit, h, fileSizes, wholeValues, a.sets);
     if (unique) {
         agree(a.parts, skipValues, "a real array read twice differs");
         for (const RealRead& w : wholeValues) {
@@ -448,27 +523,27 @@ ArrayRead readArray(int unit, const Found& f) {
 
 // Writes the array as its main reader returned it; false when the writer
 // refuses it (or nothing of it was read).
-bool writeArray(int unit, ChView header, const ArrayRead& a) {
+bool writeArray(Transcript& t, int unit, ChView header, const ArrayRead& a) {
     ErrText err;
-    const std::string_view t = a.type.sv();
+    const std::string_view type = a.type.sv();
     const Sizes one{1, 1, 1, 1, 1, 1, 1};
-    if (t == "1C" && a.stringsOk) {
+    if (type == "1C" && a.stringsOk) {
         const int cells = std::max(1, a.number);
         std::string buf = a.strings;
         buf.resize(std::size_t(cells) * std::size_t(a.length), ' ');
         PUTCV(unit, header, ChListView(buf.data(), std::size_t(a.length), std::size_t(cells)), cells, 1, a.number,
               a.length, a.longName, err);
-    } else if (t == "2I" && a.intsOk) {
+    } else if (type == "2I" && a.intsOk) {
         std::vector<int> v = a.ints;
         v.resize(std::max<std::size_t>(1, v.size()));
         PUTIV(unit, header, v, int(v.size()), 1, a.irows, a.icols, a.longName, err);
-    } else if (t == "2R" && a.matrix.ok) {
+    } else if (type == "2R" && a.matrix.ok) {
         std::vector<float> v = a.matrix.values;
         v.resize(std::max<std::size_t>(1, v.size()));
         PUTRV(unit, header, v, int(v.size()), 1, a.rrows, a.rcols, a.longName, err);
-    } else if (t == "RL" && a.parts.ok) {
+    } else if (type == "RL" && a.parts.ok) {
         PUT7R(unit, header, a.parts.values, a.sizes, one, a.sizes, a.longName, 8000, false, err);
-    } else if (t == "RE" && a.parts.ok && a.sets.ok) {
+    } else if (type == "RE" && a.parts.ok && a.sets.ok) {
         const SetRead& s = a.sets;
         const auto acdim = std::size_t(s.acdim);
         std::string names = s.setnames, kinds = s.kinds, stel = s.stel;
@@ -483,7 +558,7 @@ bool writeArray(int unit, ChView header, const ArrayRead& a) {
     } else {
         return false;
     }
-    checkText(err);
+    t.text(err);
     return !isErr(err);
 }
 
@@ -521,8 +596,13 @@ void sameArray(const ArrayRead& a, const ArrayRead& b) {
 // Every array of unique header that its readers took is written to a second
 // file through the writers, and what is read back from there must be what
 // was written.
-void roundTrip(const std::vector<std::pair<Found, ArrayRead>>& arrays) {
-    const std::string copy = inputFile() + ".copy";
+const std::string& copyFile() {
+    static const std::string name = inputFile() + ".copy";
+    return name;
+}
+
+void roundTrip(Transcript& t, const std::vector<std::pair<Found, ArrayRead>>& arrays) {
+    const std::string& copy = copyFile();
     const int out = openUnit(copy, "new", "unformatted");
     if (out == 0) return;
     std::vector<const std::pair<Found, ArrayRead>*> written;
@@ -530,29 +610,34 @@ void roundTrip(const std::vector<std::pair<Found, ArrayRead>>& arrays) {
         if (fa.first.times != 1) continue;
         // A writer checks everything before it writes a byte: an array it
         // refuses leaves nothing behind.
-        if (writeArray(out, fa.first.header, fa.second)) written.push_back(&fa);
+        if (writeArray(t, out, fa.first.header, fa.second)) written.push_back(&fa);
     }
     ErrText err;
     CLSEQ(out, "keep", err);
     if (isErr(err) || written.empty()) return;
     const int in = openUnit(copy, "old", "unformatted");
     if (in == 0) return;
-    for (const auto* fa : written) sameArray(fa->second, readArray(in, fa->first));
+    for (const auto* fa : written) sameArray(fa->second, readArray(t, in, fa->first));
     CLSEQ(in, "keep", err);
 }
 
-void readEverything(int unit) {
-    listings(unit);
+void readEverything(Transcript& t, int unit) {
+    listings(t, unit);
     std::vector<std::pair<Found, ArrayRead>> arrays;
-    for (const Found& f : scanHeaders(unit)) arrays.emplace_back(f, readArray(unit, f));
-    history(unit);
-    roundTrip(arrays);
+    for (const Found& f : scanHeaders(unit)) arrays.emplace_back(f, readArray(t, unit, f));
+    history(t, unit);
+    roundTrip(t, arrays);
 }
 
 }  // namespace
 
-void runOne(const std::uint8_t* data, std::size_t size) {
-    setUp();
+void runOne(const std::uint8_t* data, std::size_t size, std::string* transcript) {
+    setUp(transcript);
+    Transcript t(transcript);
+    // No copy of an input before stays behind: every run of one input says
+    // the same.
+    std::error_code gone;
+    std::filesystem::remove(copyFile(), gone);
     if (!writeScratch(inputFile(), data, size)) return;
     try {
         ErrText err;
@@ -560,14 +645,16 @@ void runOne(const std::uint8_t* data, std::size_t size) {
         if (isErr(err)) return;
         const int unit = openUnit(inputFile(), "old", "unformatted");
         if (unit == 0) return;
-        readEverything(unit);
+        readEverything(t, unit);
         ErrText local;
         CLSEQ(unit, "keep", local);
-        formattedCreation();
-    } catch (const Stopped&) {
+        formattedCreation(t);
+    } catch (const Stopped& s) {
         // The run ended through QVENDR: a clean stop, not a crash.
+        t.ints("stopped", {s.code});
     }
     plat::closeAllUnits();
+    setUp();
 }
 
 }  // namespace zvfuzz

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace zvfuzz {
 
@@ -11,7 +12,10 @@ namespace zvfuzz {
 // and runs the listing and every typed reader over each header found, with
 // caller arrays of fixed, bounded sizes.  Returns normally for any input; a
 // broken contract of a reader (a success that claims more than the room
-// given, an error text of neither kind) aborts.
-void runOne(const std::uint8_t* data, std::size_t size);
+// given, an error text of neither kind) aborts.  Given `transcript`, it
+// appends there what the reads gave, in their order: every error text, every
+// console line and, after each success, what the reader returned (so that
+// two runs over one input can be compared).
+void runOne(const std::uint8_t* data, std::size_t size, std::string* transcript = nullptr);
 
 }  // namespace zvfuzz

@@ -14,7 +14,8 @@
 //   zv_hamake --long-strings FILE  two strings of 801 characters and the
 //                             real matrices
 //   zv_hamake --corpus DIR    small files of each kind into DIR (one per
-//                             data type, a multi-block "RL", an escaped-form
+//                             data type, a multi-block "RL", arrays of each
+//                             kind over several records, an escaped-form
 //                             file and the file above)
 //   zv_hamake --print-files DIR  the viewer's print and GAMS test files:
 //                             print.har (a 4-D real array plain and with
@@ -43,6 +44,7 @@
 #include "hafile/closefile.h"
 #include "hafile/creation.h"
 #include "hafile/history.h"
+#include "hafile/layout.h"
 #include "hafile/matrix.h"
 #include "haarray.h"
 #include "platform/clock.h"
@@ -102,15 +104,15 @@ void putReal7(int unit, int mmrecl, ChRef err) {
     passOn(err, "HAMAKE");
 }
 
-// COM x REG with element names.
-void putSales(int unit, ChRef err) {
+// COM x REG with element names, `mmrecl` - 4 values a block.
+void putSales(int unit, int mmrecl, ChRef err) {
     const Sizes n{3, 2, 1, 1, 1, 1, 1}, one{1, 1, 1, 1, 1, 1, 1};
     const std::vector<float> v{1.5f, 2.25f, -3.0f, 4.0f, 0.0f, 1e-3f};
     const CharTable sets = names(12, {"COM", "REG"}), kinds = names(1, {"k", "k"});
     const CharTable stel = names(12, {"agric", "manuf", "servs", "north", "south"});
     const std::array<int, 7> elnum{}, elad{1, 4, 0, 0, 0, 0, 0};
     PUT7RE(unit, "SALE", v, n, one, n, true, true, 2, "SALES", true, 7, sets.view(), kinds.view(), elnum, elad, 5,
-           stel.view(), "sales by commodity and region", MMRLR, true, err);
+           stel.view(), "sales by commodity and region", mmrecl, true, err);
     passOn(err, "HAMAKE");
 }
 
@@ -125,6 +127,33 @@ void putFlows(int unit, ChRef err) {
     PUT7RE(unit, "FLOW", v, n, one, n, true, true, 4, "FLOWS", true, 7, sets.view(), kinds.view(), elnum, elad, 6,
            stel.view(), "flows between commodities by region", MMRLR, true, err);
     passOn(err, "HAMAKE");
+}
+
+// Arrays of each kind that the readers take in large transfers after the
+// first record, each over several records: an integer matrix a column a
+// record, a real matrix whose columns take two records each, strings of 80
+// characters (the fuzz harness's cell width) two a record and an "RE" array
+// in blocks of two values.
+void putRecords(int unit, ChRef err) {
+    std::vector<int> ints(12);
+    for (int i = 0; i < 12; ++i) ints[std::size_t(i)] = (i - 5) * 1000003;
+    ha::writeArrayHead(unit, "INTS", "2I", Chars<70>("integers 3 x 4, a column a record"), std::array{3, 4},
+                       "HAMAKE", err);
+    if (!isErr(err)) XW1I2B(unit, 12, ints, 1, 3, 4, 12, ha::BLANK_CODE, err);
+    if (passOn(err, "HAMAKE")) return;
+    const std::vector<float> reals{0.1f, -1.5e-7f, 3.40282347e38f, 1.0f / 3.0f, -0.0f, 12345.678f, 7.0f, -8.5f};
+    ha::writeArrayHead(unit, "REAL", "2R", Chars<70>("reals 4 x 2, half a column a record"), std::array{4, 2},
+                       "HAMAKE", err);
+    if (!isErr(err)) XW1R2B(unit, 8, reals, 1, 4, 2, 11, ha::BLANK_CODE, err);
+    if (passOn(err, "HAMAKE")) return;
+    std::vector<std::string> list;
+    for (int i = 0; i < 5; ++i) list.push_back(std::string(78, char('a' + i)) + std::to_string(i + 10));
+    const CharTable strs = names(80, list);
+    ha::writeArrayHead(unit, "CHRS", "1C", Chars<70>("strings of 80 characters, two a record"), std::array{5, 80},
+                       "HAMAKE", err);
+    if (!isErr(err)) XMPWCB(unit, 5, strs.view(), 1, 5, 80, 164, ha::BLANK_CODE, err);
+    if (passOn(err, "HAMAKE")) return;
+    putSales(unit, 6, err);
 }
 
 // One dimension of an "RE" array: its set and element names; a positive
@@ -280,7 +309,7 @@ void putAll(int unit, ChRef err) {
     if (!isErr(err)) putInts(unit, err);
     if (!isErr(err)) putReals(unit, err);
     if (!isErr(err)) putReal7(unit, MMRLR, err);
-    if (!isErr(err)) putSales(unit, err);
+    if (!isErr(err)) putSales(unit, MMRLR, err);
     if (!isErr(err)) putFlows(unit, err);
     if (!isErr(err)) putHistory(unit, err);
 }
@@ -296,8 +325,8 @@ void putEdgeStrings(int unit, ChRef err) {
 }
 
 enum class Content {
-    EdgeStrings, All, Viewer, ViewerSets, LongStrings, Strings, Ints, Reals, Real7Blocks, Sales, Flows, History,
-    Escaped, Print, Gams
+    EdgeStrings, All, Viewer, ViewerSets, LongStrings, Strings, Ints, Reals, Real7Blocks, Records, Sales, Flows,
+    History, Escaped, Print, Gams
 };
 
 void fill(int unit, Content c, ChRef err) {
@@ -320,7 +349,8 @@ void fill(int unit, Content c, ChRef err) {
         case Content::Ints: putInts(unit, err); break;
         case Content::Reals: putReals(unit, err); break;
         case Content::Real7Blocks: putReal7(unit, 9, err); break;  // 5 values a block
-        case Content::Sales: putSales(unit, err); break;
+        case Content::Records: putRecords(unit, err); break;
+        case Content::Sales: putSales(unit, MMRLR, err); break;
         case Content::Flows: putFlows(unit, err); break;
         case Content::History: putHistory(unit, err); break;
         case Content::Print: putPrint(unit, err); break;
@@ -328,7 +358,7 @@ void fill(int unit, Content c, ChRef err) {
         case Content::Escaped:
             putStrings(unit, err);
             if (!isErr(err)) putInts(unit, err);
-            if (!isErr(err)) putSales(unit, err);
+            if (!isErr(err)) putSales(unit, MMRLR, err);
             break;
     }
 }
@@ -385,6 +415,7 @@ int main(int argc, char** argv) {
             {"all.har", Content::All},     {"strings.har", Content::Strings}, {"ints.har", Content::Ints},
             {"reals.har", Content::Reals}, {"blocks.har", Content::Real7Blocks}, {"sales.har", Content::Sales},
             {"flows.har", Content::Flows}, {"history.har", Content::History},  {"escaped.har", Content::Escaped},
+            {"records.har", Content::Records},
         };
         for (const auto& [file, content] : files) {
             make(dir + file, content, err);

@@ -52,6 +52,24 @@
 # leaves what it got in WORKDIR/.scenario/got/<out, out.<name> or dump.<name>>
 # (masked where compared masked: copy it into the case folder to make a
 # golden file) and shows a unified diff.
+#
+# Blessing: with the environment variable ZV_BLESS=1 (read by this runner
+# alone) a case whose exit code, out, out.<name> or dump.<name> differ takes
+# what the run gave into its case folder instead of failing: rc gets the
+# exit code, each differing file is replaced by its got file (masked where
+# compared masked, so a golden file that held real dates gets the masked
+# form) and the runner names what it wrote.  Only files the case
+# already has are written, and a case that passes is not touched, so
+# `git diff` then shows exactly what changed; every other fault (an input
+# changed or removed, a file not left behind or left that must not be, a
+# special gone, a crash) still fails.  For example, after a change of the
+# release line:
+#
+#   ZV_BLESS=1 ctest --test-dir build -R "^(talvekcon|quibelcon)_"
+#   git diff tests/tools/scenarios/      # read every change before committing
+#
+# The runner's fault cases (scenarios/runner_faults/) never bless: their
+# tests clear ZV_BLESS (tests/tools/CMakeLists.txt).
 cmake_minimum_required(VERSION 3.20)
 file(REMOVE_RECURSE "${WORKDIR}")
 set(_scratch "${WORKDIR}/.scenario")
@@ -61,8 +79,13 @@ set(_masked FALSE)
 if(EXISTS "${CASEDIR}/mask")
   set(_masked TRUE)
 endif()
+set(_bless FALSE)
+if("$ENV{ZV_BLESS}" STREQUAL "1")
+  set(_bless TRUE)
+endif()
 find_program(_diff diff)
 set(_failed "")
+set(_blessed "")
 
 # Copies a file with its dates and times masked.
 function(_mask_file from to)
@@ -78,7 +101,8 @@ endfunction()
 
 # Compares what the run left (gotFile) with the expected file, byte for byte,
 # both masked first when `mask` says so; on a difference, leaves what it got
-# in .scenario/got/<label> and appends a unified diff to _failed.
+# in .scenario/got/<label> and appends a unified diff to _failed (blessing:
+# copies it over the expected file and names it in _blessed).
 function(_compare label gotFile wantFile mask)
   set(_got "${gotFile}")
   set(_want "${wantFile}")
@@ -100,6 +124,11 @@ function(_compare label gotFile wantFile mask)
   if(NOT mask)
     set(_got "${_scratch}/got/${label}")
     file(COPY_FILE "${gotFile}" "${_got}")
+  endif()
+  if(_bless)
+    file(COPY_FILE "${_got}" "${wantFile}")
+    set(_blessed "${_blessed}  ${wantFile}\n" PARENT_SCOPE)
+    return()
   endif()
   set(_why "${label} differs from ${wantFile} (got: ${_got}):\n")
   if(_diff)
@@ -203,7 +232,12 @@ file(MAKE_DIRECTORY "${_scratch}/got" "${_scratch}/want")
 file(READ "${CASEDIR}/rc" _want_rc)
 string(STRIP "${_want_rc}" _want_rc)
 if(NOT "${_rc}" STREQUAL "${_want_rc}")
-  string(APPEND _failed "exit code ${_rc}, expected ${_want_rc}\n${_err}\n")
+  if(_bless AND _rc MATCHES "^[0-9]+$")
+    file(WRITE "${CASEDIR}/rc" "${_rc}\n")
+    string(APPEND _blessed "  ${CASEDIR}/rc\n")
+  else()
+    string(APPEND _failed "exit code ${_rc}, expected ${_want_rc}\n${_err}\n")
+  endif()
 endif()
 
 _compare(out "${_scratch}/stdout" "${CASEDIR}/out" ${_masked})
@@ -287,6 +321,9 @@ if(EXISTS "${CASEDIR}/absent")
   endforeach()
 endif()
 
+if(_blessed)
+  message("blessed (what the run gave, written into the case folder):\n${_blessed}")
+endif()
 # The reasons go out as they are (a diff keeps its lines); the error line
 # only marks the failure.
 if(_failed)
