@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -52,7 +51,7 @@ int BlockFile::open(const std::string& path, Access access) {
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return errno;
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
+    if (disk().fstat(fd, &st) != 0) {
         int e = errno;
         disk().close(fd);
         return e;
@@ -83,7 +82,7 @@ int BlockFile::close(bool remove) {
     int status = flush();
     if (disk().close(fd_) != 0 && status == IOS_OK) status = errno;
     fd_ = -1;
-    if (remove && ::unlink(path_.c_str()) != 0 && status == IOS_OK) status = errno;
+    if (remove && disk().unlink(path_.c_str()) != 0 && status == IOS_OK) status = errno;
     path_.clear();
     rbufLen_ = 0;
     wbuf_.clear();

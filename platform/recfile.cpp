@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/filesys.h"
 #include "platform/iostat.h"
-#include "platform/units.h"
 
 namespace zv::plat {
 

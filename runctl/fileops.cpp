@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/filesys.h"
 #include "platform/iostat.h"
 #include "platform/numedit.h"
 #include "platform/recfile.h"
