@@ -39,11 +39,17 @@ BlockFile::~BlockFile() { close(false); }
 int BlockFile::open(const std::string& path, Access access) {
     if (fd_ >= 0) close(false);
     if (path.empty()) return IOS_BAD_NAME;
+    // An existing file opens without waiting: a pipe put in a file's place
+    // after the openers above asked what the name stands for fails its first
+    // read instead of holding the run for ever (O_NONBLOCK changes nothing
+    // for a file of data).  A new file is never made through a symbolic
+    // link: the opener of new files removes a link first, and one that
+    // appears after that makes the open fail.
     int flags = O_CLOEXEC;
     switch (access) {
-        case Access::Read: flags |= O_RDONLY; break;
-        case Access::ReadWrite: flags |= O_RDWR; break;
-        case Access::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+        case Access::Read: flags |= O_RDONLY | O_NONBLOCK; break;
+        case Access::ReadWrite: flags |= O_RDWR | O_NONBLOCK; break;
+        case Access::Create: flags |= O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW; break;
     }
     int fd;
     do {

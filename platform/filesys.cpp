@@ -30,6 +30,11 @@ int fileKind(const std::string& name, FileKind& kind) {
     return IOS_OK;
 }
 
+bool standsForNonFile(const std::string& name) {
+    FileKind kind = FileKind::None;
+    return fileKind(name, kind) == IOS_OK && kind != FileKind::None && kind != FileKind::Regular;
+}
+
 int isSymbolicLink(const std::string& name, bool& link) {
     link = false;
     if (name.empty()) return IOS_BAD_NAME;

@@ -16,6 +16,11 @@ namespace zv::plat {
 // there (a link to nothing included).
 enum class FileKind { None, Regular, Folder, Other };
 int fileKind(const std::string& name, FileKind& kind);
+// Whether the name stands for something that is there but is no file of
+// data (a folder, a device, a pipe), links followed.  The record and text
+// files read by position, so they ask it before they open a file to read:
+// opening a pipe that no program writes to would wait for ever.
+bool standsForNonFile(const std::string& name);
 // Whether the name itself is a symbolic link (to something or to nothing).
 int isSymbolicLink(const std::string& name, bool& link);
 int fileExists(const std::string& name, bool& exists);
