@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -40,11 +39,17 @@ BlockFile::~BlockFile() { close(false); }
 int BlockFile::open(const std::string& path, Access access) {
     if (fd_ >= 0) close(false);
     if (path.empty()) return IOS_BAD_NAME;
+    // An existing file opens without waiting: a pipe put in a file's place
+    // after the openers above asked what the name stands for fails its first
+    // read instead of holding the run for ever (O_NONBLOCK changes nothing
+    // for a file of data).  A new file is never made through a symbolic
+    // link: the opener of new files removes a link first, and one that
+    // appears after that makes the open fail.
     int flags = O_CLOEXEC;
     switch (access) {
-        case Access::Read: flags |= O_RDONLY; break;
-        case Access::ReadWrite: flags |= O_RDWR; break;
-        case Access::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+        case Access::Read: flags |= O_RDONLY | O_NONBLOCK; break;
+        case Access::ReadWrite: flags |= O_RDWR | O_NONBLOCK; break;
+        case Access::Create: flags |= O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW; break;
     }
     int fd;
     do {
@@ -52,7 +57,7 @@ int BlockFile::open(const std::string& path, Access access) {
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return errno;
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
+    if (disk().fstat(fd, &st) != 0) {
         int e = errno;
         disk().close(fd);
         return e;
@@ -83,7 +88,7 @@ int BlockFile::close(bool remove) {
     int status = flush();
     if (disk().close(fd_) != 0 && status == IOS_OK) status = errno;
     fd_ = -1;
-    if (remove && ::unlink(path_.c_str()) != 0 && status == IOS_OK) status = errno;
+    if (remove && disk().unlink(path_.c_str()) != 0 && status == IOS_OK) status = errno;
     path_.clear();
     rbufLen_ = 0;
     wbuf_.clear();

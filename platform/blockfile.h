@@ -28,7 +28,8 @@ public:
     BlockFile& operator=(const BlockFile&) = delete;
 
     // Opens `path`: Read and ReadWrite need an existing file, Create makes a
-    // new empty one (replacing an existing file).  Returns an I/O status.
+    // new empty one (replacing an existing file; a symbolic link of that
+    // name makes it fail).  Returns an I/O status.
     int open(const std::string& path, Access access);
     // Writes out pending bytes and closes; with `remove` the file is deleted.
     int close(bool remove);

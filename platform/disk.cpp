@@ -1,6 +1,7 @@
 #include "platform/disk.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zv::plat {
@@ -17,6 +18,10 @@ ssize_t RealDisk::preadv(int fd, const iovec* iov, int count, off_t pos) { retur
 ssize_t RealDisk::pwrite(int fd, const void* src, std::size_t n, off_t pos) { return ::pwrite(fd, src, n, pos); }
 ssize_t RealDisk::pwritev(int fd, const iovec* iov, int count, off_t pos) { return ::pwritev(fd, iov, count, pos); }
 int RealDisk::ftruncate(int fd, off_t length) { return ::ftruncate(fd, length); }
+int RealDisk::fstat(int fd, struct stat* st) { return ::fstat(fd, st); }
+int RealDisk::stat(const char* path, struct stat* st) { return ::stat(path, st); }
+int RealDisk::lstat(const char* path, struct stat* st) { return ::lstat(path, st); }
+int RealDisk::unlink(const char* path) { return ::unlink(path); }
 
 Disk& disk() { return *current; }
 void setDisk(Disk* d) { current = d ? d : &realDisk; }

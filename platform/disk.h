@@ -1,10 +1,13 @@
 // The operating system's file calls behind one interface, so that tests can
-// make a transfer fail (a full disk, a failed write at close) without a real
-// faulty device.  Every byte of a file goes through BlockFile, and BlockFile
-// reaches the system only through the installed Disk.  The calls keep the
-// system's convention: -1 and errno on failure.
+// make a transfer fail (a full disk, a failed write at close) or a name stand
+// for something else (a pipe, a link) without a real faulty device.  Every
+// byte of a file goes through BlockFile, the questions about names and the
+// deletions through filesys.h, and both reach the system only through the
+// installed Disk.  The calls keep the system's convention: -1 and errno on
+// failure.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/uio.h>
 
@@ -22,6 +25,10 @@ public:
     virtual ssize_t pwrite(int fd, const void* src, std::size_t n, off_t pos) = 0;
     virtual ssize_t pwritev(int fd, const iovec* iov, int count, off_t pos) = 0;
     virtual int ftruncate(int fd, off_t length) = 0;
+    virtual int fstat(int fd, struct stat* st) = 0;
+    virtual int stat(const char* path, struct stat* st) = 0;   // links followed
+    virtual int lstat(const char* path, struct stat* st) = 0;  // a link itself
+    virtual int unlink(const char* path) = 0;
 };
 
 // The system's own calls.
@@ -34,6 +41,10 @@ public:
     ssize_t pwrite(int fd, const void* src, std::size_t n, off_t pos) override;
     ssize_t pwritev(int fd, const iovec* iov, int count, off_t pos) override;
     int ftruncate(int fd, off_t length) override;
+    int fstat(int fd, struct stat* st) override;
+    int stat(const char* path, struct stat* st) override;
+    int lstat(const char* path, struct stat* st) override;
+    int unlink(const char* path) override;
 };
 
 Disk& disk();

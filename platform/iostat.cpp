@@ -39,6 +39,8 @@ std::string ioMessage(int iostat) {
             return "Not a regular file: it is not replaced by a new one";
         case IOS_NOT_RECORD_FILE:
             return "Not a regular file: a header array file must be a file of data";
+        case IOS_NOT_TEXT_FILE:
+            return "Not a regular file: a text file to read must be a file of data";
         default:
             break;
     }

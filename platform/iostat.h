@@ -28,6 +28,7 @@ enum IoError : int {
     IOS_CUT_RECORD = 5013,     // the file ends inside a record: it was cut short (given by the layers above)
     IOS_NOT_REGULAR = 5014,    // a new file's name stands for a device, a pipe or the like
     IOS_NOT_RECORD_FILE = 5015, // a record file's name stands for a folder, a device, a pipe or the like
+    IOS_NOT_TEXT_FILE = 5016,   // a text file to read: its name stands for a folder, a device, a pipe or the like
 };
 
 // The file layer's own text for an I/O status; empty for 0 and -1.

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/filesys.h"
 #include "platform/iostat.h"
-#include "platform/units.h"
 
 namespace zv::plat {
 
@@ -56,13 +56,7 @@ int RecordFile::open(const std::string& path, Access access) {
     resetState();
     escaped_ = false;
     // A record file is read by position, so only a file of data can be one.
-    // Anything else is refused before it is opened: opening a pipe that no
-    // program writes to would wait for ever.
-    if (access != Access::Create) {
-        FileKind kind = FileKind::None;
-        if (fileKind(path, kind) == IOS_OK && kind != FileKind::None && kind != FileKind::Regular)
-            return IOS_NOT_RECORD_FILE;
-    }
+    if (access != Access::Create && standsForNonFile(path)) return IOS_NOT_RECORD_FILE;
     int s = file_.open(path, access);
     if (s != IOS_OK) return s;
     std::uint64_t size = 0;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/filesys.h"
 #include "platform/iostat.h"
 
 namespace zv::plat {
@@ -14,7 +15,12 @@ constexpr unsigned char LF = '\n';
 bool isLineEnd(unsigned char b) { return b == CR || b == LF; }
 }  // namespace
 
-int TextFile::open(const std::string& path, Access access) { return file_.open(path, access); }
+int TextFile::open(const std::string& path, Access access) {
+    // A text file is read by position (rewound, backspaced, added to at its
+    // end), so only a file of data can be read as one.
+    if (access != Access::Create && standsForNonFile(path)) return IOS_NOT_TEXT_FILE;
+    return file_.open(path, access);
+}
 
 int TextFile::close(bool remove) { return file_.close(remove); }
 

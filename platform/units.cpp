@@ -1,15 +1,10 @@
 #include "platform/units.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <filesystem>
 #include <map>
 #include <memory>
 
+#include "platform/filesys.h"
 #include "platform/iostat.h"
 #include "platform/recfile.h"
 #include "platform/textfile.h"
@@ -17,34 +12,6 @@
 namespace zv::plat {
 
 namespace {
-
-// Identity of a file: device and inode when it exists, else its absolute path.
-struct FileId {
-    bool onDisk = false;
-    dev_t dev = 0;
-    ino_t ino = 0;
-    std::string absPath;
-};
-
-FileId identify(const std::string& name) {
-    FileId id;
-    struct stat st {};
-    if (::stat(name.c_str(), &st) == 0) {
-        id.onDisk = true;
-        id.dev = st.st_dev;
-        id.ino = st.st_ino;
-    }
-    std::error_code ec;
-    std::filesystem::path p = std::filesystem::absolute(name, ec);
-    id.absPath = ec ? name : p.lexically_normal().string();
-    return id;
-}
-
-bool sameFile(const FileId& a, const FileId& b) {
-    if (a.onDisk && b.onDisk) return a.dev == b.dev && a.ino == b.ino;
-    if (a.onDisk != b.onDisk) return false;
-    return a.absPath == b.absPath;
-}
 
 struct Connection {
     std::string name;  // as given when opened
@@ -95,7 +62,7 @@ int openUnit(int unit, const std::string& name, Access access, Form form, int re
         s = c.text->open(name, access);
     }
     if (s != IOS_OK) return s;
-    c.id = identify(name);
+    c.id = fileId(name);
     table().insert_or_assign(unit, std::move(c));
     return IOS_OK;
 }
@@ -134,7 +101,7 @@ int inquireName(int unit, std::string& name) {
 
 int unitOfFile(const std::string& name) {
     if (name.empty() || table().empty()) return 0;
-    FileId id = identify(name);
+    FileId id = fileId(name);
     for (const auto& [unit, c] : table()) {
         if (sameFile(c.id, id)) return unit;
     }
@@ -164,51 +131,6 @@ RecordFile* recordFile(int unit) {
 TextFile* textFile(int unit) {
     Connection* c = find(unit);
     return c ? c->text.get() : nullptr;
-}
-
-int fileExists(const std::string& name, bool& exists) {
-    exists = false;
-    if (name.empty()) return IOS_BAD_NAME;
-    struct stat st {};
-    if (::stat(name.c_str(), &st) == 0) {
-        exists = true;
-        return IOS_OK;
-    }
-    if (errno == ENOENT || errno == ENOTDIR) return IOS_OK;
-    return errno;
-}
-
-int fileKind(const std::string& name, FileKind& kind) {
-    kind = FileKind::None;
-    if (name.empty()) return IOS_BAD_NAME;
-    struct stat st {};
-    if (::stat(name.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? IOS_OK : errno;
-    if (S_ISREG(st.st_mode))
-        kind = FileKind::Regular;
-    else if (S_ISDIR(st.st_mode))
-        kind = FileKind::Folder;
-    else
-        kind = FileKind::Other;
-    return IOS_OK;
-}
-
-int deleteFile(const std::string& name) {
-    if (name.empty()) return IOS_BAD_NAME;
-    if (::unlink(name.c_str()) != 0) return errno;
-    return IOS_OK;
-}
-
-int createExclusive(const std::string& name, bool& created) {
-    created = false;
-    if (name.empty()) return IOS_BAD_NAME;
-    int fd;
-    do {
-        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return errno == EEXIST ? IOS_OK : errno;
-    created = true;
-    if (::close(fd) != 0) return errno;
-    return IOS_OK;
 }
 
 int flushUnit(int unit) {

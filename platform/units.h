@@ -1,6 +1,7 @@
 // The platform's table of connected units: which file is open on which unit
 // number, in which form.  This is the run-time side of the unit numbers that
-// the unit pool hands out; it knows nothing of the pool itself.
+// the unit pool hands out; it knows nothing of the pool itself.  Questions
+// about names (existence, kind, deletion) are in filesys.h.
 #pragma once
 
 #include <cstdint>
@@ -38,16 +39,6 @@ int readLine(int unit, std::string& line);
 // Unformatted access; nullptr when the unit holds no record file.
 RecordFile* recordFile(int unit);
 TextFile* textFile(int unit);
-
-// File system services.
-int fileExists(const std::string& name, bool& exists);
-// What a name stands for now, symbolic links followed.
-enum class FileKind { None, Regular, Folder, Other };
-int fileKind(const std::string& name, FileKind& kind);
-int deleteFile(const std::string& name);
-// Creates `name` only if no file of that name exists (atomic).  `created` is
-// false when it already existed.
-int createExclusive(const std::string& name, bool& created);
 
 // Writes out the data still held for the unit's file.  Returns an I/O status;
 // after a failure the data held are given up (BlockFile::flush).

@@ -1,12 +1,15 @@
 #include "runctl/cmdline.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 
+#include "platform/filesys.h"
 #include "platform/process.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
+#include "runctl/filenames.h"
 #include "runctl/formatter.h"
 #include "runctl/numtext.h"
 #include "runctl/textutil.h"
@@ -128,8 +131,46 @@ public:
         refuse("E-log/lon without sti/cmf");
     }
 
+    // The log opens as a new file before the Stored-input file is read, so
+    // one file named for both would be gone before the run reads it: no file
+    // may be named twice.  Names are compared as the opener takes them (up
+    // to the first character that is not legal in a file name), and two
+    // names of one existing file are one file.
+    void requireDistinctFiles() {
+        struct Named {
+            bool given;
+            ChView key;
+            ChView name;
+        };
+        const Named named[] = {{given_.log || given_.lon, given_.lon ? "lon" : "log", given_.logName},
+                               {given_.sti, "sti", given_.stiName},
+                               {given_.cmf, "cmf", given_.cmfName}};
+        for (std::size_t i = 0; i < std::size(named); ++i) {
+            for (std::size_t j = i + 1; j < std::size(named); ++j) {
+                if (named[i].given && named[j].given && oneFile(named[i].name, named[j].name)) {
+                    QVTOG("t", 0, "\\n \\%\\% \"-%t\" and \"-%t\" name the same file on the command line:",
+                          "\\n   '%t'.", "\\x", named[i].key, named[j].key, named[i].name.trimmed(), 0, 0, 0.0f,
+                          0.0f, err_);
+                    refuse("E-One file named twice on command line");
+                    return;
+                }
+            }
+        }
+    }
+
 private:
     static std::size_t at(int k) { return static_cast<std::size_t>(k); }
+
+    // The file the opener would open for each name, compared.
+    bool oneFile(ChView a, ChView b) {
+        const std::string fa = openedName(a), fb = openedName(b);
+        return !fa.empty() && !fb.empty() && plat::oneFile(fa, fb);
+    }
+    static std::string openedName(ChView name) {
+        ErrText unused;
+        const int n = FNLEGL(name, static_cast<int>(name.size()), unused);
+        return std::string(name.data(), static_cast<std::size_t>(std::max(n, 0)));
+    }
 
     bool store(bool& given, ChRef name) {
         given = true;
@@ -195,6 +236,7 @@ void QVPCML(ChView program, bool& logGiven, bool& lonGiven, ChRef logName, bool&
         if (keys.atLineEnd()) break;
     }
     if (!isErr(err)) keys.requireStoredInput();
+    if (!isErr(err)) keys.requireDistinctFiles();
 }
 
 }  // namespace zv

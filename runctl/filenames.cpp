@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/iostat.h"
-#include "platform/units.h"
+#include "platform/filesys.h"
 #include "runctl/errtext.h"
 #include "runctl/numtext.h"
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/filesys.h"
 #include "platform/iostat.h"
 #include "platform/numedit.h"
 #include "platform/recfile.h"
@@ -43,7 +44,15 @@ std::string withI6(std::string_view text, int value, std::string_view tail) {
 int deleteExisting(int unit, const std::string& name, ChRef err) {
     plat::FileKind kind = plat::FileKind::None;
     int ios = plat::fileKind(name, kind);
-    if (ios > 0 || kind == plat::FileKind::None) return ios;
+    if (ios > 0) return ios;
+    if (kind == plat::FileKind::None) {
+        // A symbolic link to nothing goes as a link to a file does: the new
+        // file takes its place, and is never made through it (wherever the
+        // link points).
+        bool link = false;
+        ios = plat::isSymbolicLink(name, link);
+        if (ios > 0 || !link) return ios;
+    }
     // Only a file of data is replaced: a folder, a device or a pipe named by
     // mistake (or, for a run with the rights, /dev/null) must survive it.  The
     // open fails as for any other name that cannot be a new file.

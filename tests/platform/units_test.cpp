@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/filesys.h"
 #include "platform/iostat.h"
 #include "platform/recfile.h"
 #include "platform/textfile.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,53 @@ TEST(CommandLine, EachKeyOnceAndTheirPairs) {
         ASSERT_GE(env.con.lines.size(), 2u);
         EXPECT_EQ(env.con.lines[1], c.firstLine);
     }
+}
+
+// The log opens before the Stored-input file is read: a command line that
+// names one file for both is refused before any file is opened.  One file is
+// one name once normalised, or two names of one existing file.
+TEST(CommandLine, OneFileNamedTwice) {
+    zvtest::TestEnv env;
+    env.startState();
+    env.writeFile("run.sti", "one\r\n");
+    env.writeFile("run.log", "");
+    std::filesystem::create_directory("sub");
+    std::filesystem::create_hard_link("run.sti", "hard.sti");
+    std::filesystem::create_symlink("run.sti", "link.sti");
+    const std::string absolute = (env.dir / "run.sti").string();
+    struct Case {
+        std::vector<std::string> words;
+        ChView program;
+        const char* firstLine;  // nullptr: accepted
+    } cases[] = {
+        {{"-log", "run.sti", "-sti", "run.sti"}, "TALVEK", "  %% \"-log\" and \"-sti\" name the same file on the command line:"},
+        {{"-sti", "run.sti", "-lon", "./run.sti"}, "TALVEK", "  %% \"-lon\" and \"-sti\" name the same file on the command line:"},
+        {{"-log", "sub/../run.sti", "-sti", absolute}, "TALVEK", "  %% \"-log\" and \"-sti\" name the same file on the command line:"},
+        {{"-sti", "run.sti", "-log", "hard.sti"}, "TALVEK", "  %% \"-log\" and \"-sti\" name the same file on the command line:"},
+        {{"-sti", "link.sti", "-log", "run.sti"}, "TALVEK", "  %% \"-log\" and \"-sti\" name the same file on the command line:"},
+        // The opener takes a name up to its first character that is not legal.
+        {{"-sti", "run.sti", "-log", "run.sti,x"}, "TALVEK", "  %% \"-log\" and \"-sti\" name the same file on the command line:"},
+        // A name of nothing, twice, is still one file.
+        {{"-sti", "none.sti", "-log", "./none.sti"}, "TALVEK", "  %% \"-log\" and \"-sti\" name the same file on the command line:"},
+        {{"-cmf", "c.cmf", "-lon", "c.cmf"}, "NIRPA", "  %% \"-lon\" and \"-cmf\" name the same file on the command line:"},
+        {{"-sti", "run.sti", "-log", "run.log"}, "TALVEK", nullptr},
+        {{"-sti", "run.sti", "-log", "sub/run.sti"}, "TALVEK", nullptr},
+    };
+    for (const auto& c : cases) {
+        env.con.clear();
+        Parsed p = parse(c.words, c.program);
+        const std::string what = c.words[1] + " " + c.words[3];
+        if (!c.firstLine) {
+            EXPECT_EQ(p.err, "") << what;
+            EXPECT_TRUE(env.con.lines.empty()) << what;
+            continue;
+        }
+        EXPECT_EQ(p.err, "E-One file named twice on command line") << what;
+        ASSERT_GE(env.con.lines.size(), 3u) << what;
+        EXPECT_EQ(env.con.lines[1], c.firstLine) << what;
+        EXPECT_EQ(env.con.lines[2], "    '" + (c.words[0] == "-sti" ? c.words[3] : c.words[1]) + "'.") << what;
+    }
+    EXPECT_EQ(env.readFile("run.sti"), "one\r\n");
 }
 
 }  // namespace

@@ -67,6 +67,27 @@ TEST_F(FileOpsTest, NewOverExistingDeletesWithNote) {
     }
 }
 
+// A symbolic link named as a new file gives way to a regular file, whether
+// it leads to a file or to nothing: nothing is made or changed where it led.
+TEST_F(FileOpsTest, NewOverSymbolicLinkReplacesTheLink) {
+    std::filesystem::create_directory(env.dir / "elsewhere");
+    env.writeFile("elsewhere/target.txt", "kept\r\n");
+    std::filesystem::create_symlink("elsewhere/target.txt", env.dir / "to-file.txt");
+    std::filesystem::create_symlink("elsewhere/missing.txt", env.dir / "to-nothing.txt");
+    for (const std::string name : {"to-file.txt", "to-nothing.txt"}) {
+        env.con.clear();
+        ASSERT_TRUE(open(ChView(name), "new")) << name;
+        EXPECT_TRUE(screenHas("(Existing file '" + name + "' has been deleted.)")) << name;
+        ASSERT_EQ(plat::writeLine(unit, "new"), 0);
+        CLFILE(unit, "keep", err);
+        EXPECT_TRUE(err.blank()) << name;
+        EXPECT_FALSE(std::filesystem::is_symlink(env.dir / name)) << name;
+        EXPECT_EQ(env.readFile(name), "new\r\n") << name;
+    }
+    EXPECT_EQ(env.readFile("elsewhere/target.txt"), "kept\r\n");
+    EXPECT_FALSE(std::filesystem::exists(env.dir / "elsewhere/missing.txt"));
+}
+
 TEST_F(FileOpsTest, StatusAndFormWords) {
     env.writeFile("in.txt", "a\r\nb\r\n");
     for (const char* status : {"OLD", "Old", "wRo"}) {

@@ -1,10 +1,17 @@
-// A disk that runs full: writes to the files whose names end with a given
-// text fail once the file would grow past a limit, as on a full file
-// system.  Every other call goes to the real disk.  Installed for its
-// lifetime; install it before opening the files it is to see.
+// Test disks over the real one, each installed for its lifetime.
+//
+// FullDisk runs full: writes to the files whose names end with a given text
+// fail once the file would grow past a limit, as on a full file system.
+// Install it before opening the files it is to see.
+//
+// NamesDisk makes chosen names stand for something else (a pipe, a folder)
+// to every question about names, and can make deletions fail.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <map>
 #include <set>
 #include <string>
 
@@ -58,6 +65,34 @@ private:
     off_t limit_;
     int error_;
     std::set<int> watched_;
+};
+
+class NamesDisk : public zv::plat::RealDisk {
+public:
+    NamesDisk() { zv::plat::setDisk(this); }
+    ~NamesDisk() override { zv::plat::setDisk(nullptr); }
+    NamesDisk(const NamesDisk&) = delete;
+    NamesDisk& operator=(const NamesDisk&) = delete;
+
+    std::map<std::string, mode_t> shown;  // name -> the file type its stat shows (S_IFIFO, S_IFDIR ...)
+    int unlinkError = 0;                  // > 0: every deletion fails with it
+
+    int stat(const char* path, struct stat* st) override { return fake(path, st) ? 0 : RealDisk::stat(path, st); }
+    int lstat(const char* path, struct stat* st) override { return fake(path, st) ? 0 : RealDisk::lstat(path, st); }
+    int unlink(const char* path) override {
+        if (unlinkError == 0) return RealDisk::unlink(path);
+        errno = unlinkError;
+        return -1;
+    }
+
+private:
+    bool fake(const char* path, struct stat* st) const {
+        const auto it = shown.find(path);
+        if (it == shown.end()) return false;
+        *st = {};
+        st->st_mode = it->second | 0644;
+        return true;
+    }
 };
 
 }  // namespace zvtest

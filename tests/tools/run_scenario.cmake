@@ -30,6 +30,7 @@
 #                what it was (optional)
 #   fsize        a number of bytes: no file the run writes grows past it,
 #                as on a disk that is full (optional)
+# A run that has not ended after 120 seconds is stopped and fails.
 #   rc           the expected exit code
 #   out          the expected standard output
 #   out.<name>   the expected content of a text file the run leaves behind
@@ -221,11 +222,17 @@ if(NOT EXISTS "${_stdin}")
 endif()
 
 # Two commands make a pipeline: the program reads its terminal from a pipe.
+# A run that waits for ever (on a pipe no one writes to, say) is stopped.
+set(_timeout 120)
 execute_process(COMMAND "${CMAKE_COMMAND}" -E cat "${_stdin}"
                 COMMAND ${_launch} "${PROG}" ${_args}
                 ${_relay}
-                WORKING_DIRECTORY "${WORKDIR}"
+                WORKING_DIRECTORY "${WORKDIR}" TIMEOUT ${_timeout}
                 RESULTS_VARIABLE _rcs OUTPUT_FILE "${_scratch}/stdout" ERROR_VARIABLE _err)
+if(_rcs MATCHES "timeout")
+  message("${CASEDIR}:\nthe run did not end within ${_timeout} seconds and was stopped")
+  message(FATAL_ERROR "scenario ${CASEDIR} failed")
+endif()
 list(GET _rcs 1 _rc)
 file(MAKE_DIRECTORY "${_scratch}/got" "${_scratch}/want")
 

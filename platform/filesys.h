@@ -1,0 +1,48 @@
+// The file system by name: what a name stands for, whether two names are one
+// file, existence, deletion and exclusive creation.  Every call goes through
+// the Disk seam (disk.h), so a test can make a name stand for a pipe or a
+// deletion fail.  The files themselves are reached through BlockFile; this
+// sits beside it, below the record and text files and the unit table, which
+// all ask it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace zv::plat {
+
+// What a name stands for now, symbolic links followed: None when nothing is
+// there (a link to nothing included).
+enum class FileKind { None, Regular, Folder, Other };
+int fileKind(const std::string& name, FileKind& kind);
+// Whether the name stands for something that is there but is no file of
+// data (a folder, a device, a pipe), links followed.  The record and text
+// files read by position, so they ask it before they open a file to read:
+// opening a pipe that no program writes to would wait for ever.
+bool standsForNonFile(const std::string& name);
+// Whether the name itself is a symbolic link (to something or to nothing).
+int isSymbolicLink(const std::string& name, bool& link);
+int fileExists(const std::string& name, bool& exists);
+int deleteFile(const std::string& name);
+// Creates `name` only if no file of that name exists (atomic).  `created` is
+// false when it already existed.
+int createExclusive(const std::string& name, bool& created);
+
+// Identity of a file: device and inode when it exists, else its absolute
+// path, normalised.
+struct FileId {
+    bool onDisk = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    std::string absPath;
+};
+FileId fileId(const std::string& name);
+// The identity of a file as it was taken: two files on disk are one when
+// device and inode agree, two names of nothing when their paths agree.
+bool sameFile(const FileId& a, const FileId& b);
+// Whether two names name one file: two names of one existing file, or the
+// same name once made absolute and normalised.
+bool oneFile(const std::string& a, const std::string& b);
+
+}  // namespace zv::plat
