@@ -88,6 +88,17 @@ void numberDialogue(ChView t1, ChView s1, int current, int low, int high, int& v
         QVINIM(value, low, err);
 }
 
+// A shared option of the family, selected ("+") or deselected ("-") by
+// QVPBOP, which sets the confirmation; false for any other code.
+bool sharedOption(Dialogue& d, ChView sign, ChView code, ChRef err) {
+    bool shared = false;
+    QVISBO(code, shared, err);
+    if (isErr(err) || !shared) return false;
+    QVPBOP(sign, code, d.s.batch, d.s.brief, d.s.sti, d.s.storing, d.s.log, d.confirmation, d.programLine, d.tempLog,
+           d.report, d.keepLog, err);
+    return true;
+}
+
 // Selection of a code: what its row says; ok is false for an invalid code.
 // A blank confirmation means none is written.
 void select(Dialogue& d, ChView answer, bool& ok, ChRef err) {
@@ -95,14 +106,7 @@ void select(Dialogue& d, ChView answer, bool& ok, ChRef err) {
     const ChView code = answer.sub(0, 3);
     d.confirmation = " ";
     ok = true;
-    bool shared = false;
-    QVISBO(code, shared, err);
-    if (isErr(err)) return;
-    if (shared) {
-        QVPBOP("+", code, d.s.batch, d.s.brief, d.s.sti, d.s.storing, d.s.log, d.confirmation, d.programLine,
-               d.tempLog, d.report, d.keepLog, err);
-        return;
-    }
+    if (sharedOption(d, "+", code, err) || isErr(err)) return;
     const ViewerOption* row = viewerOption(code);
     if (row == nullptr) {
         ok = false;
@@ -128,7 +132,8 @@ void select(Dialogue& d, ChView answer, bool& ok, ChRef err) {
         d.confirmation = ChView(row->chosen);
         break;
     case OptionKind::Number:
-        numberDialogue(ChView(row->prompt), ChView(row->promptValue), o.*row->value, row->low, row->high, o.*row->value, err);
+        numberDialogue(ChView(row->prompt), ChView(row->promptValue), o.*row->value, row->low, row->high,
+                       o.*row->value, err);
         d.s.*row->mark = true;
         d.confirmation = ChView(std::string(row->chosen) + digits(o.*row->value));
         break;
@@ -139,14 +144,7 @@ void deselect(Dialogue& d, ChView code, bool& ok, ChRef err) {
     ViewerOptions& o = d.opt;
     d.confirmation = " ";
     ok = true;
-    bool shared = false;
-    QVISBO(code, shared, err);
-    if (isErr(err)) return;
-    if (shared) {
-        QVPBOP("-", code, d.s.batch, d.s.brief, d.s.sti, d.s.storing, d.s.log, d.confirmation, d.programLine,
-               d.tempLog, d.report, d.keepLog, err);
-        return;
-    }
+    if (sharedOption(d, "-", code, err) || isErr(err)) return;
     const ViewerOption* row = viewerOption(code);
     if (row == nullptr || row->dropped.empty()) {
         ok = false;
