@@ -223,7 +223,11 @@ void QBLCOP(ViewerOptions& opt, ChView programLine, ChRef err) {
         if (!isErr(err)) QVINCS(answer, err);
         if (!isErr(err)) TBTRCS(answer, "LOWER", err);
         if (passOn(err, NAME)) return;
-        if (answer.view().sub(0, 4).sameAs("?gm")) answer = "gm";
+        if (answer[0] == '?') {
+            // Help on the code that explains itself (GM) is the code itself.
+            const ViewerOption* row = viewerOption(answer.sub(1, 3));
+            if (row != nullptr && row->kind == OptionKind::GamsInformation) answer = ChView(row->code);
+        }
         if (answer.blank()) break;
         if (answer[0] == '/') {
             QBLDOP(d.s, err);
