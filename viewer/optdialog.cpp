@@ -14,6 +14,7 @@
 #include "runctl/runstate.h"
 #include "runctl/textutil.h"
 #include "viewer/intminimum.h"
+#include "viewer/optiontable.h"
 #include "viewer/outforms.h"
 
 namespace zv {
@@ -22,37 +23,22 @@ namespace {
 
 constexpr ChView NAME = "QBLCOP";
 
-// The mark on the options screen beside each form's option code.
-struct FormMark {
-    std::string_view option;
-    bool OptionScreenState::*mark;
-};
-constexpr FormMark FORM_MARKS[] = {{"col", &OptionScreenState::col},
-                                   {"row", &OptionScreenState::row},
-                                   {"ss", &OptionScreenState::ss},
-                                   {"sse", &OptionScreenState::sse},
-                                   {"gms", &OptionScreenState::gms}};
-
-// The form with no option code: the labelled print.
-const OutputForm& defaultForm() {
-    for (const OutputForm& f : OUTPUT_FORMS)
-        if (f.option.empty()) return f;
-    return OUTPUT_FORMS[0];
-}
-
 // The working state of one dialogue beside the options it returns.
 struct Dialogue {
     ViewerOptions& opt;
     ChView programLine;
     OptionScreenState s;
     bool tempLog = true, report = false, keepLog = false;
-    int defaultWidth = 80, defaultLength = 58;
+    // What a deselection and the set-back at the end go back to (the page
+    // width and length from the installation constants).
+    ViewerOptions defaults;
     Chars<70> confirmation;
 
     // The form becomes the only one marked on the options screen.
-    void formatOnly(const OutputForm& form) {
-        for (const FormMark& m : FORM_MARKS) s.*m.mark = m.option == form.option;
-        opt.dftopt = ChView(form.dftopt);
+    void chooseForm(ChView dftopt) {
+        for (const ViewerOption& o : viewerOptions())
+            if (o.kind == OptionKind::Form) s.*o.mark = ChView(o.form).sameAs(dftopt);
+        opt.dftopt = dftopt;
     }
 };
 
@@ -102,147 +88,119 @@ void numberDialogue(ChView t1, ChView s1, int current, int low, int high, int& v
         QVINIM(value, low, err);
 }
 
-// Selection of a code; ok is false for an invalid code.  An empty
-// confirmation means none is written.
-void select(Dialogue& d, ChView answer, bool& ok, ChRef err) {
-    ViewerOptions& o = d.opt;
-    OptionScreenState& s = d.s;
-    ChView code = answer.sub(0, 3);
-    const ChView two = answer.sub(0, 2);
-    const bool twoLetter = answer.size() > 2 && answer[2] == ' ';
-    d.confirmation = " ";
-    ok = true;
+// A shared option of the family, selected ("+") or deselected ("-") by
+// QVPBOP, which sets the confirmation; false for any other code.
+bool sharedOption(Dialogue& d, ChView sign, ChView code, ChRef err) {
     bool shared = false;
     QVISBO(code, shared, err);
-    if (isErr(err)) return;
-    if (shared) {
-        QVPBOP("+", code, s.batch, s.brief, s.sti, s.storing, s.log, d.confirmation, d.programLine, d.tempLog,
-               d.report, d.keepLog, err);
-    } else if (const OutputForm* form = formOfOption(code); form != nullptr && form->writer == FormWriter::Text) {
-        d.formatOnly(*form);
-        if (form->sheet) separatorPrompt(d, err);
-        d.confirmation = ChView(form->chosen);
-    } else if (ChView(two).sameAs("gm") && twoLetter) {
-        gamsInformation(err);
-    } else if (ChView(code).sameAs("gms") || ChView(code).sameAs("gm1") || ChView(code).sameAs("gm2")) {
-        const OutputForm& gams = *formOfOption("gms");
-        d.formatOnly(gams);
-        o.gamsSets = ChView(code).sameAs("gms") ? 1 : 0;
-        o.gamsSetArguments = ChView(code).sameAs("gm2") ? 0 : 1;
-        d.confirmation = ChView(code).sameAs("gms")   ? ChView(gams.chosen)
-                         : ChView(code).sameAs("gm1") ? ChView("Output in GAMS style (but no sets)")
-                                              : ChView("Output in GAMS style (no sets or set arguments)");
-    } else if (ChView(code).sameAs("w1c")) {
-        s.w1c = true;
-        d.confirmation = "One-dimensional arrays will be written as columns";
-    } else if (ChView(code).sameAs("nel")) {
-        s.nel = true;
-        d.confirmation = "Element number labels will not be put on 'ROW' or 'COL' output";
-    } else if (ChView(code).sameAs("dec")) {
-        numberDialogue("\\n Please enter number of figures after the %s", "decimal place (between 0 and 10).",
-                       o.decimals, 0, 10, o.decimals, err);
-        s.decChanged = true;
-        d.confirmation =
-            ChView("Number of figures after decimal point in labelled output reset to " + digits(o.decimals));
-    } else if (ChView(code).sameAs("cpw")) {
-        numberDialogue("\\n Please enter new page width (between 75 and 200).", " ", o.pageWidth, 75, 200,
-                       o.pageWidth, err);
-        s.widthChanged = true;
-        d.confirmation = ChView("Display page width changed to " + digits(o.pageWidth));
-    } else if (ChView(code).sameAs("cpl")) {
-        numberDialogue("\\n Please enter new page length (at least 20).", " ", o.pageLength, 20, 0, o.pageLength,
-                       err);
-        s.lengthChanged = true;
-        d.confirmation = ChView("Display page length changed to " + digits(o.pageLength));
-    } else if (ChView(code).sameAs("fnp")) {
-        s.fnp = true;
-        d.confirmation = "Will only start new page when needed in labelled output";
-    } else {
+    if (isErr(err) || !shared) return false;
+    QVPBOP(sign, code, d.s.batch, d.s.brief, d.s.sti, d.s.storing, d.s.log, d.confirmation, d.programLine, d.tempLog,
+           d.report, d.keepLog, err);
+    return true;
+}
+
+// Selection of a code: what its row says; ok is false for an invalid code.
+// A blank confirmation means none is written.
+void select(Dialogue& d, ChView answer, bool& ok, ChRef err) {
+    ViewerOptions& o = d.opt;
+    const ChView code = answer.sub(0, 3);
+    d.confirmation = " ";
+    ok = true;
+    if (sharedOption(d, "+", code, err) || isErr(err)) return;
+    const ViewerOption* row = viewerOption(code);
+    if (row == nullptr) {
         ok = false;
+        return;
+    }
+    switch (row->kind) {
+    case OptionKind::Form: {
+        const OutputForm& form = *outputForm(ChView(row->form));
+        d.chooseForm(ChView(row->form));
+        if (form.sheet) separatorPrompt(d, err);
+        if (form.writer == FormWriter::Gams) {
+            o.gamsSets = row->gamsSets;
+            o.gamsSetArguments = row->gamsSetArguments;
+        }
+        d.confirmation = ChView(row->chosen);
+        break;
+    }
+    case OptionKind::GamsInformation:
+        gamsInformation(err);
+        break;
+    case OptionKind::Flag:
+        d.s.*row->mark = true;
+        d.confirmation = ChView(row->chosen);
+        break;
+    case OptionKind::Number:
+        numberDialogue(ChView(row->prompt), ChView(row->promptValue), o.*row->value, row->low, row->high,
+                       o.*row->value, err);
+        d.s.*row->mark = true;
+        d.confirmation = ChView(std::string(row->chosen) + digits(o.*row->value));
+        break;
     }
 }
 
 void deselect(Dialogue& d, ChView code, bool& ok, ChRef err) {
     ViewerOptions& o = d.opt;
-    OptionScreenState& s = d.s;
     d.confirmation = " ";
     ok = true;
-    bool shared = false;
-    QVISBO(code, shared, err);
-    if (isErr(err)) return;
-    const bool format = formOfOption(code) != nullptr;
-    if (shared) {
-        QVPBOP("-", code, s.batch, s.brief, s.sti, s.storing, s.log, d.confirmation, d.programLine, d.tempLog,
-               d.report, d.keepLog, err);
-    } else if (format) {
-        d.formatOnly(defaultForm());
-        d.confirmation = "Header arrays will be output in default (=labelled) form";
-    } else if (ChView(code).sameAs("w1c")) {
-        s.w1c = false;
-        d.confirmation = "One-dimensional arrays will be written as rows";
-    } else if (ChView(code).sameAs("nel")) {
-        s.nel = false;
-        d.confirmation = "Element number labels will be put on 'ROW' or 'COL' output";
-    } else if (ChView(code).sameAs("dec")) {
-        s.decChanged = false;
-        o.decimals = 6;
-        d.confirmation = ChView("Will show " + digits(o.decimals) + " figures after the decimal point" +
-                                " in labelled output");
-    } else if (ChView(code).sameAs("cpw")) {
-        s.widthChanged = false;
-        o.pageWidth = d.defaultWidth;
-        d.confirmation = ChView("Page width set back to default value of " + digits(o.pageWidth));
-    } else if (ChView(code).sameAs("cpl")) {
-        s.lengthChanged = false;
-        o.pageLength = d.defaultLength;
-        d.confirmation = ChView("Page length set back to default value of " + digits(o.pageLength));
-    } else if (ChView(code).sameAs("fnp")) {
-        s.fnp = false;
-        d.confirmation = "Will start new page for each array";
-    } else {
+    if (sharedOption(d, "-", code, err) || isErr(err)) return;
+    const ViewerOption* row = viewerOption(code);
+    if (row == nullptr || row->dropped.empty()) {
         ok = false;
+        return;
     }
+    std::string text(row->dropped);
+    switch (row->kind) {
+    case OptionKind::Form:
+        d.chooseForm(d.defaults.dftopt);
+        break;
+    case OptionKind::GamsInformation:  // has no deselection
+        break;
+    case OptionKind::Flag:
+        d.s.*row->mark = false;
+        break;
+    case OptionKind::Number:
+        d.s.*row->mark = false;
+        o.*row->value = d.defaults.*row->value;
+        text += digits(o.*row->value) + std::string(row->droppedEnd);
+        break;
+    }
+    d.confirmation = ChView(text);
 }
 
-void setBack(ChView text, int value, ChRef err) {
-    QVTO1(text, "are not getting labelled output", value, err);
+// The numbers changed are set back to their defaults when the output is not
+// labelled, since only the labelled print uses them.
+void setBackNumbers(Dialogue& d, ChRef err) {
+    const OutputForm* form = outputForm(d.opt.dftopt);
+    if (form != nullptr && form->writer == FormWriter::Labelled) return;
+    for (const ViewerOption& row : viewerOptions()) {
+        if (row.kind != OptionKind::Number || !(d.s.*row.mark)) continue;
+        const int value = d.defaults.*row.value;
+        QVTO1(ChView(row.setBack), "are not getting labelled output", value, err);
+        if (isErr(err)) return;
+        d.opt.*row.value = value;
+    }
 }
 
 void finish(Dialogue& d, ChRef err) {
-    ViewerOptions& o = d.opt;
     QVSBOP(d.s.batch, d.s.brief, err);
     if (isErr(err)) return;
-    o.oneDimAsRows = d.s.w1c ? 0 : 1;
-    o.noElementLabels = d.s.nel ? 1 : 0;
-    const OutputForm* form = outputForm(o.dftopt);
-    if (form == nullptr || form->writer != FormWriter::Labelled) {
-        if (d.s.widthChanged) {
-            setBack("\\n (Page width set back to %i since %s.)", d.defaultWidth, err);
-            o.pageWidth = d.defaultWidth;
-        }
-        if (!isErr(err) && d.s.lengthChanged) {
-            setBack("\\n (Page length set back to %i since %s.)", d.defaultLength, err);
-            o.pageLength = d.defaultLength;
-        }
-        if (!isErr(err) && d.s.decChanged) {
-            setBack("\\n (Number of decimals set back to %i since %s.)", 6, err);
-            o.decimals = 6;
-        }
-        if (isErr(err)) return;
-    }
-    o.newPageWhenNeeded = d.s.fnp ? 1 : 0;
+    for (const ViewerOption& row : viewerOptions())
+        if (row.kind == OptionKind::Flag) d.opt.*row.value = d.s.*row.mark ? row.on : 1 - row.on;
+    setBackNumbers(d, err);
+    if (isErr(err)) return;
     const CommandLineBlock& cl = QVCLOP();
     if (cl.logGiven || cl.lonGiven) return;
     QVTLG(d.tempLog, d.keepLog, err);
 }
 
 void startValues(Dialogue& d, ChRef err) {
-    QVBNF1("page width", d.defaultWidth, err);
-    if (!isErr(err)) QVBNF1("page length", d.defaultLength, err);
+    d.defaults = ViewerOptions{};
+    QVBNF1("page width", d.defaults.pageWidth, err);
+    if (!isErr(err)) QVBNF1("page length", d.defaults.pageLength, err);
     if (isErr(err)) return;
-    d.opt = ViewerOptions{};
-    d.opt.pageWidth = d.defaultWidth;
-    d.opt.pageLength = d.defaultLength;
+    d.opt = d.defaults;
     const CommandLineBlock& cl = QVCLOP();
     d.s.sti = cl.stiGiven ? ChView("u") : ChView("n");
     if (cl.logGiven || cl.lonGiven) {
@@ -254,7 +212,7 @@ void startValues(Dialogue& d, ChRef err) {
 }  // namespace
 
 void QBLCOP(ViewerOptions& opt, ChView programLine, ChRef err) {
-    Dialogue d{opt, programLine, {}, true, false, false, 80, 58, {}};
+    Dialogue d{opt, programLine, {}, true, false, false, {}, {}};
     startValues(d, err);
     if (passOn(err, NAME)) return;
     QBLDOP(d.s, err);
@@ -265,7 +223,11 @@ void QBLCOP(ViewerOptions& opt, ChView programLine, ChRef err) {
         if (!isErr(err)) QVINCS(answer, err);
         if (!isErr(err)) TBTRCS(answer, "LOWER", err);
         if (passOn(err, NAME)) return;
-        if (answer.view().sub(0, 4).sameAs("?gm")) answer = "gm";
+        if (answer[0] == '?') {
+            // Help on the code that explains itself (GM) is the code itself.
+            const ViewerOption* row = viewerOption(answer.sub(1, 3));
+            if (row != nullptr && row->kind == OptionKind::GamsInformation) answer = ChView(row->code);
+        }
         if (answer.blank()) break;
         if (answer[0] == '/') {
             QBLDOP(d.s, err);
@@ -305,45 +267,37 @@ void QBLCOP(ViewerOptions& opt, ChView programLine, ChRef err) {
 
 namespace {
 
-struct ScreenLine {
-    ChView leftCode, leftTitle;
-    bool OptionScreenState::*leftMark;
-    ChView rightCode, rightTitle;
-    bool OptionScreenState::*rightMark;
-};
-
-std::string padded(ChView v, std::size_t width) {
-    std::string s(v.sv().substr(0, std::min(v.size(), width)));
+std::string padded(std::string_view v, std::size_t width) {
+    std::string s(v.substr(0, std::min(v.size(), width)));
     s.resize(width, ' ');
     return s;
 }
 
-std::string marker(const OptionScreenState& s, bool OptionScreenState::*flag) {
-    return flag != nullptr && s.*flag ? "-->" : "   ";
+// One column of a screen line: the marker, the code field and the title
+// (blank where no code stands).
+struct ScreenEntry {
+    std::string marker = "   ", code = " ";
+    std::string_view title = " ";
+};
+
+ScreenEntry entryAt(const OptionScreenState& s, int line, bool right) {
+    for (const ViewerOption& o : viewerOptions()) {
+        if (o.screenLine != line || o.screenRight != right) continue;
+        return {s.*o.mark ? "-->" : "   ", " " + capitals(o.code), o.screenTitle};
+    }
+    return {};
 }
 
 }  // namespace
 
 void QBLDOP(const OptionScreenState& s, ChRef err) {
-    static const ScreenLine LINES[] = {
-        {" ", " ", nullptr, "COL", "Output in column order", &OptionScreenState::col},
-        {"DEC", "Number of decimals", &OptionScreenState::decChanged, "ROW", "Output in row order",
-         &OptionScreenState::row},
-        {"CPW", "Change page width", &OptionScreenState::widthChanged, "SS", "Spreadsheet output, no element labels",
-         &OptionScreenState::ss},
-        {"CPL", "Change page length", &OptionScreenState::lengthChanged, "SSE",
-         "Spreadsheet output with element labels", &OptionScreenState::sse},
-        {"FNP", "Fewer new pages", &OptionScreenState::fnp, "W1C", "Write 1-dim arrays as columns",
-         &OptionScreenState::w1c},
-        {"GM", "GAMS output options", &OptionScreenState::gms, "NEL", "No element labels on 'ROW','COL' output",
-         &OptionScreenState::nel},
-    };
+    constexpr int SCREEN_LINES = 6;
     QVDBOP("QUIBEL", "top", s.batch, s.brief, s.sti, s.storing, s.log, err);
     if (passOn(err, "QBLDOP")) return;
-    for (const ScreenLine& l : LINES) {
-        std::string line = "  " + marker(s, l.leftMark) + padded(ChView(" " + l.leftCode.str()), 4) + " " +
-                           padded(l.leftTitle, 21) + " " + marker(s, l.rightMark) +
-                           padded(ChView(" " + l.rightCode.str()), 4) + " " + l.rightTitle.str();
+    for (int n = 1; n <= SCREEN_LINES; ++n) {
+        const ScreenEntry l = entryAt(s, n, false), r = entryAt(s, n, true);
+        std::string line = "  " + l.marker + padded(l.code, 4) + " " + padded(l.title, 21) + " " + r.marker +
+                           padded(r.code, 4) + " " + std::string(r.title);
         line.resize(79, ' ');
         QVTO1("%t", ChView(line), 0, err);
         if (passOn(err, "QBLDOP")) return;

@@ -8,10 +8,4 @@ const OutputForm* outputForm(ChView dftopt) {
     return nullptr;
 }
 
-const OutputForm* formOfOption(ChView code) {
-    for (const OutputForm& f : OUTPUT_FORMS)
-        if (!f.option.empty() && ChView(f.option).sameAs(code)) return &f;
-    return nullptr;
-}
-
 }  // namespace zv

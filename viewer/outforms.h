@@ -1,6 +1,7 @@
 // The viewer's output forms: what each value of the data format `DFTOPT`
 // means, one row per form.  Every part of the viewer that behaves by form
-// asks the form's row, never the three letters themselves.
+// asks the form's row, never the three letters themselves.  The option codes
+// that choose a form are rows of the option table (viewer/optiontable.h).
 #pragma once
 
 #include <string_view>
@@ -15,8 +16,6 @@ enum class FormWriter { Labelled, Gams, Text };
 // Members a row leaves out take the defaults below.
 struct OutputForm {
     std::string_view dftopt = "";  // the data format's three letters
-    std::string_view option = "";  // the option code that chooses it ("": the default form)
-    std::string_view chosen = "";  // the confirmation when the option code chooses it
     std::string_view suffix = "";  // of the default output name
     std::string_view commaSuffix = "";  // instead, with the data separator "," ("": none)
     std::string_view fileType = "print";  // of the output file: "print" or "formatted"
@@ -37,21 +36,14 @@ struct OutputForm {
 
 inline constexpr OutputForm OUTPUT_FORMS[] = {
     {.dftopt = "lbl", .suffix = ".qbp", .writer = FormWriter::Labelled},
-    {.dftopt = "gms", .option = "gms", .chosen = "Output in GAMS style", .suffix = ".gms", .fixedPageWidth = 160,
-     .writer = FormWriter::Gams},
-    {.dftopt = "col", .option = "col", .chosen = "Output in columns", .suffix = ".col", .textData = true,
-     .columnOrder = true},
-    {.dftopt = "row", .option = "row", .chosen = "Output in rows", .suffix = ".row", .textData = true},
-    {.dftopt = "sso", .option = "ss", .chosen = "Output in spreadsheet form, no element labels", .suffix = ".ss",
-     .commaSuffix = ".csv", .fileType = "formatted", .sheet = true, .sheetLead = 1},
-    {.dftopt = "sse", .option = "sse", .chosen = "Output in spreadsheet form with element labels", .suffix = ".ss",
-     .commaSuffix = ".csv", .fileType = "formatted", .sheet = true, .sheetLead = 14, .elementLabels = true},
+    {.dftopt = "gms", .suffix = ".gms", .fixedPageWidth = 160, .writer = FormWriter::Gams},
+    {.dftopt = "col", .suffix = ".col", .textData = true, .columnOrder = true},
+    {.dftopt = "row", .suffix = ".row", .textData = true},
+    {.dftopt = "sso", .suffix = ".ss", .commaSuffix = ".csv", .fileType = "formatted", .sheet = true, .sheetLead = 1},
+    {.dftopt = "sse", .suffix = ".ss", .commaSuffix = ".csv", .fileType = "formatted", .sheet = true, .sheetLead = 14, .elementLabels = true},
 };
 
 // The row of a data format; nullptr for any other value.
 const OutputForm* outputForm(ChView dftopt);
-
-// The row whose option code is `code`; nullptr when no form has it.
-const OutputForm* formOfOption(ChView code);
 
 }  // namespace zv

@@ -65,6 +65,7 @@ TEST_F(ValueRead, IntegerMatrixFromFile) {
         {"col", 2, "1 4\n! a comment line\n2 5\n3\n6\n", matrix, 1, ""},
         {"sso", 2, "1,2,3,4,5,6\n4;5;6;\n", matrix, 1, ""},
         {"row", 1, "1 2\n3 4 5 6\n", {-1, 1, 2, 3, 4, 5, 6, -1}, 1, ""},
+        {"sso", 1, "1 2 3 4\n5,6 7\n", {-1, 1, 2, 3, 4, 5, 6, -1}, 1, ""},
         {"row", 2, "1 2 3 4 5 6\n4 5 6\n", {-1, 1, 0, 2, 0, 3, 0, -1}, 0,
          "Expecting 3 integers but found (at least) 6."},
         {"sso", 2, "1 2 3\n", {-1, 1, 0, 2, 0, 3, 0, -1}, 0,
@@ -100,6 +101,15 @@ TEST_F(ValueRead, IntegerMatrixFromTerminal) {
     EXPECT_EQ(a, (std::vector<int>{7, 8, 9, 5, 3, 6}));
     EXPECT_TRUE(shows(" Please input 3 entries"));
     EXPECT_FALSE(shows("of this matrix"));
+    EXPECT_EQ(trim(err), "");
+
+    // The spreadsheet form at the terminal: row by row, as row order.
+    env.con.clear();
+    answer({"1 2 3", "4 5 6"});
+    R2IVTX(0, 6, a, 1, 2, 2, 3, "sso", done, err);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(a, (std::vector<int>{1, 4, 2, 5, 3, 6}));
+    EXPECT_TRUE(shows(" Please input the 3 entries in row 2 of this matrix."));
     EXPECT_EQ(trim(err), "");
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "runctl/logfile.h"
 #include "support/testenv.h"
 #include "viewer/optdialog.h"
+#include "viewer/optiontable.h"
+#include "viewer/outforms.h"
 
 using namespace zv;
 using zvtest::trim;
@@ -84,6 +87,34 @@ TEST(OptionsDialogue, ScreenMarksTheChoices) {
     EXPECT_NE(screen.find("   --> CPL Change page length"), std::string::npos) << screen;
     EXPECT_EQ(screen.find("--> CPW"), std::string::npos);
     EXPECT_NE(screen.find("--> COL Output in column order"), std::string::npos);
+}
+
+// The option table: every code once; a form code names a form the writers
+// know, and every form but the labelled print has a code; each screen place
+// holds one code.
+TEST(OptionsDialogue, TableIsWhole) {
+    std::set<std::string> codes, places;
+    for (const ViewerOption& o : viewerOptions()) {
+        SCOPED_TRACE(std::string(o.code));
+        EXPECT_TRUE(codes.insert(std::string(o.code)).second);
+        EXPECT_NE(o.mark, nullptr);
+        if (o.kind == OptionKind::Form) {
+            EXPECT_NE(outputForm(ChView(o.form)), nullptr);
+        }
+        if (o.kind == OptionKind::Flag || o.kind == OptionKind::Number) {
+            EXPECT_NE(o.value, nullptr);
+        }
+        if (o.screenLine != 0) {
+            EXPECT_TRUE(places.insert(std::to_string(o.screenLine) + (o.screenRight ? "r" : "l")).second);
+        }
+    }
+    for (const OutputForm& f : OUTPUT_FORMS) {
+        if (f.writer == FormWriter::Labelled) continue;
+        bool chosen = false;
+        for (const ViewerOption& o : viewerOptions()) chosen = chosen || ChView(o.form).sameAs(ChView(f.dftopt));
+        EXPECT_TRUE(chosen) << f.dftopt;
+    }
+    EXPECT_EQ(places.size(), 11u);  // six lines, the first without a left code
 }
 
 }  // namespace
