@@ -276,7 +276,8 @@ void menuLoop(ViewerRun& run, ChRef err) {
             if (!isErr(err)) QVINCS(pause, err);
             if (passOn(err, NAME)) return;
         }
-        MENU();
+        MENU(err);
+        if (passOn(err, NAME)) return;
         Chars<1> choice;
         ANSCK(choice, "roeqhs", err);
         if (passOn(err, NAME)) return;
