@@ -26,6 +26,7 @@
 #include "viewer/headwidth.h"
 #include "viewer/optdialog.h"
 #include "viewer/outforms.h"
+#include "viewer/printpage.h"
 #include "viewer/summary.h"
 #include "viewer/viewrun.h"
 #include "viewer/writearray.h"
@@ -346,7 +347,7 @@ void run(ViewerRun& run, ChRef err) {
     }
     if (o.newPageWhenNeeded != 0) {
         run.page.pageNumber = 0;
-        run.page.linesUsed = o.pageLength + 5;
+        run.page.linesUsed = pageLines(std::int64_t{o.pageLength} + 5);
     }
     menuLoop(run, err);
 }
