@@ -184,15 +184,19 @@ bool Increase::askExtra(bool& accepted) {
 }
 
 // Every new size must stay a 4-byte size of the file format, and the new
-// total within what a work array can count.
+// total (for 1C the number of strings) within what the file routines and
+// the readers of both programs address: an array past it could be written
+// but never read back.  Checked before any memory is taken.  A string
+// length past the format is left to the string-length check.
 bool Increase::newSizesFit() {
     bool fit = true;
     for (int d = 0; d < MAXDIM; ++d) {
         const std::int64_t n = std::int64_t{old_[at(d)]} + (d < nd_ ? extra_[at(d)] : 0);
-        fit = fit && n <= INT_MAX;
+        fit = fit && (n <= INT_MAX || (kind_ == 'c' && d == 1));
         new_[at(d)] = static_cast<int>(std::min<std::int64_t>(n, INT_MAX));
     }
-    return fit && (kind_ == 'c' || entryCount(new_, nd_) < (std::int64_t{1} << 50));
+    if (!fit) return false;
+    return (kind_ == 'c' ? std::int64_t{new_[0]} : entryCount(new_, nd_)) <= HIGHEST_LAST_POSITION;
 }
 
 bool Increase::roomForStrings(bool& possible) {

@@ -31,6 +31,12 @@ std::string shaped(ChView line, bool lead) {
     return s;
 }
 
+// True when `unit` is the log file's: lines to it go out at once.
+bool isLogUnit(int unit) {
+    const char s = runstate::logStateRaw();
+    return (s == 'l' || s == 'b') && runstate::logUnitRaw() == unit;
+}
+
 std::string statusLine(int status) { return "     (IOSTAT value is" + plat::editInt(status, 12) + ".)"; }
 
 }  // namespace
@@ -81,6 +87,13 @@ void QVTOW(ChView act, int unit, ChView space, ChView line, ChRef err) {
     const int L = static_cast<int>(std::max<std::size_t>(1, line.trimmedSize()));
 
     auto fileFailure = [&](int u, int status) {
+        // A log that failed takes nothing more: the lines that report it,
+        // and every line after, reach the screen only, and the end of the
+        // run does not name the log as holding the output.
+        if (isLogUnit(u)) {
+            ErrText ignored;
+            QVSLOG(false, u, " ", ignored);
+        }
         plat::writeErrorLine("  ** ERROR during write to unit number" + plat::editInt(u, 12));
         plat::writeErrorLine(statusLine(status));
         err = "E-WRITE ERROR in QVTOW ";
@@ -101,6 +114,10 @@ void QVTOW(ChView act, int unit, ChView space, ChView line, ChRef err) {
             return false;
         }
         int st = plat::writeLine(u, text);
+        // The log takes each line at once, so that a log that cannot be
+        // written (a full disk, a file-size limit) fails the run where it
+        // happens, not at its end after all the work is done.
+        if (st == 0 && isLogUnit(u)) st = plat::flushUnit(u);
         if (st != 0) {
             fileFailure(u, st);
             return false;

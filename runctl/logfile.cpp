@@ -1,6 +1,7 @@
 #include "runctl/logfile.h"
 
 #include <string>
+#include <string_view>
 
 #include "platform/numedit.h"
 #include "platform/units.h"
@@ -98,7 +99,12 @@ void QVTLOG(ChView programLine, ChRef err) {
     QVSLOG(true, unit, "b", err);
     if (passOn(err, "QVTLOG")) return;
     writeLogHeading(unit, programLine, err);
-    passOn(err, "QVTLOG");
+    if (passOn(err, "QVTLOG")) {
+        // A temporary log that cannot take its heading (a full disk) is
+        // given up whole: nothing of it is left behind.
+        ErrText ignored;
+        CLSEQ(unit, "delete", ignored);
+    }
 }
 
 void QVPLOG(int unit, ChRef err) {
@@ -152,6 +158,28 @@ void QVPLOG(int unit, ChRef err) {
     }
 }
 
+namespace {
+
+// A report line (spacing "a").  During the run it goes out at once, so that
+// a report file that cannot take it (a full disk, a file-size limit) fails
+// the run there; at the end of the run (tolerant) it is written as the end
+// of run writes, and a failure shows when the file is closed.
+bool reportLine(int rpt, const std::string& line, bool tolerant, ChView routine, ChRef err) {
+    if (tolerant) {
+        QVTOL("f", rpt, "a", ChView(line));
+        return true;
+    }
+    const std::size_t n = ChView(line).trimmedSize();
+    int st = plat::writeLine(rpt, n == 0 ? std::string_view(" ") : std::string_view(line).substr(0, n));
+    if (st == 0) st = plat::flushUnit(rpt);
+    if (st == 0) return true;
+    QVWERR(rpt, st, err);
+    PERETM(routine, err);
+    return false;
+}
+
+}  // namespace
+
 void QVFNRP(ChView label, int unit, ChRef err) {
     const bool tolerant = [&] {
         bool ended = false;
@@ -168,7 +196,7 @@ void QVFNRP(ChView label, int unit, ChRef err) {
     const int ios = plat::inquireName(unit, name);
     if (name.size() > 76) name.resize(76);
     if (ios == 0) {
-        QVTOL("f", rpt, "a", ChView(label.str() + " = " + name));
+        reportLine(rpt, label.str() + " = " + name, tolerant, "QVFNRP", err);
         return;
     }
     if (tolerant) return;
@@ -201,7 +229,7 @@ void QVLFRP(ChRef err) {
     }
     Chars<70> release;
     QVRELS(release, e);
-    QVTOL("f", rpt, "a", ChView("Release = " + release.sub(18, 52).str()));
+    reportLine(rpt, "Release = " + release.sub(18, 52).str(), tolerant, "QVLFRP", err);
 }
 
 }  // namespace zv

@@ -217,9 +217,11 @@ private:
 // must fit the page; inside a block, the last lines of a block are kept
 // together with the lines before them.
 bool needsNewPage(int row, const PageCheck& pc, const BlockHeading& block, int headLines) {
-    if (row == block.startRow) return pc.used + headLines > pc.avail - pc.keep + 1;
+    // Wide: lines used may stand at a page length as large as an int holds.
+    if (row == block.startRow) return std::int64_t{pc.used} + headLines > std::int64_t{pc.avail} - pc.keep + 1;
     if (block.lastRow - row < pc.avail - pc.used) return false;  // the rest of the block fits on this page
-    if (pc.used >= pc.avail - pc.keep && block.lastRow - (pc.avail + row - pc.used) < pc.keep) return true;
+    if (pc.used >= pc.avail - pc.keep && block.lastRow - (std::int64_t{pc.avail} + row - pc.used) < pc.keep)
+        return true;
     return pc.used >= pc.avail;
 }
 
@@ -239,8 +241,8 @@ public:
     bool finishPage(ChRef err) {
         if (!pc_.begun || tpl_.footer.used <= 0) return true;
         if (run_.unit != 0) {
-            const int pad = std::max(0, pc_.avail - pc_.used + 1) + 1;
-            for (int k = 0; k < pad; ++k) {
+            const std::int64_t pad = std::max<std::int64_t>(0, std::int64_t{pc_.avail} - pc_.used + 1) + 1;
+            for (std::int64_t k = 0; k < pad; ++k) {
                 putLine("f", run_.unit, " ", err);
                 if (passOn(err, "CHKNPG")) return false;
             }

@@ -5,11 +5,19 @@
 // page heading, footer and block heading lines.
 #pragma once
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <span>
 
 #include "runctl/fixtext.h"
 
 namespace zv {
+
+// A count of lines on a page, computed wide and kept within an int: a page
+// length may be as large as an int holds, and a count past the largest means
+// what the largest means (the page is full).
+inline int pageLines(std::int64_t n) { return static_cast<int>(std::clamp<std::int64_t>(n, INT_MIN, INT_MAX)); }
 
 // One array of template lines: the caller's lines (the list's count is the
 // room) and the number of them in use.

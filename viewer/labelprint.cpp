@@ -62,7 +62,7 @@ void zeroNotice(PrintJob& job, const std::string& heading, const std::string& lo
                 int& linesUsed, ChRef err) {
     if (!job.fnp) {
         job.put(std::string(1, job.ff), err);
-    } else if (job.length < linesUsed + 8) {
+    } else if (job.length < std::int64_t{linesUsed} + 8) {
         QBLNPG(ChView(&job.ff, 1), job.unit, pageNumber, linesUsed, ChView(job.rule), err);
     }
     if (job.fnp) {
@@ -74,7 +74,7 @@ void zeroNotice(PrintJob& job, const std::string& heading, const std::string& lo
     if (!job.fnp) job.put("  " + job.rule, err);
     for (const char* line : {"", "       This array has a zero dimension and hence", "        contains no data.", ""})
         job.put(line, err);
-    if (job.fnp) linesUsed += 8;
+    if (job.fnp) linesUsed = pageLines(std::int64_t{linesUsed} + 8);
 }
 
 // A real or integer array as paged tables.

@@ -195,21 +195,22 @@ void emptyNotice(int unit, bool newPage, const LineGroups& g, int pageLength, in
     const std::array<int, 1> lengths{n};
     if (newPage) {
         WRPARL(unit, heading.lines.view(), 1, heading.used, value.view(), 1, lengths, pageWidth, err);
-        linesUsed += heading.used;
+        linesUsed = pageLines(std::int64_t{linesUsed} + heading.used);
     } else {
         QVTOG("u", unit, "\\n\\n\\n ", "\\x", "\\x", " ", " ", " ", 0, 0, 0.0f, 0.0f, err);
         if (!isErr(err))
             WRPARL(unit, firstLines.lines.view(), 1, firstLines.used, value.view(), 1, lengths, pageWidth, err);
-        linesUsed += 3 + firstLines.used;
+        linesUsed = pageLines(std::int64_t{linesUsed} + 3 + firstLines.used);
     }
     if (isErr(err)) return;
     QVTOG("u", unit, "\\n\\n  (There is no data to show since one of the %s.)\\n\\n", "\\x", "\\x", "sets is empty",
           " ", " ", 0, 0, 0.0f, 0.0f, err);
     if (isErr(err)) return;
-    linesUsed += 5;
+    linesUsed = pageLines(std::int64_t{linesUsed} + 5);
     if (!newPage) return;
     if (unit != 0)
-        for (int k = pageLength - linesUsed - 3; k > 0 && !isErr(err); --k) writeLine(unit, " ", err);
+        for (std::int64_t k = std::int64_t{pageLength} - linesUsed - 3; k > 0 && !isErr(err); --k)
+            writeLine(unit, " ", err);
     if (!isErr(err)) WRPARL(unit, footer.lines.view(), 1, footer.used, value.view(), 1, lengths, pageWidth, err);
 }
 

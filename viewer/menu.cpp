@@ -4,7 +4,7 @@
 
 namespace zv {
 
-void MENU() {
+void MENU(ChRef err) {
     static constexpr ChView LINES[] = {
         "\\n\\n             Available menu selections",
         "             -------------------------\\n",
@@ -21,7 +21,6 @@ void MENU() {
         "                         The output file will be DELETED.\\n",
         "          Type in the code you require: ",
     };
-    ErrText err;
     for (ChView line : LINES) {
         QVTO(line, err);
         if (passOn(err, "MENU")) return;

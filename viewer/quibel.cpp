@@ -27,6 +27,7 @@
 #include "viewer/headwidth.h"
 #include "viewer/optdialog.h"
 #include "viewer/outforms.h"
+#include "viewer/printpage.h"
 #include "viewer/summary.h"
 #include "viewer/viewrun.h"
 #include "viewer/writearray.h"
@@ -277,7 +278,8 @@ void menuLoop(ViewerRun& run, ChRef err) {
             if (!isErr(err)) QVINCS(pause, err);
             if (passOn(err, NAME)) return;
         }
-        MENU();
+        MENU(err);
+        if (passOn(err, NAME)) return;
         Chars<1> choice;
         ANSCK(choice, "roeqhs", err);
         if (passOn(err, NAME)) return;
@@ -346,7 +348,7 @@ void run(ViewerRun& run, ChRef err) {
     }
     if (o.newPageWhenNeeded != 0) {
         run.page.pageNumber = 0;
-        run.page.linesUsed = o.pageLength + 5;
+        run.page.linesUsed = pageLines(std::int64_t{o.pageLength} + 5);
     }
     menuLoop(run, err);
 }

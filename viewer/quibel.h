@@ -12,9 +12,9 @@ struct ViewerRun;
 // serves the menu.  It ends only through QVENDR.
 [[noreturn]] void QUIBEL();
 
-// Writes the menu to the terminal.  A failed write is shown by its own trace
-// line only.
-void MENU();
+// Writes the menu to the terminal.  A failed write (a log that cannot be
+// written) is traced naming MENU and returned, so that the run ends there.
+void MENU(ChRef err);
 
 // The head that starts every output file: notes about the output file, the
 // creation information and history of the input file and the summary table.

@@ -52,11 +52,11 @@ public:
         pageBreakChar(ff_, err);
         if (isErr(err)) return false;
         if (!fnp_) return true;  // no lines left: the first string starts a page
-        left_ = length_ - linesUsed_ + 1;
+        left_ = std::int64_t{length_} - linesUsed_ + 1;
         if (left_ < 4) {
             QBLNPG(ChView(&ff_, 1), unit_, pageNumber_, linesUsed_, ChView(rule_), err);
             if (isErr(err)) return false;
-            left_ = length_ - linesUsed_ + 1;
+            left_ = std::int64_t{length_} - linesUsed_ + 1;
         }
         line("", err);
         line(" " + ruleLine('+', width_), err);
@@ -86,7 +86,7 @@ public:
     }
 
     void finish() {
-        if (fnp_) linesUsed_ = length_ - left_ + 1;
+        if (fnp_) linesUsed_ = pageLines(length_ - left_ + 1);
     }
 
     // A failed write of the list's own lines, already in the trace.
@@ -101,7 +101,7 @@ private:
             if (!isErr(err)) line("   " + std::string(heading_.sv()), err);
         } else {
             QBLNPG(ChView(&ff_, 1), unit_, pageNumber_, linesUsed_, ChView(rule_), err);
-            left_ = length_ - linesUsed_ + 1;
+            left_ = std::int64_t{length_} - linesUsed_ + 1;
             if (!isErr(err)) line(" Continuation of", err);
             if (!isErr(err)) line(" " + std::string(heading_.sv()), err);
         }
@@ -110,7 +110,7 @@ private:
         if (!isErr(err)) line("  ENTRY", err);
         if (!isErr(err)) line("   NO     CHARACTER STRING CONTAINED IN THIS ENTRY", err);
         if (!isErr(err)) line(" " + rule_, err);
-        left_ = fnp_ ? left_ - 4 : length_ - 4;
+        left_ = fnp_ ? left_ - 4 : std::int64_t{length_} - 4;
         return !isErr(err);
     }
 
@@ -127,7 +127,7 @@ private:
     int& linesUsed_;
     std::string rule_;
     char ff_ = '\f';
-    int left_ = 0;
+    std::int64_t left_ = 0;  // wide: a page may hold as many lines as an int
     int localPage_ = 1;
     bool traced_ = false;
 };

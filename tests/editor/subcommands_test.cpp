@@ -93,9 +93,11 @@ TEST(SpreadToNewSizes, EveryValueKeepsItsPosition) {
 }
 
 // An increase that cannot be made leaves sizes and values as they were: new
-// sizes beyond the 4-byte sizes of the files, strings longer than their
-// 200 characters, or a work array that cannot grow.  In a stored-input run
-// the sub-command then ends with the non-recovery error.
+// sizes beyond the 4-byte sizes of the files, a total (for 1C a number of
+// strings) past the last position the file routines address, strings longer
+// than their 200 characters, or a work array that cannot grow.  Only the
+// last asks for memory.  In a stored-input run the sub-command then ends
+// with the non-recovery error.
 TEST(IncreaseRefused, SizesAndValuesUnchanged) {
     struct Case {
         const char* type;
@@ -103,13 +105,22 @@ TEST(IncreaseRefused, SizesAndValuesUnchanged) {
         std::array<int, 7> sizes;
         std::vector<const char*> answers;
         std::int64_t budget;
+        bool growthTried;  // the memory message shows that growth was asked for
     };
     const Case cases[] = {
-        {"2I", 2, {2, 2, 1, 1, 1, 1, 1}, {"2147483647 0"}, 0},
-        {"2I", 2, {2, 2, 1, 1, 1, 1, 1}, {"0 1000"}, 3000},
-        {"1C", 2, {2, 6, 1, 1, 1, 1, 1}, {"0 195"}, 0},
-        {"RL", 3, {2, 3, 2, 1, 1, 1, 1}, {"3 2147483647", "end"}, 0},
-        {"RL", 3, {2, 3, 2, 1, 1, 1, 1}, {"1 2000000000", "2 2000000000", "3 2000000000", "end"}, 0},
+        {"2I", 2, {2, 2, 1, 1, 1, 1, 1}, {"2147483647 0"}, 0, false},
+        {"2I", 2, {2, 2, 1, 1, 1, 1, 1}, {"0 1000"}, 3000, true},
+        {"1C", 2, {2, 6, 1, 1, 1, 1, 1}, {"0 195"}, 0, false},
+        {"RL", 3, {2, 3, 2, 1, 1, 1, 1}, {"3 2147483647", "end"}, 0, false},
+        {"RL", 3, {2, 3, 2, 1, 1, 1, 1}, {"1 2000000000", "2 2000000000", "3 2000000000", "end"}, 0, false},
+        // At the last position the file routines address (2^31 - 3) growth is
+        // asked for (and refused by the budget); one entry more never is.
+        {"2I", 2, {2, 2, 1, 1, 1, 1, 1}, {"46340 46340"}, 1000000, false},
+        {"RL", 1, {2, 1, 1, 1, 1, 1, 1}, {"1 2147483643", "end"}, 1000000, true},
+        {"RL", 1, {2, 1, 1, 1, 1, 1, 1}, {"1 2147483644", "end"}, 1000000, false},
+        {"RL", 3, {3, 2, 2, 1, 1, 1, 1}, {"3 357913940", "end"}, 1000000, false},
+        {"1C", 2, {2, 6, 1, 1, 1, 1, 1}, {"2147483643 0"}, 1000000, true},
+        {"1C", 2, {2, 6, 1, 1, 1, 1, 1}, {"2147483644 0"}, 1000000, false},
     };
     for (const Case& c : cases) {
         zvtest::TestEnv env;
@@ -131,6 +142,17 @@ TEST(IncreaseRefused, SizesAndValuesUnchanged) {
         EXPECT_EQ(trim(err), "E-INVALID INPUT IN NON-RECOVERY MODE") << c.answers[0];
         EXPECT_FALSE(increased) << c.answers[0];
         EXPECT_EQ(sizes, c.sizes) << c.answers[0];
+        EXPECT_EQ(env.con.text().find("Unable to allocate sufficient memory.") != std::string::npos, c.growthTried)
+            << c.answers[0];
+        // A failed growth shrinks the other kinds to make room.
+        if (c.growthTried && std::string(c.type) == "RL") {
+            EXPECT_EQ(am.WKREAL[1], 2.0f);
+            continue;
+        }
+        if (c.growthTried && std::string(c.type) == "1C") {
+            EXPECT_EQ(trim(am.wkchar()[0]), "abcdef");
+            continue;
+        }
         EXPECT_EQ(am.intar[3], 4);
         // A failed growth shrinks the other kinds to make room; the kind
         // being grown keeps the entries of the array in memory.

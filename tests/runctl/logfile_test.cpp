@@ -11,6 +11,8 @@
 #include "runctl/logfile.h"
 #include "runctl/runstate.h"
 #include "runctl/unitpool.h"
+#include "runctl/formatter.h"
+#include "support/faildisk.h"
 #include "support/testenv.h"
 
 using namespace zv;
@@ -77,6 +79,64 @@ TEST(LogFile, ReportLines) {
               "Log file = my.log\r\n"
               "Release = 5.9.6 (test for Release 6)  21 June 1998>\r\n"
               "Output HA file = my.log\r\n");
+}
+
+// A log or report file that cannot take a line (a full disk) fails the run
+// at that line, not at its end.  A failed log takes nothing more: the report
+// of its failure and the lines after it reach the screen only.
+TEST(LogFile, FileThatCannotTakeALineFailsAtOnce) {
+    struct Case {
+        const char* file;
+        off_t room;  // bytes the file takes before the disk is full
+        const char* error;
+    };
+    const Case cases[] = {
+        {"run.log", 12, "E-WRITE ERROR in QVTOW"},  // " Hello log" fits, the next line not
+        {"run.rpt", 0, "E-WRITE ERROR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        zvtest::TestEnv env;
+        env.startState();
+        zvtest::FullDisk full(c.file, c.room);
+        ErrText err;
+        int log = 0, rpt = 0;
+        QVUNIT(ChView("new"), log, err);
+        QVUNIT(ChView("new"), rpt, err);
+        int recl = 0;
+        bool opened = false;
+        OPSEQ(log, "run.log", "nwk", "formatted", 0, recl, opened, err);
+        OPSEQ(rpt, "run.rpt", "nwk", "formatted", 0, recl, opened, err);
+        QVSLOG(true, log, "l", err);
+        QVSRPT(true, rpt);
+        QVTO("Hello log", err);
+        ASSERT_EQ(trim(err), "");
+        QVTO("Second line", err);
+        if (std::string(c.file) == "run.rpt") QVFNRP("Output HA file", log, err);
+        EXPECT_EQ(trim(err), c.error);
+        EXPECT_EQ(full.failures, 1);
+        const std::string screen = env.con.text();
+        if (std::string(c.file) == "run.log") {
+            EXPECT_NE(screen.find(" ?? Is the disk full?"), std::string::npos) << screen;
+            Chars<1> state;
+            int unit = 0;
+            ErrText none;
+            QVLOG(state, unit, none);
+            EXPECT_EQ(state.sv(), "n");
+            QVTO("After the failure", none);
+            EXPECT_EQ(trim(none), "");
+            EXPECT_EQ(full.failures, 1);
+            EXPECT_NE(screen.find("Second line"), std::string::npos) << screen;
+            EXPECT_NE(env.con.text().find("After the failure"), std::string::npos);
+        }
+        plat::closeUnit(log, false);
+        plat::closeUnit(rpt, false);
+        const std::string logText = env.readFile("run.log");
+        if (std::string(c.file) == "run.log")
+            EXPECT_EQ(logText, " Hello log\r\n");
+        else
+            EXPECT_EQ(logText.rfind(" Hello log\r\n Second line\r\n", 0), 0u) << logText;
+    }
 }
 
 TEST(LogFile, FailedHeadingStampTracesEachRoutineOnce) {
