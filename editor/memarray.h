@@ -8,6 +8,7 @@
 #include <array>
 
 #include "runctl/fixtext.h"
+#include "runctl/maxdim.h"
 
 namespace zv {
 
@@ -17,9 +18,9 @@ namespace zv {
 struct MemSets {
     bool dimflag = false;
     int acdim = 0;
-    Chars<12> coef;
+    Chars<SET_NAME_LENGTH> coef;
     bool elflag = false;
-    CharTable setNames{12, 7};
+    CharTable setNames{SET_NAME_LENGTH, MAXDIM};
     std::array<int, 7> setno{};
     CharTable stelst{1, 7};  // k, e or u per dimension
     std::array<int, 7> elnum{};

@@ -105,7 +105,7 @@ struct SetArgs {
 Step readSetInfo(ArrayMod& am, int unit, ChView header, std::span<const int, 7> file, bool setInfo, SetArgs& a,
                  ChRef err) {
     int nblk = 0, neltrd = 0, tpstel = 0;
-    CharTable enames(STEL_LENGTH, MAXDIM);
+    CharTable enames(SET_NAME_LENGTH, MAXDIM);
     RDHSET(unit, file, setInfo, a.dimflag, a.acdim, a.coef, nblk, neltrd, enames.list(), a.elflag, a.ddset,
            a.setnames, a.setno, a.stelst, a.elnum, tpstel, err);
     if (passOn(err, NAME)) return Step::Error;

@@ -713,7 +713,7 @@ bool realArrayDescription(int unit, ChView header, ha::ArrayDescription& desc, C
         std::fill(desc.sizes.begin() + 2, desc.sizes.end(), 1);
         desc.ndim = MAXDIM;
     }
-    if (!(matrix || type.sv() == "RL" || type.sv() == "RE") || desc.storage.sv() != "FULL") {
+    if (!(matrix || type.sv() == "RL" || type.sv() == "RE") || desc.storage.sv() != ha::STORAGE_FULL.sv()) {
         QVTO(wrongType(type), err);
         if (!isErr(err)) QVTO1("  at header '%s'.", header, 0, err);
         if (passOn(err, routine)) return false;
@@ -858,7 +858,7 @@ void PUT7RE(int unit, ChView header, std::span<const float> array, std::span<con
 void PUT7R(int unit, ChView header, std::span<const float> array, std::span<const int, 7> d,
            std::span<const int, 7> s, std::span<const int, 7> sizes, ChView longName, int mmrecl, bool echo,
            ChRef err) {
-    const CharTable none(12, 1);
+    const CharTable none(SET_NAME_LENGTH, 1);
     PUT7RE(unit, header, array, d, s, sizes, false, false, 0, "            ", false, MAXDIM, none.view(),
            none.view(), {}, {}, 0, none.view(), longName, mmrecl, echo, err);
     passOn(err, "PUT7R");
@@ -1018,8 +1018,8 @@ void FGTR7C(int unit, ChView header, std::span<float> array, std::span<const int
     bool dimflag = false;
     bool elflag = false;
     int acdim = 0;
-    Chars<12> coef;
-    CharTable setnames(12, MAXDIM), kinds(1, MAXDIM), stel(12, 1);
+    Chars<SET_NAME_LENGTH> coef;
+    CharTable setnames(SET_NAME_LENGTH, MAXDIM), kinds(1, MAXDIM), stel(SET_NAME_LENGTH, 1);
     std::array<int, MAXDIM> setno{}, elnum{}, elad{};
     FGR7CE(unit, header, array, d, s, expect, echo, longName, false, dimflag, acdim, coef, elflag, 1, setnames,
            setno, kinds, elnum, elad, 1, " ", stel, dwsize, dwork, dwstart, err);

@@ -13,6 +13,7 @@
 #include "runctl/errtrace.h"
 #include "runctl/fileops.h"
 #include "runctl/formatter.h"
+#include "runctl/maxdim.h"
 #include "runctl/runstate.h"
 
 namespace zv::ha {
@@ -103,7 +104,7 @@ bool fileHoldsArray(int unit, ChView header, ChView dataType, std::span<const in
     // A file that cannot be asked is left to the reader, which reports it.
     if (f == nullptr || f->bytesAfterPosition(left) != plat::IOS_OK) return true;
     const std::int64_t least =
-        std::min(BYTES_BOUND, leastDataBytes(dataType, sizes) + boundedProduct(12, elementNames));
+        std::min(BYTES_BOUND, leastDataBytes(dataType, sizes) + boundedProduct(SET_NAME_LENGTH, elementNames));
     if (static_cast<std::uint64_t>(least) <= left) return true;
     std::string name;
     plat::inquireName(unit, name);

@@ -15,6 +15,7 @@
 #include "runctl/errtrace.h"
 #include "runctl/fileops.h"
 #include "runctl/formatter.h"
+#include "runctl/maxdim.h"
 #include "runctl/runstate.h"
 
 namespace zv {
@@ -167,32 +168,30 @@ bool noDuplicatesOrError(int count, ChListView headers, ChView routine, ChRef er
 // carries both set and element information) and its element count.
 void listSetRecord(int unit, std::span<const int, 7> sizes, ChView separator, ChRef componentName,
                    int& elementCount, ChRef err) {
-    constexpr std::size_t DIMS = 7;
-    constexpr std::size_t NAME = 12;
     bool dimflag = false;
     bool elflag = false;
     int acdim = 0;
     int nblk = 0;
     int neltrd = 0;
     int tpstel = 0;
-    Chars<NAME> coef;
-    CharTable enames(NAME, DIMS);
-    CharTable setnames(NAME, DIMS);
-    CharTable kinds(1, DIMS);
-    std::array<int, DIMS> setno{};
-    std::array<int, DIMS> elnum{};
-    RDHSET(unit, sizes, true, dimflag, acdim, coef, nblk, neltrd, enames, elflag, static_cast<int>(DIMS), setnames,
-           setno, kinds, elnum, tpstel, err);
+    Chars<SET_NAME_LENGTH> coef;
+    CharTable enames(SET_NAME_LENGTH, MAXDIM);
+    CharTable setnames(SET_NAME_LENGTH, MAXDIM);
+    CharTable kinds(1, MAXDIM);
+    std::array<int, MAXDIM> setno{};
+    std::array<int, MAXDIM> elnum{};
+    RDHSET(unit, sizes, true, dimflag, acdim, coef, nblk, neltrd, enames, elflag, MAXDIM, setnames, setno, kinds, elnum,
+           tpstel, err);
     if (isErr(err)) return;
     if (elflag) elementCount = tpstel;
     if (!(dimflag && elflag)) {
         componentName = coef;
         return;
     }
-    const auto singles = static_cast<std::size_t>(std::clamp(neltrd, 0, static_cast<int>(DIMS)));
+    const auto singles = static_cast<std::size_t>(std::clamp(neltrd, 0, MAXDIM));
     int length = 0;
-    GRVCNM(acdim, coef, ChListView(enames[0].data(), NAME, singles), static_cast<int>(DIMS), setnames, setno, kinds,
-           elnum, separator, componentName, length, err);
+    GRVCNM(acdim, coef, ChListView(enames[0].data(), SET_NAME_LENGTH, singles), MAXDIM, setnames, setno, kinds, elnum,
+           separator, componentName, length, err);
 }
 
 }  // namespace

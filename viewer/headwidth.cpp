@@ -37,7 +37,7 @@ bool readSets(const ViewerRun& run, int k, std::span<int, 7> sizes, ArraySets& a
     Chars<70> longName;
     GRVDET(run.inUnit, run.tables.headers[std::size_t(k - 1)], sizes, longName, 1, a.sets, MAXDIM, det, err);
     if (isErr(err)) return false;
-    a.names = CharTable(12, std::size_t(std::max(det.tpstel, 1)));
+    a.names = CharTable(SET_NAME_LENGTH, std::size_t(std::max(det.tpstel, 1)));
     bool elflag = a.sets.elflag != 0;
     int nsets = 0;
     std::array<int, 7> setsizes{};

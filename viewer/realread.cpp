@@ -6,6 +6,7 @@
 
 #include "hafile/array7.h"
 #include "hafile/arrayio.h"
+#include "hafile/layout.h"
 #include "hafile/matrix.h"
 #include "hafile/sets.h"
 #include "runctl/errtext.h"
@@ -63,7 +64,7 @@ void GRVDET(int unit, ChView header, std::span<int, 7> sizes, ChRef longName, in
         raise(err, "E--UNEXPECTED DATA TYPE", name);
         return;
     }
-    if (!ChView(desc.storage).sameAs("FULL")) {
+    if (!ChView(desc.storage).sameAs(ha::STORAGE_FULL)) {
         raise(err, "E-UNEXPECTED STORAGE METHOD", name);
         return;
     }
@@ -119,7 +120,7 @@ void GRVDEB(int unit, ChView header, std::span<float> values, int capacity, ChVi
                det.tpstel, err);
         if (passOn(err, name)) return;
     }
-    if (!ChView(det.storage).sameAs("FULL")) {
+    if (!ChView(det.storage).sameAs(ha::STORAGE_FULL)) {
         raiseInternal(err, "E-Unexpected STMETH", name);
         return;
     }

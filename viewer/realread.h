@@ -6,6 +6,7 @@
 #include <span>
 
 #include "runctl/fixtext.h"
+#include "runctl/maxdim.h"
 #include "viewer/setdata.h"
 
 namespace zv {
@@ -16,7 +17,7 @@ struct RealArrayDetails {
     Chars<4> storage;
     int nblk = 0;    // element blocks that follow the set record
     int neltrd = 0;  // dimensions of kind "e"
-    CharTable enames{12, 7};
+    CharTable enames{SET_NAME_LENGTH, MAXDIM};
     int tpstel = 0;  // names the element table must receive
 };
 

@@ -10,6 +10,7 @@
 #include "platform/units.h"
 #include "runctl/errtext.h"
 #include "runctl/formatter.h"
+#include "runctl/maxdim.h"
 #include "runctl/numtext.h"
 #include "textdata/amountwrite.h"
 #include "textdata/datadialog.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr ChView NAME = "RWR7TX";
 constexpr int G15 = plat::G15_WIDTH;
-constexpr std::size_t LABEL = 12;
 
 using Sizes = std::array<int, 7>;
 
@@ -234,11 +234,11 @@ void writeSheet(Writer& w, std::int64_t start, int& success, ChRef err) {
         if (passOn(err, NAME)) return;
     }
     std::string line;
-    line.reserve(std::size_t(w.recl) + LABEL + 2);
+    line.reserve(std::size_t(w.recl) + SET_NAME_LENGTH + 2);
     if (sse && w.hasSets && colDim > 0 && kindK(w, colDim)) {
         for (int j0 = 0; j0 < c; j0 += perLine) {
             line.assign(1, ' ');
-            if (rowLabels) (line += std::string(LABEL, ' ')) += w.separator;
+            if (rowLabels) (line += std::string(SET_NAME_LENGTH, ' ')) += w.separator;
             for (int j = j0; j < std::min(c, j0 + perLine); ++j) {
                 line += elementName(w, colDim, j + 1).sv();
                 (line += "   ") += w.separator;
@@ -252,10 +252,10 @@ void writeSheet(Writer& w, std::int64_t start, int& success, ChRef err) {
         for (int j0 = 0; j0 < c; j0 += perLine) {
             line.assign(1, ' ');
             if (rowLabels) {
-                std::string label(LABEL, ' ');
+                std::string label(SET_NAME_LENGTH, ' ');
                 if (j0 == 0) {
                     label = kindK(w, rowDim) ? std::string(elementName(w, rowDim, i).sv()) : "#" + std::to_string(i);
-                    label.resize(LABEL, ' ');
+                    label.resize(SET_NAME_LENGTH, ' ');
                 }
                 (line += label) += w.separator;
             }

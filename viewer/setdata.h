@@ -8,15 +8,16 @@
 #include <array>
 
 #include "runctl/fixtext.h"
+#include "runctl/maxdim.h"
 
 namespace zv {
 
 struct SetData {
     int dimflag = 0;
     int acdim = 0;
-    Chars<12> coef;
+    Chars<SET_NAME_LENGTH> coef;
     int elflag = 0;
-    CharTable setnames{12, 7};
+    CharTable setnames{SET_NAME_LENGTH, MAXDIM};
     std::array<int, 7> setno{};
     CharTable kinds{1, 7};
     std::array<int, 7> elnum{};

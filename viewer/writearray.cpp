@@ -59,7 +59,7 @@ struct ArrayInHand {
     std::vector<float> reals = std::vector<float>(1);
     std::vector<int> ints = std::vector<int>(1);
     CharTable strings{MLENCH, 1};
-    CharTable stel{12, 1};
+    CharTable stel{SET_NAME_LENGTH, 1};
 
     bool isReal() const { return ChView(dataType).sameAs("2R") || ChView(dataType).sameAs("RL") || ChView(dataType).sameAs("RE"); }
     bool hasElementSets() const { return ChView(dataType).sameAs("RE") && sets.hasElementSets(); }
@@ -126,7 +126,7 @@ void readReal(ViewerRun& run, ArrayInHand& a, std::vector<int>& elementCounts, C
     if (!ha::checkArrayOnFile(run.inUnit, a.header, names, NAME, err)) return;
     const std::int64_t n = storageCount(a.listed);
     if (allocationFailed(n < 0 ? work::ALLOC_FAILED : work::allocate(a.reals, n), err)) return;
-    if (allocationFailed(work::allocate(a.stel, 12, std::int64_t{count} + 1), err)) return;
+    if (allocationFailed(work::allocate(a.stel, SET_NAME_LENGTH, std::int64_t{count} + 1), err)) return;
     GRVADE(run.inUnit, a.header, a.reals, a.realCapacity(), "MAXRSZ", 1, a.sizes, MAXDIM, a.longName, 1, a.sets, MAXDIM,
            int(a.stel.count()), "MMEL", a.stel, 1, err);
     if (passOn(err, NAME)) return;
@@ -322,7 +322,7 @@ void writeText(ViewerRun& run, ArrayInHand& a, ChRef err) {
         if (success == 0) raise(err, "E-Writing real array in RWR7TX failed", NAME);
     } else if (ChView(a.dataType).sameAs("2I")) {
         const std::array<int, 4> setno{};
-        const CharTable unusedNames(12, 1), unusedKinds(1, 1);
+        const CharTable unusedNames(SET_NAME_LENGTH, 1), unusedKinds(1, 1);
         const std::array<int, 1> unusedElad{};
         RWI2TX("w", run.outUnit, dftopt, a.lastLong, a.ints, o.separator, run.recordLength, a.listed[0], a.listed[1],
                1, 1, a.listed[0], a.listed[1], o.noElementLabels, 0, " ", setno, 1, unusedNames.view(),
