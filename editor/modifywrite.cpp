@@ -8,6 +8,7 @@
 #include "editor/readheader.h"
 #include "editor/readtext.h"
 #include "editor/listings.h"
+#include "editor/subcommands.h"
 #include "hafile/array7.h"
 #include "hafile/arrayio.h"
 #include "runctl/errtext.h"

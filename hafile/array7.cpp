@@ -407,10 +407,10 @@ class ExpectedBlocks {
 public:
     ExpectedBlocks(ChView code, const Index7& sizes, const Index7& lo, const Index7& hi, const Layout& l,
                    float* data, int boundsForm, int valuesForm)
-        : code_(code), l_(l), data_(data), boundsForm_(boundsForm), valuesForm_(valuesForm), plan_(sizeSpan(sizes), 1) {
+        : code_(code), l_(l), data_(data), boundsForm_(boundsForm), valuesForm_(valuesForm), plan_(sizeInts(sizes), 1) {
         const int64_t v = blockValues(lo, hi);
         if (v <= 0) return;
-        plan_ = Plan(sizeSpan(sizes), v);
+        plan_ = Plan(sizeInts(sizes), v);
         Index7 plo{}, phi{};
         plan_.forEachBlock([&](const Index7& a, const Index7& b) {
             plo = a, phi = b;
@@ -448,8 +448,10 @@ public:
     }
 
 private:
-    static std::span<const int, 7> sizeSpan(const Index7& sizes) {
-        static thread_local std::array<int, MAXDIM> s;
+    // The sizes as the plan takes them; the plan copies them, so the value
+    // need live only while the plan is made.
+    static std::array<int, MAXDIM> sizeInts(const Index7& sizes) {
+        std::array<int, MAXDIM> s{};
         for (std::size_t k = 0; k < MAXDIM; ++k) s[k] = static_cast<int>(sizes[k]);
         return s;
     }
