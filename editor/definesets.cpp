@@ -310,7 +310,7 @@ void addDefinedSet(SetTables& sets, int unit, ChView name, ChView header, int nu
     const int count = std::max(number, 0);
     // The element table grows to the count the description gives: only when
     // the file can hold that many names.
-    const std::array<int, 7> declared{count, std::max(length, 1), 1, 1, 1, 1, 1};
+    const std::array<int, MAXDIM> declared{count, std::max(length, 1), 1, 1, 1, 1, 1};
     if (!ha::fileHoldsArray(unit, header, "1C", declared, 0, NAME, err)) return;
     const std::int64_t needElements = std::int64_t{sets.ndsel()} + 10 + std::max(count, 1);
     bool ok = needElements <= INT32_MAX;

@@ -23,7 +23,7 @@ struct TextLineFound {
     Chars<70> longName;
     bool coefFound = false;
     Chars<SET_NAME_LENGTH> coefName;
-    std::array<int, 7> argNums{};  // per argument: set s, or -s for "element":SET
+    std::array<int, MAXDIM> argNums{};            // per argument: set s, or -s for "element":SET
     CharTable argNames{SET_NAME_LENGTH, MAXDIM};  // the element of an element argument
 };
 

@@ -81,7 +81,7 @@ std::int64_t boundedProduct(std::int64_t a, std::int64_t b) {
 // The least data bytes of the records after a description: the fields of
 // the first record that every reader takes (code and counts), then the
 // declared strings or values.  Negative sizes count as 0.
-std::int64_t leastDataBytes(ChView dataType, std::span<const int, 7> sizes) {
+std::int64_t leastDataBytes(ChView dataType, std::span<const int, MAXDIM> sizes) {
     const std::string_view t = dataType.sv();
     const auto size = [&](std::size_t k) { return std::max<std::int64_t>(0, sizes[k]); };
     if (t == "1C") return 16 + boundedProduct(size(0), size(1));               // block record head
@@ -96,7 +96,7 @@ std::int64_t leastDataBytes(ChView dataType, std::span<const int, 7> sizes) {
 
 }  // namespace
 
-bool fileHoldsArray(int unit, ChView header, ChView dataType, std::span<const int, 7> sizes,
+bool fileHoldsArray(int unit, ChView header, ChView dataType, std::span<const int, MAXDIM> sizes,
                     std::int64_t elementNames, ChView routine, ChRef err) {
     int ios = plat::IOS_OK;
     plat::RecordFile* f = recordFileOf(unit, ios);

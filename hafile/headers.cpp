@@ -166,7 +166,7 @@ bool noDuplicatesOrError(int count, ChListView headers, ChView routine, ChRef er
 // The set record of an "RE" array being listed: the row's component name
 // (the coefficient name, or the name with its arguments when the record
 // carries both set and element information) and its element count.
-void listSetRecord(int unit, std::span<const int, 7> sizes, ChView separator, ChRef componentName,
+void listSetRecord(int unit, std::span<const int, MAXDIM> sizes, ChView separator, ChRef componentName,
                    int& elementCount, ChRef err) {
     bool dimflag = false;
     bool elflag = false;
@@ -286,7 +286,7 @@ void STHDAN(int capacity, ChList headers, int count, ChRef err) {
 void STHSAN(int capacity, ChList headers, int count, ChList dataTypes, std::span<int> sizes, int D,
             ChList longNames, ChList componentNames, std::span<int> elementCounts, ChRef err) {
     const ChView name = "STHSAN";
-    if (D > 7) {
+    if (D > MAXDIM) {
         raise(err, "E-Too many array dimensions", name);
         return;
     }
@@ -482,7 +482,7 @@ void LSTHDS(int unit, int capacity, ChView parameterName, ChList headers, int fi
         componentNames[row].fill();
         elementCounts[row] = 1;
         if (type == "RE") {
-            listSetRecord(unit, std::span<const int, 7>(dims.data(), 7), separator, componentNames[row],
+            listSetRecord(unit, std::span<const int, MAXDIM>(dims.data(), MAXDIM), separator, componentNames[row],
                           elementCounts[row], err);
             if (passOn(err, name)) return false;
         }

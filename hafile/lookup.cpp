@@ -9,6 +9,7 @@
 #include "runctl/errtext.h"
 #include "runctl/fileops.h"
 #include "runctl/formatter.h"
+#include "runctl/maxdim.h"
 #include "runctl/textutil.h"
 
 namespace zv {
@@ -59,9 +60,9 @@ void FNDARR(int unit, ChView header, ChRef dataType, int& size1, int& size2, ChR
     if (!found) return;
 
     Chars<4> storage;
-    std::array<int, 7> sizes{};
+    std::array<int, MAXDIM> sizes{};
     int ndim = 0;
-    RDR2HA(unit, dataType, storage, 7, ndim, sizes, longName, err);
+    RDR2HA(unit, dataType, storage, MAXDIM, ndim, sizes, longName, err);
     if (passOn(err, "FNDARR")) return;
     const ChView code = dataType.view();
     if (code.sv() != "1C" && code.sv() != "2I" && code.sv() != "2R") {

@@ -204,10 +204,17 @@ void giveNames(const SetRecord& r, std::size_t dd, const Lists& l) {
 // 'e' one name, kind 'u' none.  `names` counts the names the table takes.
 class ElementTable {
 public:
-    ElementTable(int unit, char mode, std::span<const int, 7> sizes, const Lists& l, int& nsets, int mmel,
+    ElementTable(int unit, char mode, std::span<const int, MAXDIM> sizes, const Lists& l, int& nsets, int mmel,
                  ChView parname, ChList stel, ChRef err)
-        : unit_(unit), mode_(mode), sizes_(sizes), l_(l), nsets_(nsets), mmel_(mmel), parname_(parname),
-          stel_(stel), err_(err) {}
+        : unit_(unit),
+          mode_(mode),
+          sizes_(sizes),
+          l_(l),
+          nsets_(nsets),
+          mmel_(mmel),
+          parname_(parname),
+          stel_(stel),
+          err_(err) {}
 
     // Dimensions 1..acdim in turn; false after an error.
     bool walk(std::size_t acdim) {
@@ -305,7 +312,7 @@ private:
 
     int unit_;
     char mode_;
-    std::span<const int, 7> sizes_;
+    std::span<const int, MAXDIM> sizes_;
     const Lists& l_;
     int& nsets_;
     int mmel_;
@@ -333,10 +340,10 @@ void blockCountsAgree(bool elflag, std::size_t acdim, ChList kinds, int nsets, i
 
 void LOGNRM(std::int32_t& flag) { flag = (static_cast<std::uint32_t>(flag) & 0xFFu) != 0 ? 1 : 0; }
 
-void RDHSE(int unit, std::span<const int, 7> sizes, char mode, bool& dimflag, int& acdim, ChRef coef, int& nblk,
+void RDHSE(int unit, std::span<const int, MAXDIM> sizes, char mode, bool& dimflag, int& acdim, ChRef coef, int& nblk,
            int& neltrd, ChList enames, bool& elflag, int ddset, ChList setnames, std::span<int> setno, ChList kinds,
-           std::span<int> elnum, std::span<int> elad, int& nsets, std::span<int> setsizes, int mmel,
-           ChView parname, ChList stel, int& tpstel, ChRef err) {
+           std::span<int> elnum, std::span<int> elad, int& nsets, std::span<int> setsizes, int mmel, ChView parname,
+           ChList stel, int& tpstel, ChRef err) {
     if (mode == 't') {
         readBlockCount(unit, nblk, err);
         return;
@@ -380,7 +387,7 @@ void RDHSE(int unit, std::span<const int, 7> sizes, char mode, bool& dimflag, in
     if (mode == 'B') blockCountsAgree(elflag, a, kinds, nsets, nblk, neltrd, err);
 }
 
-void RDHSET(int unit, std::span<const int, 7> sizes, bool readall, bool& dimflag, int& acdim, ChRef coef,
+void RDHSET(int unit, std::span<const int, MAXDIM> sizes, bool readall, bool& dimflag, int& acdim, ChRef coef,
             int& nblk, int& neltrd, ChList enames, bool& elflag, int ddset, ChList setnames, std::span<int> setno,
             ChList kinds, std::span<int> elnum, int& tpstel, ChRef err) {
     std::array<int, MAXDIM> elad{};
@@ -392,10 +399,10 @@ void RDHSET(int unit, std::span<const int, 7> sizes, bool readall, bool& dimflag
     passOn(err, "RDHSET");
 }
 
-void RDHSEB(int unit, std::span<const int, 7> sizes, bool readall, int& acdim, int& nblk, int& neltrd,
+void RDHSEB(int unit, std::span<const int, MAXDIM> sizes, bool readall, int& acdim, int& nblk, int& neltrd,
             ChList enames, bool& elflag, int ddset, ChList setnames, std::span<int> setno, ChList kinds,
-            std::span<int> elnum, std::span<int> elad, int& nsets, std::span<int> setsizes, int mmel,
-            ChView parname, ChList stel, int& tpstel, ChRef err) {
+            std::span<int> elnum, std::span<int> elad, int& nsets, std::span<int> setsizes, int mmel, ChView parname,
+            ChList stel, int& tpstel, ChRef err) {
     bool dimflag = false;
     Chars<SET_NAME_LENGTH> coef;
     RDHSE(unit, sizes, readall ? 'B' : 'b', dimflag, acdim, coef, nblk, neltrd, enames, elflag, ddset, setnames,
@@ -403,7 +410,7 @@ void RDHSEB(int unit, std::span<const int, 7> sizes, bool readall, int& acdim, i
     passOn(err, "RDHSEB");
 }
 
-void RDHASE(int unit, std::span<const int, 7> sizes, bool readall, bool& dimflag, int& acdim, ChRef coef,
+void RDHASE(int unit, std::span<const int, MAXDIM> sizes, bool readall, bool& dimflag, int& acdim, ChRef coef,
             bool& elflag, int ddset, ChList setnames, std::span<int> setno, ChList kinds, std::span<int> elnum,
             std::span<int> elad, int& nsets, std::span<int> setsizes, int mmel, ChView parname, ChList stel,
             int& tpstel, ChRef err) {
@@ -424,7 +431,7 @@ namespace {
 
 // Marks the kind "k" dimensions whose set gets an element block and counts
 // the kind "e" dimensions.  Returns false after an error.
-bool planBlocks(const SetInfoOut& s, std::span<const int, 7> sizes, std::array<bool, MAXDIM>& block, int& blocks,
+bool planBlocks(const SetInfoOut& s, std::span<const int, MAXDIM> sizes, std::array<bool, MAXDIM>& block, int& blocks,
                 int& neltrd, ChView routine, ChRef err) {
     block.fill(false);
     blocks = 0;
@@ -460,7 +467,7 @@ bool planBlocks(const SetInfoOut& s, std::span<const int, 7> sizes, std::array<b
 
 }  // namespace
 
-bool checkSetInfo(const SetInfoOut& s, std::span<const int, 7> sizes, ChView routine, ChRef err) {
+bool checkSetInfo(const SetInfoOut& s, std::span<const int, MAXDIM> sizes, ChView routine, ChRef err) {
     if (s.acdim < 0 || s.acdim > MAXDIM) {
         raiseInternal(err, "E-Unexpected ACDIM", routine);
         return false;
@@ -495,7 +502,7 @@ bool checkSetInfo(const SetInfoOut& s, std::span<const int, 7> sizes, ChView rou
     return true;
 }
 
-void writeSetInfo(int unit, const SetInfoOut& s, std::span<const int, 7> sizes, int mmrlch, ChView routine,
+void writeSetInfo(int unit, const SetInfoOut& s, std::span<const int, MAXDIM> sizes, int mmrlch, ChView routine,
                   ChRef err) {
     std::array<bool, MAXDIM> block{};
     int blocks = 0;

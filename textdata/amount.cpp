@@ -21,11 +21,11 @@ namespace zv {
 namespace {
 
 constexpr ChView NAME("TXHMDF");
-constexpr int MAXSIZES = 7;
+constexpr int MAXSIZES = MAXDIM;
 constexpr std::size_t READ_LENGTH = 512;  // a line is read in this many characters
 constexpr std::size_t LONGEST_LINE = 500;  // and may hold this many without its comment
 constexpr std::size_t ARG_TEXT = 100;      // "(" ... ")" of a coefficient
-constexpr int MAXARGS = 7;
+constexpr int MAXARGS = MAXDIM;
 
 bool isKind(char c) { return c == 'r' || c == 'i' || c == 'c'; }
 

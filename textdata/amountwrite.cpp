@@ -18,7 +18,7 @@ namespace zv {
 namespace {
 
 constexpr ChView NAME("TXPHMD");
-constexpr int MAXSIZES = 7;
+constexpr int MAXSIZES = MAXDIM;
 
 void appendNumber(std::string& s, std::int64_t v) {
     char digits[24];

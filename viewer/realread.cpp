@@ -39,7 +39,7 @@ void wrongTypeMessage(ChView header, ChView dataType, ChRef err) {
 
 // The set record of an "RE" array: in full with `detail`, else its block
 // count only.
-void readSetRecord(int unit, std::span<int, 7> sizes, int detail, SetData& s, RealArrayDetails& det, ChRef err) {
+void readSetRecord(int unit, std::span<int, MAXDIM> sizes, int detail, SetData& s, RealArrayDetails& det, ChRef err) {
     bool dimflag = false, elflag = false;
     RDHSET(unit, sizes, detail != 0, dimflag, s.acdim, s.coef, det.nblk, det.neltrd, det.enames, elflag, MAXDIM,
            s.setnames, s.setno, s.kinds, s.elnum, det.tpstel, err);
@@ -49,8 +49,8 @@ void readSetRecord(int unit, std::span<int, 7> sizes, int detail, SetData& s, Re
 
 }  // namespace
 
-void GRVDET(int unit, ChView header, std::span<int, 7> sizes, ChRef longName, int detail, SetData& sets, int maxdim,
-            RealArrayDetails& det, ChRef err) {
+void GRVDET(int unit, ChView header, std::span<int, MAXDIM> sizes, ChRef longName, int detail, SetData& sets,
+            int maxdim, RealArrayDetails& det, ChRef err) {
     const ChView name = "GRVDET";
     if (!lmdimIsMaxdim(maxdim, err, name)) return;
     ha::ArrayDescription desc;
@@ -75,7 +75,7 @@ void GRVDET(int unit, ChView header, std::span<int, 7> sizes, ChRef longName, in
         if (ha::failLE(0, sizes[0], "E 3 340", name, err)) return;
         if (ha::failLE(0, sizes[1], "E 3 350", name, err)) return;
     } else {
-        for (int d = 0; d < 7; ++d) {
+        for (int d = 0; d < MAXDIM; ++d) {
             sizes[std::size_t(d)] = desc.sizes[std::size_t(d)];
             if (ha::failLE(0, sizes[std::size_t(d)], "E 3 360", name, err)) return;
         }
@@ -88,7 +88,7 @@ void GRVDET(int unit, ChView header, std::span<int, 7> sizes, ChRef longName, in
 }
 
 void GRVDEB(int unit, ChView header, std::span<float> values, int capacity, ChView capName, int start,
-            std::span<const int, 7> sizes, int ndimUsed, int detail, SetData& sets, int maxdim, int elemCapacity,
+            std::span<const int, MAXDIM> sizes, int ndimUsed, int detail, SetData& sets, int maxdim, int elemCapacity,
             ChView elemCapName, ChList stel, int report, RealArrayDetails& det, ChRef err) {
     const ChView name = "GRVDEB";
     if (!lmdimIsMaxdim(maxdim, err, name)) return;
@@ -113,7 +113,7 @@ void GRVDEB(int unit, ChView header, std::span<float> values, int capacity, ChVi
     if (ChView(det.dataType).sameAs("RE")) {
         bool elflag = sets.elflag != 0;
         int nsets = 0;
-        std::array<int, 7> setsizes{};
+        std::array<int, MAXDIM> setsizes{};
         ChList table(stel[0].data(), stel.entryLength(), std::size_t(elemCapacity));
         RDHSEB(unit, sizes, detail != 0, sets.acdim, det.nblk, det.neltrd, det.enames, elflag, MAXDIM, sets.setnames,
                sets.setno, sets.kinds, sets.elnum, sets.elad, nsets, setsizes, elemCapacity, elemCapName, table,
@@ -138,7 +138,7 @@ void GRVDEB(int unit, ChView header, std::span<float> values, int capacity, ChVi
     } else if (ChView(det.dataType).sameAs("RL") || ChView(det.dataType).sameAs("RE")) {
         // Data records whose sizes differ from the description's mark a
         // damaged file: the reader refuses them before any value is read.
-        std::array<int, 7> found{};
+        std::array<int, MAXDIM> found{};
         RD7RB1(unit, RECORD_CODE, capacity, room, start, sizes, found, err);
         if (passOn(err, name)) return;
     } else {
@@ -153,7 +153,7 @@ void GRVDEB(int unit, ChView header, std::span<float> values, int capacity, ChVi
 }
 
 void GRVADE(int unit, ChView header, std::span<float> values, int capacity, ChView capName, int start,
-            std::span<int, 7> sizes, int ndimUsed, ChRef longName, int detail, SetData& sets, int maxdim,
+            std::span<int, MAXDIM> sizes, int ndimUsed, ChRef longName, int detail, SetData& sets, int maxdim,
             int elemCapacity, ChView elemCapName, ChList stel, int report, ChRef err) {
     RealArrayDetails det;
     GRVDET(unit, header, sizes, longName, detail, sets, maxdim, det, err);

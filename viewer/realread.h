@@ -29,16 +29,16 @@ struct RealArrayDetails {
 // element table of elemCapacity names (reported as elemCapName).  report:
 // write the read report line.
 void GRVADE(int unit, ChView header, std::span<float> values, int capacity, ChView capName, int start,
-            std::span<int, 7> sizes, int ndimUsed, ChRef longName, int detail, SetData& sets, int maxdim,
+            std::span<int, MAXDIM> sizes, int ndimUsed, ChRef longName, int detail, SetData& sets, int maxdim,
             int elemCapacity, ChView elemCapName, ChList stel, int report, ChRef err);
 
 // Finds the array and reads its description and set record.
-void GRVDET(int unit, ChView header, std::span<int, 7> sizes, ChRef longName, int detail, SetData& sets,
+void GRVDET(int unit, ChView header, std::span<int, MAXDIM> sizes, ChRef longName, int detail, SetData& sets,
             int maxdim, RealArrayDetails& det, ChRef err);
 
 // Checks the room, reads the element names and the values.
 void GRVDEB(int unit, ChView header, std::span<float> values, int capacity, ChView capName, int start,
-            std::span<const int, 7> sizes, int ndimUsed, int detail, SetData& sets, int maxdim, int elemCapacity,
+            std::span<const int, MAXDIM> sizes, int ndimUsed, int detail, SetData& sets, int maxdim, int elemCapacity,
             ChView elemCapName, ChList stel, int report, RealArrayDetails& det, ChRef err);
 
 }  // namespace zv

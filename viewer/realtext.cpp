@@ -26,7 +26,7 @@ namespace {
 constexpr ChView NAME = "RWR7TX";
 constexpr int G15 = plat::G15_WIDTH;
 
-using Sizes = std::array<int, 7>;
+using Sizes = std::array<int, MAXDIM>;
 
 std::int64_t product(std::span<const int> sizes) {
     std::int64_t n = 1;
@@ -39,7 +39,7 @@ std::int64_t product(std::span<const int> sizes) {
 struct Shape {
     Sizes eff{1, 1, 1, 1, 1, 1, 1};
     int neff = 1;
-    std::array<int, 7> map{};
+    std::array<int, MAXDIM> map{};
     int dim(int e) const { return e < neff ? map[std::size_t(e)] : 0; }
     int rows() const { return eff[0]; }
     int cols() const { return neff > 1 ? eff[1] : 1; }
@@ -52,7 +52,7 @@ struct Writer {
     int capacity;
     int first;
     Shape shape;
-    std::span<const int, 7> starts;
+    std::span<const int, MAXDIM> starts;
     const OutputForm* form;  // of the data format; nullptr for an unknown one
     char separator;
     int recl;
@@ -90,9 +90,9 @@ bool arrayTooSmall(ChRef err) {
 }
 
 // Index of element (i1..i7), 1-based, of the declared array.
-std::int64_t declaredIndex(std::span<const int, 7> d, const Sizes& at) {
+std::int64_t declaredIndex(std::span<const int, MAXDIM> d, const Sizes& at) {
     std::int64_t idx = 0, stride = 1;
-    for (int k = 0; k < 7; ++k) {
+    for (int k = 0; k < MAXDIM; ++k) {
         idx += std::int64_t{at[std::size_t(k)] - 1} * stride;
         stride *= d[std::size_t(k)];
     }
@@ -101,14 +101,14 @@ std::int64_t declaredIndex(std::span<const int, 7> d, const Sizes& at) {
 
 // Copies between the part of the declared array at `starts` and the vector
 // from `first` on (toVector: array to vector).
-void copyPart(std::span<const int, 7> d, std::span<float> array7, std::span<const int, 7> starts,
-              std::span<const int, 7> sizes, std::span<float> vector, int first, bool toVector) {
+void copyPart(std::span<const int, MAXDIM> d, std::span<float> array7, std::span<const int, MAXDIM> starts,
+              std::span<const int, MAXDIM> sizes, std::span<float> vector, int first, bool toVector) {
     const std::int64_t n = product(sizes);
     Sizes at{};
     std::int64_t v = first - 1;
     for (std::int64_t m = 0; m < n; ++m, ++v) {
         std::int64_t rest = m;
-        for (int k = 0; k < 7; ++k) {
+        for (int k = 0; k < MAXDIM; ++k) {
             at[std::size_t(k)] = starts[std::size_t(k)] + int(rest % sizes[std::size_t(k)]);
             rest /= sizes[std::size_t(k)];
         }
@@ -121,10 +121,10 @@ void copyPart(std::span<const int, 7> d, std::span<float> array7, std::span<cons
     }
 }
 
-bool declaredHoldsPart(std::span<const int, 7> d, std::span<float> array7, std::span<const int, 7> starts,
-                       std::span<const int, 7> sizes) {
+bool declaredHoldsPart(std::span<const int, MAXDIM> d, std::span<float> array7, std::span<const int, MAXDIM> starts,
+                       std::span<const int, MAXDIM> sizes) {
     std::int64_t total = 1;
-    for (int k = 0; k < 7; ++k) {
+    for (int k = 0; k < MAXDIM; ++k) {
         if (d[std::size_t(k)] < starts[std::size_t(k)] + sizes[std::size_t(k)] - 1) return false;
         total *= d[std::size_t(k)];
     }
@@ -136,8 +136,8 @@ void blankLine(int unit, ChRef err) { QVTOG("u", unit, " ", "\\x", "\\x", " ", "
 
 // --- set data for the labels --------------------------------------------------
 
-void labelSetData(Writer& w, std::span<const int, 7> sizes, ChRef err) {
-    for (int k = 1; k <= 7; ++k) {
+void labelSetData(Writer& w, std::span<const int, MAXDIM> sizes, ChRef err) {
+    for (int k = 1; k <= MAXDIM; ++k) {
         const auto i = std::size_t(k);
         if (!w.hasSets) {
             w.setno[i] = k <= w.lastLong ? 1 : 0;
@@ -166,8 +166,8 @@ void labelSetData(Writer& w, std::span<const int, 7> sizes, ChRef err) {
 // --- text data ---------------------------------------------------------------
 
 void head(Writer& w, ChRef err) {
-    TXSMHD(w.unit, w.lastLong, w.hasSets ? 1 : 0, w.sets.coef, w.argSep, w.setno, w.positions, w.shape.map,
-           w.shape.eff, 7, w.sets.setnames.view(), w.sets.kinds.view(), w.sets.elad, w.elemCapacity, w.stel, err);
+    TXSMHD(w.unit, w.lastLong, w.hasSets ? 1 : 0, w.sets.coef, w.argSep, w.setno, w.positions, w.shape.map, w.shape.eff,
+           MAXDIM, w.sets.setnames.view(), w.sets.kinds.view(), w.sets.elad, w.elemCapacity, w.stel, err);
 }
 
 void writeVectors(Writer& w, std::int64_t start, bool byColumn, ChRef err) {
@@ -186,7 +186,7 @@ void writeVectors(Writer& w, std::int64_t start, bool byColumn, ChRef err) {
         const std::int64_t at = byColumn ? start + std::int64_t{j - 1} * r : start + (j - 1);
         QVOARE("u", w.unit, w.capacity, w.vector, int(at), byColumn ? r : c, byColumn ? 1 : r, w.labels, w.hasSets,
                j == 1, byColumn ? "2" : "1", single ? " " : (byColumn ? "1" : "2"), w.setno[std::size_t(fixDim)],
-               fixDim > 0 ? w.positions[std::size_t(fixDim)] : 0, w.setno[std::size_t(labDim)], 7,
+               fixDim > 0 ? w.positions[std::size_t(fixDim)] : 0, w.setno[std::size_t(labDim)], MAXDIM,
                w.sets.kinds.view(), w.sets.elad, w.elemCapacity, w.stel, err);
         if (passOn(err, NAME)) return;
     }
@@ -281,7 +281,7 @@ void writeValues(Writer& w, int& success, ChRef err) {
     std::int64_t matrices = 1;
     for (int e = 2; e < s.neff; ++e) matrices *= s.eff[std::size_t(e)];
     const std::int64_t block = std::int64_t{s.rows()} * s.cols();
-    std::array<int, 7> index{1, 1, 1, 1, 1, 1, 1};  // of effective dimensions 3 onward
+    std::array<int, MAXDIM> index{1, 1, 1, 1, 1, 1, 1};  // of effective dimensions 3 onward
     for (std::int64_t m = 0; m < matrices; ++m) {
         for (int e = 2; e < s.neff; ++e) {
             const int d = s.dim(e);
@@ -317,9 +317,9 @@ void reportWritten(int unit, int report, const Shape& s, ChRef err) {
 
 // --- the two actions -----------------------------------------------------------
 
-void readAction(int unit, ChView avch, int knowsz, int allsizes, std::span<const int, 7> declared,
-                std::span<float> array7, std::span<const int, 7> starts, int capacity, ChView capName,
-                std::span<float> vector, int first, std::span<int, 7> sizes, ChRef dftopt, ChView sep, int wording,
+void readAction(int unit, ChView avch, int knowsz, int allsizes, std::span<const int, MAXDIM> declared,
+                std::span<float> array7, std::span<const int, MAXDIM> starts, int capacity, ChView capName,
+                std::span<float> vector, int first, std::span<int, MAXDIM> sizes, ChRef dftopt, ChView sep, int wording,
                 int size1, int labels, int report, int& success, int withName, ChView header, ChView longName,
                 ChRef err) {
     Shape s;
@@ -333,7 +333,7 @@ void readAction(int unit, ChView avch, int knowsz, int allsizes, std::span<const
     }
     if (knowsz == 0) {
         std::fill(sizes.begin(), sizes.end(), 1);
-        for (int e = 0; e < s.neff && e < 7; ++e) sizes[std::size_t(e)] = s.eff[std::size_t(e)];
+        for (int e = 0; e < s.neff && e < MAXDIM; ++e) sizes[std::size_t(e)] = s.eff[std::size_t(e)];
     }
     if (unit == 0) {
         TXORTR(s.neff, dftopt, err);
@@ -364,10 +364,11 @@ void readAction(int unit, ChView avch, int knowsz, int allsizes, std::span<const
 }  // namespace
 
 void RWR7TX(ChView acttp, int unit, ChView avch, int knowsz, int allsizes, int lastLong,
-            std::span<const int, 7> declared, std::span<float> array7, std::span<const int, 7> starts, int capacity,
-            ChView capName, std::span<float> vector, int first, std::span<int, 7> sizes, ChRef dftopt, ChView sep,
-            int wording, int recl, int noLabels, int hasSets, const SetData& sets, int elemCapacity,
-            ChListView stel, int report, int& success, int withName, ChView header, ChView longName, ChRef err) {
+            std::span<const int, MAXDIM> declared, std::span<float> array7, std::span<const int, MAXDIM> starts,
+            int capacity, ChView capName, std::span<float> vector, int first, std::span<int, MAXDIM> sizes,
+            ChRef dftopt, ChView sep, int wording, int recl, int noLabels, int hasSets, const SetData& sets,
+            int elemCapacity, ChListView stel, int report, int& success, int withName, ChView header, ChView longName,
+            ChRef err) {
     success = 1;
     if (avch.size() != 1 || (avch[0] != 'a' && avch[0] != 'v')) {
         raiseInternal(err, "E-Unexpected AVCH", NAME);
@@ -389,7 +390,7 @@ void RWR7TX(ChView acttp, int unit, ChView avch, int knowsz, int allsizes, int l
     const bool sheet = form != nullptr && form->sheet;
     const char argSep = sheet && sep.size() > 0 && sep[0] == ',' ? ':' : ',';
     int size1 = 0;
-    for (int d = 0; d < lastLong && d < 7; ++d)
+    for (int d = 0; d < lastLong && d < MAXDIM; ++d)
         if (sizes[std::size_t(d)] == 1) size1 = 1;
     const int labels = lastLong > 0 && noLabels == 0 ? 1 : 0;
 

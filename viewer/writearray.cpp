@@ -48,11 +48,11 @@ struct ArrayInHand {
     int k;
     Chars<4> header;
     Chars<2> dataType;
-    std::span<const int, 7> listed;  // the sizes as the header list holds them
+    std::span<const int, MAXDIM> listed;  // the sizes as the header list holds them
     ChView coefText;
     ChView listedLongName;
     int lastLong = 0;
-    std::array<int, 7> sizes{1, 1, 1, 1, 1, 1, 1};  // as read
+    std::array<int, MAXDIM> sizes{1, 1, 1, 1, 1, 1, 1};  // as read
     Chars<70> longName;                             // as read
     SetData sets;
     // Work storage: one entry for the kinds this array does not use.
@@ -79,7 +79,7 @@ bool allocationFailed(int status, ChRef err) {
 // with a size of 0 holds none, whatever its other sizes say: taking that
 // size as 1 would ask for room for the product of the others, gigabytes for
 // an empty array described as 0 x 2147483647 on a file of a few bytes.
-std::int64_t storageCount(std::span<const int, 7> sizes) {
+std::int64_t storageCount(std::span<const int, MAXDIM> sizes) {
     std::int64_t n = 1;
     for (int s : sizes) {
         if (s < 1) return 1;
@@ -89,9 +89,9 @@ std::int64_t storageCount(std::span<const int, 7> sizes) {
     return n;
 }
 
-int lastLongDimension(std::span<const int, 7> sizes) {
+int lastLongDimension(std::span<const int, MAXDIM> sizes) {
     int last = 0;
-    for (int d = 0; d < 7; ++d)
+    for (int d = 0; d < MAXDIM; ++d)
         if (sizes[std::size_t(d)] > 1) last = d + 1;
     return last;
 }
@@ -134,7 +134,7 @@ void readReal(ViewerRun& run, ArrayInHand& a, std::vector<int>& elementCounts, C
         singleElementsAsSets(a, err);
         if (isErr(err)) return;
     }
-    for (int d = 0; d < 7; ++d) {
+    for (int d = 0; d < MAXDIM; ++d) {
         if (a.sizes[std::size_t(d)] != a.listed[std::size_t(d)]) {
             raise(err, "E--A dimension size doesn't match", NAME);
             return;
@@ -192,7 +192,7 @@ void writeLabelled(ViewerRun& run, ArrayInHand& a, ChRef err) {
         int ntitles = 0;
         titleLines(a, titles, ntitles);
         int decimals = o.decimals;
-        std::array<int, 7> ones{1, 1, 1, 1, 1, 1, 1};
+        std::array<int, MAXDIM> ones{1, 1, 1, 1, 1, 1, 1};
         std::array<float, 1> realWork{};
         std::array<int, 1> intWork{};
         KVDSP("ql", run.outUnit, "r", a.reals, a.ints, a.sets.coef, a.sets.acdim, a.listed, ones, a.listed, a.listed,
@@ -270,7 +270,7 @@ void writeGams(ViewerRun& run, ArrayInHand& a, ChRef err) {
         passOn(err, NAME);
         return;
     }
-    CharTable marks(1, 7);
+    CharTable marks(1, MAXDIM);
     int setsToWrite = 0;
     if (run.options.gamsSets != 0) {
         setsToWrite = markGamsSets(run, a, marks, err);
@@ -311,8 +311,8 @@ void writeText(ViewerRun& run, ArrayInHand& a, ChRef err) {
     int success = 0;
     Chars<3> dftopt = o.dftopt;
     if (a.isReal()) {
-        const std::array<int, 7> ones{1, 1, 1, 1, 1, 1, 1};
-        std::array<int, 7> sizes{};
+        const std::array<int, MAXDIM> ones{1, 1, 1, 1, 1, 1, 1};
+        std::array<int, MAXDIM> sizes{};
         std::copy(a.listed.begin(), a.listed.end(), sizes.begin());
         std::array<float, 1> unused{};
         RWR7TX("w", run.outUnit, "v", 1, 0, a.lastLong, ones, unused, ones, a.realCapacity(), "MAXRSZ", a.reals, 1,
