@@ -56,8 +56,9 @@ inline constexpr ChView STORAGE_FULL = "FULL";
 //       12e their element names (e = NELTRD)
 // Logicals are written 1 or 0 and read as true when their lowest byte is not
 // 0.  Names are SET_NAME_LENGTH characters (runctl/maxdim.h), blank-padded.
-// The record is SET_FIXED_BYTES + SET_PER_DIM * ACDIM + 4 + 12 * NELTRD
-// bytes long.
+// The record is SET_FIXED_BYTES + SET_PER_DIM * ACDIM + 4 +
+// SET_NAME_LENGTH * NELTRD bytes long.
+
 // The block count comes first, so that a reader that skips the labels reads
 // the record only this far and then skips that many element blocks.
 constexpr std::size_t SET_BLOCKS_AT = 4;
