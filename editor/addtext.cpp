@@ -15,6 +15,7 @@
 #include "runctl/fileops.h"
 #include "runctl/formatter.h"
 #include "runctl/lineinput.h"
+#include "runctl/maxdim.h"
 #include "runctl/runstate.h"
 #include "runctl/sizedialog.h"
 #include "runctl/textutil.h"
@@ -39,7 +40,7 @@ struct TextArray {
 // The set record of a labelled array, built from the defined sets.
 struct Labels {
     int nargs = 0;
-    CharTable setNames{12, MAXDIM};
+    CharTable setNames{SET_NAME_LENGTH, MAXDIM};
     CharTable kinds{1, MAXDIM};
     std::array<int, MAXDIM> elnum{};
     std::array<int, MAXDIM> elad{};

@@ -28,12 +28,11 @@ namespace zv {
 namespace {
 
 constexpr ChView NAME = "TVDS";
-constexpr int NAME_LENGTH = static_cast<int>(SetTables::NAME_LENGTH);
 // The second line of both counts of the arrays found, written on its own.
 constexpr ChView WITH_SET_WORD = "  whose longnames begin with the word SET.\\n";
 
 struct Candidate {
-    Chars<SetTables::NAME_LENGTH> set;
+    Chars<SET_NAME_LENGTH> set;
     Chars<4> header;
 };
 
@@ -73,13 +72,13 @@ bool nextWord(ChView text, int start, int& first, int& last, ChRef err) {
 // The set name of a character array that defines a set: its long name reads
 // "SET <name>", the first word exactly SET in any case and the name at most
 // 12 characters; its strings fit element names.
-bool setNameOf(const Described& d, Chars<SetTables::NAME_LENGTH>& set, ChRef err) {
-    if (dataTypeOf(d.type) != DataType::Strings || d.length > NAME_LENGTH || d.longName.blank()) return false;
+bool setNameOf(const Described& d, Chars<SET_NAME_LENGTH>& set, ChRef err) {
+    if (dataTypeOf(d.type) != DataType::Strings || d.length > SET_NAME_LENGTH || d.longName.blank()) return false;
     int first = 0, last = 0;
     if (!nextWord(d.longName, 1, first, last, err)) return false;
     if (!sameWord(d.longName.sub(std::size_t(first - 1), std::size_t(last - first + 1)), "SET")) return false;
     if (!nextWord(d.longName, last + 1, first, last, err)) return false;
-    if (last - first + 1 > NAME_LENGTH) return false;
+    if (last - first + 1 > SET_NAME_LENGTH) return false;
     set = d.longName.sub(std::size_t(first - 1), std::size_t(last - first + 1));
     return true;
 }
@@ -179,7 +178,7 @@ void addCandidates(SetTables& sets, int unit, const std::vector<Candidate>& list
 // One line of the list dialogue, read into set name and header.  `refused`
 // after a message; `ended` on a blank line.
 struct Named {
-    Chars<SetTables::NAME_LENGTH> set;
+    Chars<SET_NAME_LENGTH> set;
     Chars<4> header;
     bool ended = false;
     bool refused = false;
@@ -313,7 +312,7 @@ void addDefinedSet(SetTables& sets, int unit, ChView name, ChView header, int nu
     const int count = std::max(number, 0);
     // The element table grows to the count the description gives: only when
     // the file can hold that many names.
-    const std::array<int, 7> declared{count, std::max(length, 1), 1, 1, 1, 1, 1};
+    const std::array<int, MAXDIM> declared{count, std::max(length, 1), 1, 1, 1, 1, 1};
     if (!ha::fileHoldsArray(unit, header, dataTypeCode(DataType::Strings), declared, 0, NAME, err)) return;
     const std::int64_t needElements = std::int64_t{sets.ndsel()} + 10 + std::max(count, 1);
     bool ok = needElements <= INT32_MAX;
@@ -325,8 +324,8 @@ void addDefinedSet(SetTables& sets, int unit, ChView name, ChView header, int nu
         raise(err, "E -error allocating DSMMEL", NAME);
         return;
     }
-    if (length > NAME_LENGTH) {
-        QVTO1(" Element names should have not more than %i characters.", " ", NAME_LENGTH, err);
+    if (length > SET_NAME_LENGTH) {
+        QVTO1(" Element names should have not more than %i characters.", " ", SET_NAME_LENGTH, err);
         passOn(err, NAME);
         return;
     }

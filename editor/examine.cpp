@@ -385,7 +385,7 @@ bool Examine::realBlock() {
     work.use = true;
     work.reals = std::span<float>(am_.DWORK.data(), at(am_.MMDWRK));
     work.realName = "DWORK ";
-    std::array<int, 7> dims{}, counts{}, starts{};
+    std::array<int, MAXDIM> dims{}, counts{}, starts{};
     for (int d = 0; d < MAXDIM; ++d) {
         dims[at(d)] = d < nd_ ? sizes_[at(d)] : 1;
         counts[at(d)] = end_[at(d)] - begin_[at(d)] + 1;

@@ -14,15 +14,15 @@
 
 namespace zv {
 
-int dimensionsOf(std::span<const int, 7> sizes) {
-    for (int k = 7; k >= 1; --k)
+int dimensionsOf(std::span<const int, MAXDIM> sizes) {
+    for (int k = MAXDIM; k >= 1; --k)
         if (sizes[k - 1] == 0 || sizes[k - 1] > 1) return k;
     return 1;
 }
 
 void completeListedEntry(HeadMod& hm, int i, char status) {
     auto old = hm.oldSizes(i);
-    for (int k = 0; k < 7; ++k) old[k] = hm.LSTSIZ[(i - 1) * 7 + k];
+    for (int k = 0; k < MAXDIM; ++k) old[k] = hm.LSTSIZ[(i - 1) * MAXDIM + k];
     hm.OLDND[i - 1] = dimensionsOf(old);
     hm.newHeader(i) = hm.oldHeader(i);
     hm.newLongName(i) = hm.oldLongName(i);
@@ -44,9 +44,9 @@ bool buildTable(HeadMod& to, int capacity, const HeadMod* from, int keep) {
         to.NEWLNM = CharTable(70, n);
         to.HDSTAT = CharTable(1, n);
         to.HDCNAM = CharTable(120, n);
-        to.LSTSIZ.assign(static_cast<std::size_t>(capacity) * 7, 1);
-        to.OLDSIZ.assign(static_cast<std::size_t>(capacity) * 7, 1);
-        to.NEWSIZ.assign(static_cast<std::size_t>(capacity) * 7, 1);
+        to.LSTSIZ.assign(static_cast<std::size_t>(capacity) * MAXDIM, 1);
+        to.OLDSIZ.assign(static_cast<std::size_t>(capacity) * MAXDIM, 1);
+        to.NEWSIZ.assign(static_cast<std::size_t>(capacity) * MAXDIM, 1);
         to.OLDND.assign(capacity, 0);
         to.NEWND.assign(capacity, 0);
         to.HDCINT.assign(n, 1);
@@ -68,10 +68,10 @@ bool buildTable(HeadMod& to, int capacity, const HeadMod* from, int keep) {
             to.HDCINT[i - 1] = from->HDCINT[i - 1];
             to.OLDND[i - 1] = from->OLDND[i - 1];
             to.NEWND[i - 1] = from->NEWND[i - 1];
-            for (int k = 0; k < 7; ++k) {
-                to.LSTSIZ[(i - 1) * 7 + k] = from->LSTSIZ[(i - 1) * 7 + k];
-                to.OLDSIZ[(i - 1) * 7 + k] = from->OLDSIZ[(i - 1) * 7 + k];
-                to.NEWSIZ[(i - 1) * 7 + k] = from->NEWSIZ[(i - 1) * 7 + k];
+            for (int k = 0; k < MAXDIM; ++k) {
+                to.LSTSIZ[(i - 1) * MAXDIM + k] = from->LSTSIZ[(i - 1) * MAXDIM + k];
+                to.OLDSIZ[(i - 1) * MAXDIM + k] = from->OLDSIZ[(i - 1) * MAXDIM + k];
+                to.NEWSIZ[(i - 1) * MAXDIM + k] = from->NEWSIZ[(i - 1) * MAXDIM + k];
             }
         }
         to.NOLDHD = from->NOLDHD;

@@ -49,13 +49,13 @@ struct HeadMod {
     ChRef newLongName(int i) { return NEWLNM[i - 1]; }
     char& status(int i) { return HDSTAT[i - 1][0]; }
     char status(int i) const { return HDSTAT[i - 1][0]; }
-    std::span<int, 7> oldSizes(int i) { return std::span<int, 7>(OLDSIZ.data() + (i - 1) * 7, 7); }
-    std::span<int, 7> newSizes(int i) { return std::span<int, 7>(NEWSIZ.data() + (i - 1) * 7, 7); }
-    std::span<const int, 7> oldSizes(int i) const {
-        return std::span<const int, 7>(OLDSIZ.data() + (i - 1) * 7, 7);
+    std::span<int, MAXDIM> oldSizes(int i) { return std::span<int, MAXDIM>(OLDSIZ.data() + (i - 1) * MAXDIM, MAXDIM); }
+    std::span<int, MAXDIM> newSizes(int i) { return std::span<int, MAXDIM>(NEWSIZ.data() + (i - 1) * MAXDIM, MAXDIM); }
+    std::span<const int, MAXDIM> oldSizes(int i) const {
+        return std::span<const int, MAXDIM>(OLDSIZ.data() + (i - 1) * MAXDIM, MAXDIM);
     }
-    std::span<const int, 7> newSizes(int i) const {
-        return std::span<const int, 7>(NEWSIZ.data() + (i - 1) * 7, 7);
+    std::span<const int, MAXDIM> newSizes(int i) const {
+        return std::span<const int, MAXDIM>(NEWSIZ.data() + (i - 1) * MAXDIM, MAXDIM);
     }
 };
 
@@ -65,7 +65,7 @@ bool sameHeaderText(ChView a, ChView b);
 
 // The number of dimensions of a size list: the highest position whose size
 // is 0 or greater than 1, or 1 when every size is 1.
-int dimensionsOf(std::span<const int, 7> sizes);
+int dimensionsOf(std::span<const int, MAXDIM> sizes);
 
 // Fills entry i from what the header lister put in it (LSTSIZ, the old
 // header, data type and long name): its sizes and dimensions on the source

@@ -27,7 +27,7 @@ using Sizes64 = std::array<std::int64_t, MAXDIM>;
 
 // The 0-based offset of the run along dimension 1 that starts at the
 // 0-based positions p (dimensions 2..7) under `sizes`.
-std::int64_t runOffset(const Sizes64& p, std::span<const std::int64_t, 7> sizes) {
+std::int64_t runOffset(const Sizes64& p, std::span<const std::int64_t, MAXDIM> sizes) {
     std::int64_t off = 0, stride = sizes[0];
     for (int d = 1; d < MAXDIM; ++d) {
         off += p[at(d)] * stride;
@@ -38,7 +38,7 @@ std::int64_t runOffset(const Sizes64& p, std::span<const std::int64_t, 7> sizes)
 
 // Steps p (dimensions 2..7) to the next position under `sizes`, dimension 2
 // fastest; false after the last one.
-bool nextRun(Sizes64& p, std::span<const std::int64_t, 7> sizes) {
+bool nextRun(Sizes64& p, std::span<const std::int64_t, MAXDIM> sizes) {
     for (int d = 1; d < MAXDIM; ++d) {
         if (++p[at(d)] < sizes[at(d)]) return true;
         p[at(d)] = 0;
@@ -47,7 +47,7 @@ bool nextRun(Sizes64& p, std::span<const std::int64_t, 7> sizes) {
 }
 
 // The same backwards from the last position; false after the first one.
-bool previousRun(Sizes64& p, std::span<const std::int64_t, 7> sizes) {
+bool previousRun(Sizes64& p, std::span<const std::int64_t, MAXDIM> sizes) {
     for (int d = 1; d < MAXDIM; ++d) {
         if (p[at(d)] > 0) {
             --p[at(d)];
@@ -58,7 +58,7 @@ bool previousRun(Sizes64& p, std::span<const std::int64_t, 7> sizes) {
     return false;
 }
 
-std::int64_t product(std::span<const std::int64_t, 7> sizes, int from) {
+std::int64_t product(std::span<const std::int64_t, MAXDIM> sizes, int from) {
     std::int64_t n = 1;
     for (int d = from; d < MAXDIM; ++d) n *= sizes[at(d)];
     return n;
@@ -70,7 +70,8 @@ std::int64_t product(std::span<const std::int64_t, 7> sizes, int from) {
 // the whole run when it lies beyond the old sizes in a higher dimension,
 // else its tail beyond the old size of dimension 1.
 template <class T>
-void spread(std::span<T> data, std::span<const std::int64_t, 7> oldSizes, std::span<const std::int64_t, 7> newSizes) {
+void spread(std::span<T> data, std::span<const std::int64_t, MAXDIM> oldSizes,
+            std::span<const std::int64_t, MAXDIM> newSizes) {
     const std::int64_t n1old = oldSizes[0], n1new = newSizes[0];
     if (n1old > 0 && product(oldSizes, 1) > 0) {
         Sizes64 p{};
@@ -293,13 +294,13 @@ bool Increase::report() {
 
 }  // namespace
 
-void spreadToNewSizes(std::span<float> data, std::span<const std::int64_t, 7> oldSizes,
-                      std::span<const std::int64_t, 7> newSizes) {
+void spreadToNewSizes(std::span<float> data, std::span<const std::int64_t, MAXDIM> oldSizes,
+                      std::span<const std::int64_t, MAXDIM> newSizes) {
     spread(data, oldSizes, newSizes);
 }
 
-void spreadToNewSizes(std::span<int> data, std::span<const std::int64_t, 7> oldSizes,
-                      std::span<const std::int64_t, 7> newSizes) {
+void spreadToNewSizes(std::span<int> data, std::span<const std::int64_t, MAXDIM> oldSizes,
+                      std::span<const std::int64_t, MAXDIM> newSizes) {
     spread(data, oldSizes, newSizes);
 }
 

@@ -6,6 +6,7 @@
 
 #include "editor/workarrays.h"
 #include "runctl/fixtext.h"
+#include "runctl/maxdim.h"
 
 namespace zv {
 
@@ -22,9 +23,9 @@ void TVIS(ArrayMod& am, int lmdim, int nd, std::span<int> sizes, ChView dattp, b
 // the start of `data` (dimension 1 fastest), go to their positions under
 // newSizes (each at least the old one), and every new entry becomes 0.
 // `data` holds at least the product of the new sizes.
-void spreadToNewSizes(std::span<float> data, std::span<const std::int64_t, 7> oldSizes,
-                      std::span<const std::int64_t, 7> newSizes);
-void spreadToNewSizes(std::span<int> data, std::span<const std::int64_t, 7> oldSizes,
-                      std::span<const std::int64_t, 7> newSizes);
+void spreadToNewSizes(std::span<float> data, std::span<const std::int64_t, MAXDIM> oldSizes,
+                      std::span<const std::int64_t, MAXDIM> newSizes);
+void spreadToNewSizes(std::span<int> data, std::span<const std::int64_t, MAXDIM> oldSizes,
+                      std::span<const std::int64_t, MAXDIM> newSizes);
 
 }  // namespace zv

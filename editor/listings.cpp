@@ -50,7 +50,7 @@ struct SizeColumn {
 
 // The size text of an entry's sizes, split for the column.  Character arrays
 // show "n strs,len L"; their text must fit the column.
-void sizeColumn(std::span<const int, 7> sizes, bool chars, bool oldSizes, SizeColumn& col, ChRef err) {
+void sizeColumn(std::span<const int, MAXDIM> sizes, bool chars, bool oldSizes, SizeColumn& col, ChRef err) {
     Chars<40> text;
     int length = 0;
     col.ndim = -1;
@@ -86,7 +86,7 @@ std::string padded(std::string s, std::size_t width) {
     return s;
 }
 
-bool sameSizes(std::span<const int, 7> a, int na, std::span<const int, 7> b, int nb) {
+bool sameSizes(std::span<const int, MAXDIM> a, int na, std::span<const int, MAXDIM> b, int nb) {
     if (na != nb) return false;
     for (int k = 0; k < na; ++k)
         if (a[k] != b[k]) return false;

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "runctl/fixtext.h"
+#include "runctl/maxdim.h"
 
 namespace zv {
 
@@ -17,13 +18,13 @@ namespace zv {
 struct MemSets {
     bool dimflag = false;
     int acdim = 0;
-    Chars<12> coef;
+    Chars<SET_NAME_LENGTH> coef;
     bool elflag = false;
-    CharTable setNames{12, 7};
-    std::array<int, 7> setno{};
-    CharTable stelst{1, 7};  // k, e or u per dimension
-    std::array<int, 7> elnum{};
-    std::array<int, 7> elad{};
+    CharTable setNames{SET_NAME_LENGTH, MAXDIM};
+    std::array<int, MAXDIM> setno{};
+    CharTable stelst{1, MAXDIM};  // k, e or u per dimension
+    std::array<int, MAXDIM> elnum{};
+    std::array<int, MAXDIM> elad{};
 };
 
 struct MemArray {
@@ -32,8 +33,8 @@ struct MemArray {
     int ND = 0;      // number of dimensions, as the reader gave it
     bool SETINF = false;  // the array carries set and element information
     int NHDSUB = 0;       // entries the sub-commands see (NHDTAB, +1 while adding)
-    std::array<int, 7> SAVSIZ{};  // NEWSIZ of MEMENT when the loop was (re-)entered
-    std::array<int, 7> SIZES{1, 1, 1, 1, 1, 1, 1};  // sizes of the data as read
+    std::array<int, MAXDIM> SAVSIZ{};                    // NEWSIZ of MEMENT when the loop was (re-)entered
+    std::array<int, MAXDIM> SIZES{1, 1, 1, 1, 1, 1, 1};  // sizes of the data as read
     Chars<2> DATTP;   // type of the data as read
     char SOURCE = ' ';  // t terminal, f text file, o old file, h other header array file
     bool EXTOPN = false;  // another header array file is open on EXTUN

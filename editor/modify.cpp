@@ -467,7 +467,7 @@ Outcome Modify::readModifyingData() {
     bool read = false;
     TextLineFound line;
     TVRDF(am_, source, shape_, type, true, extun_, extnam_, false, sizes, dims, MAXDIM, start, start, start, read, line,
-          0, 0, ChListView(nullptr, 12, 0), false, err_);
+          0, 0, ChListView(nullptr, SET_NAME_LENGTH, 0), false, err_);
     if (!said()) return Outcome::Error;
     if (!read || line.eof) return notMade();
     return Outcome::Done;
@@ -500,8 +500,8 @@ Outcome Modify::readFromHeaderFile(char source) {
         Chars<70> longName;
         bool dimflag = false, elflag = false, found = false, read = false;
         int acdim = 0;
-        Chars<12> coef;
-        CharTable setNames(12, MAXDIM), kinds(1, MAXDIM);
+        Chars<SET_NAME_LENGTH> coef;
+        CharTable setNames(SET_NAME_LENGTH, MAXDIM), kinds(1, MAXDIM);
         std::array<int, MAXDIM> setno{}, elnum{}, elad{};
         TVRDH(am_, unit, header, 'c', 1, type, MAXDIM, sizes, longName, dims, start, start, start, false, dimflag,
               acdim, coef, elflag, 1, setNames.list(), setno, kinds.list(), elnum, elad, found, read, err_);

@@ -8,6 +8,7 @@
 #include "editor/readheader.h"
 #include "editor/readtext.h"
 #include "editor/listings.h"
+#include "editor/subcommands.h"
 #include "hafile/array7.h"
 #include "hafile/arrayio.h"
 #include "runctl/datatype.h"
@@ -17,6 +18,7 @@
 #include "runctl/fileops.h"
 #include "runctl/formatter.h"
 #include "runctl/lineinput.h"
+#include "runctl/maxdim.h"
 #include "runctl/numtext.h"
 #include "runctl/runstate.h"
 #include "runctl/sizedialog.h"
@@ -376,7 +378,7 @@ void ModifyWrite::echoIntegers(ChRef err) {
 }
 
 void ModifyWrite::echoReals(ChRef err) {
-    const std::array<int, 7>& n = mem_.SIZES;
+    const std::array<int, MAXDIM>& n = mem_.SIZES;
     std::int64_t total = 1;
     for (int s : n) total *= s;
     if (total == 0) {
@@ -389,8 +391,8 @@ void ModifyWrite::echoReals(ChRef err) {
     const int shown = std::min(5, n[1]);
     const int nd = std::max(mem_.ND, 1);
     // The line of dimension-1 position p with the higher positions `high`.
-    const auto row = [&](int p, const std::array<int, 7>& high) {
-        std::array<int, 7> first = high, counts{1, 1, 1, 1, 1, 1, 1};
+    const auto row = [&](int p, const std::array<int, MAXDIM>& high) {
+        std::array<int, MAXDIM> first = high, counts{1, 1, 1, 1, 1, 1, 1};
         first[0] = p;
         first[1] = 1;
         counts[1] = shown;
@@ -410,7 +412,7 @@ void ModifyWrite::echoReals(ChRef err) {
         QVTOAR("t", 0, capacityArg(am.MMREAL), am.WKREAL, static_cast<int>(offset + 1), shown, n[0], err);
         return !passOn(err, NAME);
     };
-    const std::array<int, 7> ones{1, 1, 1, 1, 1, 1, 1};
+    const std::array<int, MAXDIM> ones{1, 1, 1, 1, 1, 1, 1};
     if (!row(1, ones)) return;
     if (n[0] >= 2 && !row(2, ones)) return;
     const bool more = n[0] >= 3 || std::any_of(n.begin() + 2, n.end(), [](int s) { return s >= 2; });
@@ -453,7 +455,7 @@ bool ModifyWrite::showPrompt(bool& showList, ChRef err) {
           hm_.newHeader(e), 0, err);
     if (passOn(err, NAME)) return false;
     const ChView type = hm_.dataType(e);
-    const std::span<const int, 7> sizes = hm_.newSizes(e);
+    const std::span<const int, MAXDIM> sizes = hm_.newSizes(e);
     if (dataTypeOf(type) == DataType::IntMatrix) {
         QVTO2(">> (Integer array of size %i by %i)", "\\x", " ", " ", sizes[0], sizes[1], err);
     } else if (isReal(dataTypeOf(type))) {
@@ -666,13 +668,13 @@ void writeWholeArray(EditorRun& run, MemArray& mem, SubOutcome& outcome, ChRef e
     mem.DATTP = hm.dataType(e);
     const ChView header = hm.newHeader(e);
     const ChView longName = hm.newLongName(e);
-    const std::array<int, 7>& n = mem.SIZES;
+    const std::array<int, MAXDIM>& n = mem.SIZES;
     if (!putWorkMatrix(am, run.NEWUN, header, mem.DATTP, n[0], n[1], longName, err)) {
         if (!isSevenD(dataTypeOf(mem.DATTP))) {
             raiseInternal(err, ChView("E-Unexpected data type " + mem.DATTP.str()), NAME);
             return;
         }
-        const std::array<int, 7> first{1, 1, 1, 1, 1, 1, 1};
+        const std::array<int, MAXDIM> first{1, 1, 1, 1, 1, 1, 1};
         const MemSets& s = mem.sets;
         PUT7RE(run.NEWUN, header, am.WKREAL, n, first, n, mem.SETINF, s.dimflag, s.acdim, s.coef, s.elflag, MAXDIM,
                s.setNames.view(), s.stelst.view(), s.elnum, s.elad, capacityArg(am.MMELE), am.stel(), longName,

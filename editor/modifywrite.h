@@ -3,7 +3,6 @@
 
 #include "editor/editorrun.h"
 #include "editor/memarray.h"
-#include "editor/subcommands.h"
 #include "runctl/fixtext.h"
 
 namespace zv {
@@ -12,9 +11,5 @@ namespace zv {
 // data from the terminal, a text file, the old file or another header array
 // file), runs the sub-command loop on it and writes it to the new file.
 void TVMWAW(EditorRun& run, ChView code, ChRef err);
-
-// The sub-command w: writes the whole array in memory to the new file under
-// its new header and long name.
-void writeWholeArray(EditorRun& run, MemArray& mem, SubOutcome& outcome, ChRef err);
 
 }  // namespace zv

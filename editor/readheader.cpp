@@ -17,6 +17,7 @@
 #include "runctl/errtext.h"
 #include "runctl/fileops.h"
 #include "runctl/formatter.h"
+#include "runctl/maxdim.h"
 #include "runctl/numtext.h"
 #include "runctl/runstate.h"
 
@@ -57,10 +58,10 @@ std::vector<int> significant(std::span<const int> sizes) {
     return s;
 }
 
-bool sizesAgree(ChView dtype, std::span<const int> wanted, std::span<const int, 7> file, int nstored) {
+bool sizesAgree(ChView dtype, std::span<const int> wanted, std::span<const int, MAXDIM> file, int nstored) {
     if (isReal(dataTypeOf(dtype))) {
         if (std::equal(file.begin(), file.end(), wanted.begin())) return true;
-        return significant(wanted.first(7)) == significant(file);
+        return significant(wanted.first(MAXDIM)) == significant(file);
     }
     for (int k = 0; k < nstored; ++k)
         if (wanted[k] != file[k]) return false;
@@ -70,7 +71,7 @@ bool sizesAgree(ChView dtype, std::span<const int> wanted, std::span<const int, 
 // Outcome of a step: go on, refuse the read (messages written), or an error.
 enum class Step { Go, Refuse, Error };
 
-Step noRoom(ChView type, std::span<const int, 7> file, int ndim, ChRef err) {
+Step noRoom(ChView type, std::span<const int, MAXDIM> file, int ndim, ChRef err) {
     const char k = kindLetter(dataTypeOf(type));
     const ChView second = k == 'i'   ? ChView("\\n  integer array to read in all the data.")
                           : k == 'r' ? ChView("\\n  real array to read in all the data.")
@@ -103,10 +104,10 @@ struct SetArgs {
     std::span<int> elad;
 };
 
-Step readSetInfo(ArrayMod& am, int unit, ChView header, std::span<const int, 7> file, bool setInfo, SetArgs& a,
+Step readSetInfo(ArrayMod& am, int unit, ChView header, std::span<const int, MAXDIM> file, bool setInfo, SetArgs& a,
                  ChRef err) {
     int nblk = 0, neltrd = 0, tpstel = 0;
-    CharTable enames(STEL_LENGTH, MAXDIM);
+    CharTable enames(SET_NAME_LENGTH, MAXDIM);
     RDHSET(unit, file, setInfo, a.dimflag, a.acdim, a.coef, nblk, neltrd, enames.list(), a.elflag, a.ddset,
            a.setnames, a.setno, a.stelst, a.elnum, tpstel, err);
     if (passOn(err, NAME)) return Step::Error;
@@ -212,7 +213,7 @@ Step checkType(char chtype, ChRef dtype, ChView tp, ChRef err) {
 
 // Size check: with sizeCheck 0 the sizes are those of the file; otherwise
 // they must agree with them.
-Step checkSizes(int sizeCheck, ChView dtype, std::span<int> sizes, std::span<const int, 7> file, int nstored,
+Step checkSizes(int sizeCheck, ChView dtype, std::span<int> sizes, std::span<const int, MAXDIM> file, int nstored,
                 ChRef err) {
     if (sizeCheck == 0) {
         std::copy(file.begin(), file.begin() + nstored, sizes.begin());
@@ -229,7 +230,7 @@ Step checkSizes(int sizeCheck, ChView dtype, std::span<int> sizes, std::span<con
 
 // Room.  The count is what the file holds: a matrix found in the place of an
 // array whose other sizes are 1 brings all its values.  Sets ndim.
-Step checkRoom(ArrayMod& am, ChView dtype, std::span<const int, 7> file, int nstored, int& ndim, int intst,
+Step checkRoom(ArrayMod& am, ChView dtype, std::span<const int, MAXDIM> file, int nstored, int& ndim, int intst,
                int realst, int charst, ChRef err) {
     std::int64_t count = 1;
     int start = 1;

@@ -108,7 +108,7 @@ private:
     Chars<3> order_;
     // The shape the values are read by: the sizes given (sizes to be read)
     // or the sizes other than 1 (known sizes).
-    std::array<int, 7> shape_{1, 1, 1, 1, 1, 1, 1};
+    std::array<int, MAXDIM> shape_{1, 1, 1, 1, 1, 1, 1};
     int shapeDims_ = 1;
     bool allSame_ = false;
 };
@@ -166,7 +166,7 @@ TextReader::Step TextReader::readShape(ChRef err) {
         raise(err, "E-NUMDIM not zero", NAME);
         return Step::Stop;
     }
-    numdim_ = dataTypeOf(dattp_) == DataType::AnyReal ? 7 : 2;
+    numdim_ = dataTypeOf(dattp_) == DataType::AnyReal ? MAXDIM : 2;
     std::fill(sizes_.begin(), sizes_.begin() + MAXDIM, 1);
     int given = 0;
     if (fromFile()) {
@@ -226,7 +226,7 @@ TextReader::Step TextReader::checkShape(ChRef err) {
     numdim_ = last;
     std::fill(sizes_.begin() + numdim_, sizes_.begin() + MAXDIM, 1);
 
-    std::array<int, 7> rpos{};
+    std::array<int, MAXDIM> rpos{};
     int readmode = 0, writemode = 0, terminal = 0, exact = 0, done = 0;
     TXPHMD("r", readUnit(), ChView(&kind_, 1), 1, 0, order_, " ", 0, 0, sizes_, readmode, writemode, terminal,
            shape_, shapeDims_, rpos, 0, exact, done, 0, "    ", " ", err);

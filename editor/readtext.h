@@ -8,6 +8,7 @@
 
 #include "editor/workarrays.h"
 #include "runctl/fixtext.h"
+#include "runctl/maxdim.h"
 
 namespace zv {
 
@@ -21,9 +22,9 @@ struct TextLineFound {
     bool longNameFound = false;
     Chars<70> longName;
     bool coefFound = false;
-    Chars<12> coefName;
-    std::array<int, 7> argNums{};  // per argument: set s, or -s for "element":SET
-    CharTable argNames{12, 7};     // the element of an element argument
+    Chars<SET_NAME_LENGTH> coefName;
+    std::array<int, MAXDIM> argNums{};            // per argument: set s, or -s for "element":SET
+    CharTable argNames{SET_NAME_LENGTH, MAXDIM};  // the element of an element argument
 };
 
 // TVRDF: reads one array's values.

@@ -63,8 +63,8 @@ ChView SetTables::element(int p) const noexcept {
 bool SetTables::allocate() {
     std::vector<char> n, e;
     std::vector<std::int32_t> pt;
-    if (!remake(n, NAME_LENGTH, names_, 0, ' ') || !remake(pt, 2, pointers_, 0, 0) ||
-        !remake(e, NAME_LENGTH, elements_, 0, ' ')) {
+    if (!remake(n, SET_NAME_LENGTH, names_, 0, ' ') || !remake(pt, 2, pointers_, 0, 0) ||
+        !remake(e, SET_NAME_LENGTH, elements_, 0, ' ')) {
         return false;
     }
     names_.swap(n);
@@ -80,7 +80,7 @@ bool SetTables::allocate() {
 void SetTables::append(ChView name, int count) noexcept {
     // The caller grew both tables first; a call without room changes nothing.
     if (ndset_ >= mxdset_ || count < 0 || std::int64_t{ndsel_} + count > mxdsel_) return;
-    ChList(names_.data(), NAME_LENGTH, std::size_t(mxdset_))[std::size_t(ndset_)] = name;
+    ChList(names_.data(), SET_NAME_LENGTH, std::size_t(mxdset_))[std::size_t(ndset_)] = name;
     ++ndset_;
     ndsel_ += count;
     pointers_[std::size_t(ndset_)] = ndsel_;
@@ -90,7 +90,7 @@ bool SetTables::grow(Table which, int p, int need) {
     const bool forNames = which == Table::Names;
     if (need <= (forNames ? mxdset_ : mxdsel_)) return true;
     const std::int64_t keep = std::max(0, p - 1);
-    constexpr std::int64_t W = NAME_LENGTH;
+    constexpr std::int64_t W = SET_NAME_LENGTH;
     if (forNames) {
         std::vector<char> n;
         std::vector<std::int32_t> pt;

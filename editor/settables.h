@@ -19,13 +19,12 @@
 #include <vector>
 
 #include "runctl/fixtext.h"
+#include "runctl/maxdim.h"
 
 namespace zv {
 
 class SetTables {
 public:
-    static constexpr std::size_t NAME_LENGTH = 12;
-
     // Capacities and counts (MXDSET, NDSET, MXDSEL, NDSEL).
     int mxdset() const noexcept { return mxdset_; }
     int ndset() const noexcept { return ndset_; }
@@ -33,9 +32,9 @@ public:
     int ndsel() const noexcept { return ndsel_; }
 
     // The whole tables, as the readers and writers of the library take them.
-    ChListView names() const noexcept { return {names_.data(), NAME_LENGTH, std::size_t(mxdset_)}; }
-    ChListView elements() const noexcept { return {elements_.data(), NAME_LENGTH, std::size_t(mxdsel_)}; }
-    ChList elementCells() noexcept { return {elements_.data(), NAME_LENGTH, std::size_t(mxdsel_)}; }
+    ChListView names() const noexcept { return {names_.data(), SET_NAME_LENGTH, std::size_t(mxdset_)}; }
+    ChListView elements() const noexcept { return {elements_.data(), SET_NAME_LENGTH, std::size_t(mxdsel_)}; }
+    ChList elementCells() noexcept { return {elements_.data(), SET_NAME_LENGTH, std::size_t(mxdsel_)}; }
 
     // Set s (1-based, 1..ndset): its name, the position in elements of the
     // cell before its first name, and its number of names.  `valid` says

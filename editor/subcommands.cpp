@@ -4,7 +4,6 @@
 
 #include "editor/headerchange.h"
 #include "editor/listings.h"
-#include "editor/modifywrite.h"
 #include "runctl/errtext.h"
 #include "runctl/formatter.h"
 #include "runctl/sizedialog.h"

@@ -53,4 +53,9 @@ void subExamine(EditorRun& run, MemArray& mem, SubOutcome& outcome, ChRef err);
 void subIncrease(EditorRun& run, MemArray& mem, SubOutcome& outcome, ChRef err);
 void subWritePart(EditorRun& run, MemArray& mem, SubOutcome& outcome, ChRef err);
 
+// The sub-command w: writes the whole array in memory to the new file under
+// its new header and long name.  Defined with the task, in modifywrite.cpp,
+// which includes this table and is never included by it.
+void writeWholeArray(EditorRun& run, MemArray& mem, SubOutcome& outcome, ChRef err);
+
 }  // namespace zv

@@ -11,6 +11,7 @@
 #include "editor/writepart.h"
 #include "runctl/errtext.h"
 #include "runctl/formatter.h"
+#include "runctl/maxdim.h"
 #include "runctl/sizedialog.h"
 
 namespace zv {
@@ -18,7 +19,7 @@ namespace zv {
 void subModify(EditorRun& run, MemArray& mem, SubOutcome&, ChRef err) {
     // A copy of the sizes: the modifier changes only values.
     const auto entry = run.headmod.newSizes(mem.MEMENT);
-    const std::array<int, 7> sizes{entry[0], entry[1], entry[2], entry[3], entry[4], entry[5], entry[6]};
+    const std::array<int, MAXDIM> sizes{entry[0], entry[1], entry[2], entry[3], entry[4], entry[5], entry[6]};
     TVMA(run.arraymod, MAXDIM, mem.ND, sizes, run.headmod.dataType(mem.MEMENT), run.OLDUN, run.OLDOPN, run.EXTUN,
          run.EXTNAM, err);
 }

@@ -13,6 +13,7 @@
 #include "runctl/errtrace.h"
 #include "runctl/formatter.h"
 #include "runctl/lineinput.h"
+#include "runctl/maxdim.h"
 #include "runctl/runstate.h"
 
 namespace zv {
@@ -172,8 +173,8 @@ bool copyArrayEntry(EditorRun& run, int unit, int i, bool& found, ChView routine
     int ndim = 0;
     bool dimflag = false, elflag = false, read = false;
     int acdim = 0;
-    Chars<12> coef;
-    CharTable setnames(12, MAXDIM), stelst(1, MAXDIM);
+    Chars<SET_NAME_LENGTH> coef;
+    CharTable setnames(SET_NAME_LENGTH, MAXDIM), stelst(1, MAXDIM);
     std::array<int, MAXDIM> setno{}, elnum{}, elad{};
     TVRDH(am, unit, hm.OLDHDR[i - 1], 'e', 0, dtype, MAXDIM, sizes, longName, ndim, 1, 1, 1, true, dimflag,
           acdim, coef, elflag, MAXDIM, setnames.list(), setno, stelst.list(), elnum, elad, found, read, err);

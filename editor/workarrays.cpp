@@ -61,7 +61,7 @@ constexpr std::int64_t entryBytes(Main a) {
         case Main::Int: return sizeof(int);
         case Main::Real: return sizeof(float);
         case Main::Char: return WKCHAR_LENGTH;
-        case Main::Stel: return STEL_LENGTH;
+        case Main::Stel: return SET_NAME_LENGTH;
     }
     return 1;
 }
@@ -105,7 +105,7 @@ bool allocateMain(ArrayMod& am, Main a, std::int64_t entries) {
         case Main::Int: return allocate(am.intar, am.MMINT, entries, 4, others, am.budgetBytes);
         case Main::Real: return allocate(am.WKREAL, am.MMREAL, entries, 4, others, am.budgetBytes);
         case Main::Char: return allocate(am.WKCHAR, am.MMCHAR, entries, WKCHAR_LENGTH, others, am.budgetBytes);
-        case Main::Stel: return allocate(am.STEL, am.MMELE, entries, STEL_LENGTH, others, am.budgetBytes);
+        case Main::Stel: return allocate(am.STEL, am.MMELE, entries, SET_NAME_LENGTH, others, am.budgetBytes);
     }
     return false;
 }

@@ -18,11 +18,11 @@
 
 #include "editor/workbuffer.h"
 #include "runctl/fixtext.h"
+#include "runctl/maxdim.h"
 
 namespace zv {
 
 constexpr int WKCHAR_LENGTH = 200;  // characters of each string in WKCHAR and WKCMOD
-constexpr int STEL_LENGTH = 12;     // characters of an element name
 
 struct ArrayMod {
     WorkBuffer<int> intar;
@@ -31,7 +31,7 @@ struct ArrayMod {
     std::int64_t MMREAL = 0;
     WorkBuffer<char> WKCHAR;  // MMCHAR strings of WKCHAR_LENGTH characters
     std::int64_t MMCHAR = 0;
-    WorkBuffer<char> STEL;  // MMELE names of STEL_LENGTH characters
+    WorkBuffer<char> STEL;  // MMELE names of SET_NAME_LENGTH characters
     std::int64_t MMELE = 0;
 
     std::vector<int> WKIMOD;
@@ -49,7 +49,7 @@ struct ArrayMod {
     std::int64_t budgetBytes = 0;
 
     ChList wkchar() { return ChList(WKCHAR.data(), WKCHAR_LENGTH, static_cast<std::size_t>(MMCHAR)); }
-    ChList stel() { return ChList(STEL.data(), STEL_LENGTH, static_cast<std::size_t>(MMELE)); }
+    ChList stel() { return ChList(STEL.data(), SET_NAME_LENGTH, static_cast<std::size_t>(MMELE)); }
     ChList wkcmod() { return ChList(WKCMOD.data(), WKCHAR_LENGTH, static_cast<std::size_t>(MMCMOD)); }
 };
 

@@ -268,7 +268,7 @@ bool WritePart::writeIt() {
     } else if (dataTypeOf(dattp_) == DataType::Strings) {
         PUTCV(newun_, header_, wkchar_, clampInt(wkchar_.count()), firstEntry_, count_[0], count_[1], lname_, err_);
     } else {
-        std::array<int, 7> declared{};
+        std::array<int, MAXDIM> declared{};
         std::copy_n(sizes_.begin(), MAXDIM, declared.begin());
         PUT7R(newun_, header_, wkreal_, declared, first_, count_, lname_, mmrlr_, true, err_);
     }

@@ -86,7 +86,7 @@ Index7 stridesOf(const T& extents) {
     return st;
 }
 
-Layout declaredLayout(std::span<const int, 7> d, std::span<const int, 7> s) {
+Layout declaredLayout(std::span<const int, MAXDIM> d, std::span<const int, MAXDIM> s) {
     Layout l;
     l.stride = stridesOf(d);
     for (std::size_t k = 0; k < MAXDIM; ++k) l.base += (int64_t{s[k]} - 1) * l.stride[k];
@@ -140,7 +140,7 @@ struct Plan {
     int64_t records = 3;
     int64_t largest = 0;    // values of the largest block
 
-    Plan(std::span<const int, 7> sizes, int64_t p) {
+    Plan(std::span<const int, MAXDIM> sizes, int64_t p) {
         for (std::size_t k = 0; k < MAXDIM; ++k) n[k] = sizes[k];
         int64_t prod = 1;
         for (int k = 0; k < MAXDIM; ++k) {
@@ -209,8 +209,8 @@ struct Plan {
 // --- writing --------------------------------------------------------------------
 
 // The checks of the data-record writer, made before anything is written.
-bool checkWrite(ChView access, ChView code, std::span<const int, 7> d, std::span<const float> array,
-                std::span<const int, 7> s, std::span<const int, 7> sizes, int mmrecl, ChRef err) {
+bool checkWrite(ChView access, ChView code, std::span<const int, MAXDIM> d, std::span<const float> array,
+                std::span<const int, MAXDIM> s, std::span<const int, MAXDIM> sizes, int mmrecl, ChRef err) {
     const ChView name = "WR7RM";
     if (access.sameAs("dir")) {
         raiseInternal(err, NO_DIRECT, name);
@@ -297,7 +297,7 @@ struct Target {
     int64_t dim = 0, start = 1;             // vector form
     std::array<int, MAXDIM> d{}, s{};       // declared array
     Target(float* p, int64_t dm, int64_t st) : data(p), dim(dm), start(st) {}
-    Target(float* p, std::span<const int, 7> dd, std::span<const int, 7> ss) : vector(false), data(p) {
+    Target(float* p, std::span<const int, MAXDIM> dd, std::span<const int, MAXDIM> ss) : vector(false), data(p) {
         std::copy(dd.begin(), dd.end(), d.begin());
         std::copy(ss.begin(), ss.end(), s.begin());
     }
@@ -406,10 +406,10 @@ class ExpectedBlocks {
 public:
     ExpectedBlocks(ChView code, const Index7& sizes, const Index7& lo, const Index7& hi, const Layout& l,
                    float* data, int boundsForm, int valuesForm)
-        : code_(code), l_(l), data_(data), boundsForm_(boundsForm), valuesForm_(valuesForm), plan_(sizeSpan(sizes), 1) {
+        : code_(code), l_(l), data_(data), boundsForm_(boundsForm), valuesForm_(valuesForm), plan_(sizeInts(sizes), 1) {
         const int64_t v = blockValues(lo, hi);
         if (v <= 0) return;
-        plan_ = Plan(sizeSpan(sizes), v);
+        plan_ = Plan(sizeInts(sizes), v);
         Index7 plo{}, phi{};
         plan_.forEachBlock([&](const Index7& a, const Index7& b) {
             plo = a, phi = b;
@@ -447,8 +447,10 @@ public:
     }
 
 private:
-    static std::span<const int, 7> sizeSpan(const Index7& sizes) {
-        static thread_local std::array<int, MAXDIM> s;
+    // The sizes as the plan takes them; the plan copies them, so the value
+    // need live only while the plan is made.
+    static std::array<int, MAXDIM> sizeInts(const Index7& sizes) {
+        std::array<int, MAXDIM> s{};
         for (std::size_t k = 0; k < MAXDIM; ++k) s[k] = static_cast<int>(sizes[k]);
         return s;
     }
@@ -507,7 +509,7 @@ public:
         : unit_(unit), code_(code), t_(t), routine_(routine), err_(err), head_(code.size() + 4 * BOUNDS_INTS),
           found_(reinterpret_cast<const char*>(head_.data()), code.size()), ints_(head_.data() + code.size()) {}
 
-    void run(std::span<const int> described, std::span<int, 7> sizesOut) {
+    void run(std::span<const int> described, std::span<int, MAXDIM> sizesOut) {
         if (code_.size() > MAX_CODE) {
             raiseInternal(err_, "E-Blanks too long", routine_);
             return;
@@ -557,7 +559,7 @@ private:
         return true;
     }
 
-    bool takeSizes(std::span<const int> described, std::span<int, 7> sizesOut) {
+    bool takeSizes(std::span<const int> described, std::span<int, MAXDIM> sizesOut) {
         prev_ = ha::loadInt(ints_);
         for (std::size_t k = 0; k < MAXDIM; ++k)
             sizesOut[k] = static_cast<int>(sz_[k] = ha::loadInt(ints_ + 8 + 4 * k));
@@ -683,8 +685,8 @@ private:
     int boundsForm_ = 0;  // prefix form of the bounds record last read
 };
 
-void readRecords(int unit, ChView code, const Target& t, std::span<const int> described, std::span<int, 7> sizesOut,
-                 ChView routine, ChRef err) {
+void readRecords(int unit, ChView code, const Target& t, std::span<const int> described,
+                 std::span<int, MAXDIM> sizesOut, ChView routine, ChRef err) {
     RecordReader(unit, code, t, routine, err).run(described, sizesOut);
 }
 
@@ -711,7 +713,7 @@ bool realArrayDescription(int unit, ChView header, ha::ArrayDescription& desc, C
         std::fill(desc.sizes.begin() + 2, desc.sizes.end(), 1);
         desc.ndim = MAXDIM;
     }
-    if (!(matrix || isSevenD(dataTypeOf(type))) || desc.storage.sv() != "FULL") {
+    if (!(matrix || isSevenD(dataTypeOf(type))) || desc.storage.sv() != ha::STORAGE_FULL.sv()) {
         QVTO(wrongType(type), err);
         if (!isErr(err)) QVTO1("  at header '%s'.", header, 0, err);
         if (passOn(err, routine)) return false;
@@ -727,7 +729,7 @@ bool realArrayDescription(int unit, ChView header, ha::ArrayDescription& desc, C
 
 // The file's sizes must be the expected ones up to dimensions of size 1;
 // `exact` when they are the same dimension by dimension.
-bool shapesAgree(ChView header, std::span<const int, 7> expect, const std::array<int, MAXDIM>& fs, bool& exact,
+bool shapesAgree(ChView header, std::span<const int, MAXDIM> expect, const std::array<int, MAXDIM>& fs, bool& exact,
                  ChView routine, ChRef err) {
     bool agree = false;
     exact = false;
@@ -749,8 +751,8 @@ bool shapesAgree(ChView header, std::span<const int, 7> expect, const std::array
 }
 
 // The declared array must hold the expected shape from the start positions.
-bool roomForExpected(ChView header, std::span<const float> array, std::span<const int, 7> d,
-                     std::span<const int, 7> s, std::span<const int, 7> expect, ChView routine, ChRef err) {
+bool roomForExpected(ChView header, std::span<const float> array, std::span<const int, MAXDIM> d,
+                     std::span<const int, MAXDIM> s, std::span<const int, MAXDIM> expect, ChView routine, ChRef err) {
     for (std::size_t k = 0; k < MAXDIM; ++k) {
         if (ha::failLE(1, s[k], "E 1 110", routine, err)) return false;
         if (ha::failLE(0, expect[k], "E 1 120", routine, err)) return false;
@@ -773,7 +775,7 @@ bool roomForExpected(ChView header, std::span<const float> array, std::span<cons
 }
 
 // The work vector must hold the expected shape from `dwstart`.
-bool workVectorFits(std::span<const float> dwork, int dwsize, int dwstart, std::span<const int, 7> expect,
+bool workVectorFits(std::span<const float> dwork, int dwsize, int dwstart, std::span<const int, MAXDIM> expect,
                     ChView routine, ChRef err) {
     if (ha::failLE(1, dwstart, "E 1 130", routine, err)) return false;
     if (dwsize > 0 && static_cast<std::size_t>(dwsize) > dwork.size()) {
@@ -790,8 +792,8 @@ bool workVectorFits(std::span<const float> dwork, int dwsize, int dwstart, std::
 
 // The values in the order read from the work vector, placed in the
 // expected shape.
-void placeFromWork(std::span<const float> dwork, int dwstart, std::span<float> array, std::span<const int, 7> d,
-                   std::span<const int, 7> s, std::span<const int, 7> expect) {
+void placeFromWork(std::span<const float> dwork, int dwstart, std::span<float> array, std::span<const int, MAXDIM> d,
+                   std::span<const int, MAXDIM> s, std::span<const int, MAXDIM> expect) {
     const float* from = dwork.data() + (dwstart - 1);
     Index7 lo{}, hi{};
     for (std::size_t k = 0; k < MAXDIM; ++k) lo[k] = 1, hi[k] = expect[k];
@@ -806,11 +808,10 @@ void placeFromWork(std::span<const float> dwork, int dwstart, std::span<float> a
 
 // --- writers --------------------------------------------------------------------------
 
-void PUT7RE(int unit, ChView header, std::span<const float> array, std::span<const int, 7> d,
-            std::span<const int, 7> s, std::span<const int, 7> sizes, bool withsets, bool dimflag, int acdim,
+void PUT7RE(int unit, ChView header, std::span<const float> array, std::span<const int, MAXDIM> d,
+            std::span<const int, MAXDIM> s, std::span<const int, MAXDIM> sizes, bool withsets, bool dimflag, int acdim,
             ChView coef, bool elflag, int ddset, ChListView setnames, ChListView kinds, std::span<const int> elnum,
-            std::span<const int> elad, int tpstel, ChListView stel, ChView longName, int mmrecl, bool echo,
-            ChRef err) {
+            std::span<const int> elad, int tpstel, ChListView stel, ChView longName, int mmrecl, bool echo, ChRef err) {
     const ChView name = "PUT7RE";
     int mmrlch = 0;
     if (withsets) {
@@ -854,17 +855,17 @@ void PUT7RE(int unit, ChView header, std::span<const float> array, std::span<con
     }
 }
 
-void PUT7R(int unit, ChView header, std::span<const float> array, std::span<const int, 7> d,
-           std::span<const int, 7> s, std::span<const int, 7> sizes, ChView longName, int mmrecl, bool echo,
+void PUT7R(int unit, ChView header, std::span<const float> array, std::span<const int, MAXDIM> d,
+           std::span<const int, MAXDIM> s, std::span<const int, MAXDIM> sizes, ChView longName, int mmrecl, bool echo,
            ChRef err) {
-    const CharTable none(12, 1);
+    const CharTable none(SET_NAME_LENGTH, 1);
     PUT7RE(unit, header, array, d, s, sizes, false, false, 0, "            ", false, MAXDIM, none.view(),
            none.view(), {}, {}, 0, none.view(), longName, mmrecl, echo, err);
     passOn(err, "PUT7R");
 }
 
-void WR7RM(int unit, ChView access, ChView code, int /*recno*/, std::span<const int, 7> d,
-           std::span<const float> array, std::span<const int, 7> s, std::span<const int, 7> sizes, int mmrecl,
+void WR7RM(int unit, ChView access, ChView code, int /*recno*/, std::span<const int, MAXDIM> d,
+           std::span<const float> array, std::span<const int, MAXDIM> s, std::span<const int, MAXDIM> sizes, int mmrecl,
            ChRef err) {
     const ChView name = "WR7RM";
     if (!checkWrite(access, code, d, array, s, sizes, mmrecl, err)) return;
@@ -892,7 +893,7 @@ void WR7RM(int unit, ChView access, ChView code, int /*recno*/, std::span<const 
 namespace {
 
 void readVector(int unit, ChView code, int dim, std::span<float> vector, int start, std::span<const int> described,
-                std::span<int, 7> sizes, ChRef err) {
+                std::span<int, MAXDIM> sizes, ChRef err) {
     const ChView name = "RD7RB1";
     if (ha::failLE(1, start, "E 1 110", name, err)) return;
     if (dim > 0 && static_cast<std::size_t>(dim) > vector.size()) {
@@ -902,9 +903,9 @@ void readVector(int unit, ChView code, int dim, std::span<float> vector, int sta
     readRecords(unit, code, Target(vector.data(), dim, start), described, sizes, name, err);
 }
 
-void readDeclared(int unit, ChView access, ChView code, int /*recno*/, std::span<const int, 7> d,
-                  std::span<float> array, std::span<const int, 7> s, std::span<const int> described,
-                  std::span<int, 7> sizes, ChRef err) {
+void readDeclared(int unit, ChView access, ChView code, int /*recno*/, std::span<const int, MAXDIM> d,
+                  std::span<float> array, std::span<const int, MAXDIM> s, std::span<const int> described,
+                  std::span<int, MAXDIM> sizes, ChRef err) {
     const ChView name = "RD7RM";
     if (access.sameAs("dir")) {
         raiseInternal(err, NO_DIRECT, name);
@@ -932,31 +933,32 @@ void readDeclared(int unit, ChView access, ChView code, int /*recno*/, std::span
 
 }  // namespace
 
-void RD7RB1(int unit, ChView code, int dim, std::span<float> vector, int start, std::span<int, 7> sizes,
+void RD7RB1(int unit, ChView code, int dim, std::span<float> vector, int start, std::span<int, MAXDIM> sizes,
             ChRef err) {
     readVector(unit, code, dim, vector, start, {}, sizes, err);
 }
 
-void RD7RB1(int unit, ChView code, int dim, std::span<float> vector, int start, std::span<const int, 7> described,
-            std::span<int, 7> sizes, ChRef err) {
+void RD7RB1(int unit, ChView code, int dim, std::span<float> vector, int start, std::span<const int, MAXDIM> described,
+            std::span<int, MAXDIM> sizes, ChRef err) {
     readVector(unit, code, dim, vector, start, described, sizes, err);
 }
 
-void RD7RM(int unit, ChView access, ChView code, int recno, std::span<const int, 7> d, std::span<float> array,
-           std::span<const int, 7> s, std::span<int, 7> sizes, ChRef err) {
+void RD7RM(int unit, ChView access, ChView code, int recno, std::span<const int, MAXDIM> d, std::span<float> array,
+           std::span<const int, MAXDIM> s, std::span<int, MAXDIM> sizes, ChRef err) {
     readDeclared(unit, access, code, recno, d, array, s, {}, sizes, err);
 }
 
-void RD7RM(int unit, ChView access, ChView code, int recno, std::span<const int, 7> d, std::span<float> array,
-           std::span<const int, 7> s, std::span<const int, 7> described, std::span<int, 7> sizes, ChRef err) {
+void RD7RM(int unit, ChView access, ChView code, int recno, std::span<const int, MAXDIM> d, std::span<float> array,
+           std::span<const int, MAXDIM> s, std::span<const int, MAXDIM> described, std::span<int, MAXDIM> sizes,
+           ChRef err) {
     readDeclared(unit, access, code, recno, d, array, s, described, sizes, err);
 }
 
-void FGR7CE(int unit, ChView header, std::span<float> array, std::span<const int, 7> d, std::span<const int, 7> s,
-            std::span<const int, 7> expect, bool echo, ChRef longName, bool readall, bool& dimflag, int& acdim,
-            ChRef coef, bool& elflag, int ddset, ChList setnames, std::span<int> setno, ChList kinds,
-            std::span<int> elnum, std::span<int> elad, int mmel, ChView parname, ChList stel, int dwsize,
-            std::span<float> dwork, int dwstart, ChRef err) {
+void FGR7CE(int unit, ChView header, std::span<float> array, std::span<const int, MAXDIM> d,
+            std::span<const int, MAXDIM> s, std::span<const int, MAXDIM> expect, bool echo, ChRef longName,
+            bool readall, bool& dimflag, int& acdim, ChRef coef, bool& elflag, int ddset, ChList setnames,
+            std::span<int> setno, ChList kinds, std::span<int> elnum, std::span<int> elad, int mmel, ChView parname,
+            ChList stel, int dwsize, std::span<float> dwork, int dwstart, ChRef err) {
     const ChView name = "FGR7CE";
     ha::ArrayDescription desc;
     bool matrix = false;
@@ -1011,14 +1013,14 @@ void FGR7CE(int unit, ChView header, std::span<float> array, std::span<const int
     }
 }
 
-void FGTR7C(int unit, ChView header, std::span<float> array, std::span<const int, 7> d, std::span<const int, 7> s,
-            std::span<const int, 7> expect, bool echo, ChRef longName, int dwsize, std::span<float> dwork,
-            int dwstart, ChRef err) {
+void FGTR7C(int unit, ChView header, std::span<float> array, std::span<const int, MAXDIM> d,
+            std::span<const int, MAXDIM> s, std::span<const int, MAXDIM> expect, bool echo, ChRef longName, int dwsize,
+            std::span<float> dwork, int dwstart, ChRef err) {
     bool dimflag = false;
     bool elflag = false;
     int acdim = 0;
-    Chars<12> coef;
-    CharTable setnames(12, MAXDIM), kinds(1, MAXDIM), stel(12, 1);
+    Chars<SET_NAME_LENGTH> coef;
+    CharTable setnames(SET_NAME_LENGTH, MAXDIM), kinds(1, MAXDIM), stel(SET_NAME_LENGTH, 1);
     std::array<int, MAXDIM> setno{}, elnum{}, elad{};
     FGR7CE(unit, header, array, d, s, expect, echo, longName, false, dimflag, acdim, coef, elflag, 1, setnames,
            setno, kinds, elnum, elad, 1, " ", stel, dwsize, dwork, dwstart, err);

@@ -37,6 +37,7 @@
 
 #include "runctl/errtext.h"
 #include "runctl/fixtext.h"
+#include "runctl/maxdim.h"
 
 namespace zv {
 
@@ -44,22 +45,21 @@ namespace zv {
 // ("RE") the set record and element blocks, then the data records with
 // record length `mmrecl`, and with `echo` the report line.  Every argument is
 // checked before the first byte is written.
-void PUT7RE(int unit, ChView header, std::span<const float> array, std::span<const int, 7> d,
-            std::span<const int, 7> s, std::span<const int, 7> sizes, bool withsets, bool dimflag, int acdim,
+void PUT7RE(int unit, ChView header, std::span<const float> array, std::span<const int, MAXDIM> d,
+            std::span<const int, MAXDIM> s, std::span<const int, MAXDIM> sizes, bool withsets, bool dimflag, int acdim,
             ChView coef, bool elflag, int ddset, ChListView setnames, ChListView kinds, std::span<const int> elnum,
-            std::span<const int> elad, int tpstel, ChListView stel, ChView longName, int mmrecl, bool echo,
-            ChRef err);
+            std::span<const int> elad, int tpstel, ChListView stel, ChView longName, int mmrecl, bool echo, ChRef err);
 
 // PUT7RE without set information: an "RL" array.
-void PUT7R(int unit, ChView header, std::span<const float> array, std::span<const int, 7> d,
-           std::span<const int, 7> s, std::span<const int, 7> sizes, ChView longName, int mmrecl, bool echo,
+void PUT7R(int unit, ChView header, std::span<const float> array, std::span<const int, MAXDIM> d,
+           std::span<const int, MAXDIM> s, std::span<const int, MAXDIM> sizes, ChView longName, int mmrecl, bool echo,
            ChRef err);
 
 // Writes the data records of the array of `sizes` held in the declared array
 // from `s` on.  `access` "seq"; `code` goes at the head of every record;
 // `recno` belongs to the refused direct form.
-void WR7RM(int unit, ChView access, ChView code, int recno, std::span<const int, 7> d,
-           std::span<const float> array, std::span<const int, 7> s, std::span<const int, 7> sizes, int mmrecl,
+void WR7RM(int unit, ChView access, ChView code, int recno, std::span<const int, MAXDIM> d,
+           std::span<const float> array, std::span<const int, MAXDIM> s, std::span<const int, MAXDIM> sizes, int mmrecl,
            ChRef err);
 
 // Reads the data records of one array into `vector` (dim usable values) from
@@ -69,23 +69,24 @@ void WR7RM(int unit, ChView access, ChView code, int recno, std::span<const int,
 // in large transfers that compare only their framing and record heads
 // (ExpectedBlocks in array7.cpp): a new check of the data records must be
 // made there too.  The same holds for RD7RM.
-void RD7RB1(int unit, ChView code, int dim, std::span<float> vector, int start, std::span<int, 7> sizes,
+void RD7RB1(int unit, ChView code, int dim, std::span<float> vector, int start, std::span<int, MAXDIM> sizes,
             ChRef err);
 
 // RD7RB1 for an array whose description record gave the sizes `described`:
 // a sizes record that gives others marks a damaged file, refused by the
 // consistency check "E 3 510" before any value is read.  The readers of an
 // array found by its header read its data this way.
-void RD7RB1(int unit, ChView code, int dim, std::span<float> vector, int start, std::span<const int, 7> described,
-            std::span<int, 7> sizes, ChRef err);
+void RD7RB1(int unit, ChView code, int dim, std::span<float> vector, int start, std::span<const int, MAXDIM> described,
+            std::span<int, MAXDIM> sizes, ChRef err);
 
 // Reads the data records of one array into the declared array from `s` on.
-void RD7RM(int unit, ChView access, ChView code, int recno, std::span<const int, 7> d, std::span<float> array,
-           std::span<const int, 7> s, std::span<int, 7> sizes, ChRef err);
+void RD7RM(int unit, ChView access, ChView code, int recno, std::span<const int, MAXDIM> d, std::span<float> array,
+           std::span<const int, MAXDIM> s, std::span<int, MAXDIM> sizes, ChRef err);
 
 // RD7RM with the sizes of the description record, checked as RD7RB1 does.
-void RD7RM(int unit, ChView access, ChView code, int recno, std::span<const int, 7> d, std::span<float> array,
-           std::span<const int, 7> s, std::span<const int, 7> described, std::span<int, 7> sizes, ChRef err);
+void RD7RM(int unit, ChView access, ChView code, int recno, std::span<const int, MAXDIM> d, std::span<float> array,
+           std::span<const int, MAXDIM> s, std::span<const int, MAXDIM> described, std::span<int, MAXDIM> sizes,
+           ChRef err);
 
 // Finds the real array `header` ("RL", "RE" or "2R"), checks that its sizes
 // are `expect` up to dimensions of size 1, and reads it into the declared
@@ -93,16 +94,16 @@ void RD7RM(int unit, ChView access, ChView code, int recno, std::span<const int,
 // (dwsize usable values from dwstart) when the shapes differ.  `longName` (70
 // characters) receives the long name; for "RE" the set and element
 // information is read as RDHASE reads it (with `readall`).
-void FGR7CE(int unit, ChView header, std::span<float> array, std::span<const int, 7> d, std::span<const int, 7> s,
-            std::span<const int, 7> expect, bool echo, ChRef longName, bool readall, bool& dimflag, int& acdim,
-            ChRef coef, bool& elflag, int ddset, ChList setnames, std::span<int> setno, ChList kinds,
-            std::span<int> elnum, std::span<int> elad, int mmel, ChView parname, ChList stel, int dwsize,
-            std::span<float> dwork, int dwstart, ChRef err);
+void FGR7CE(int unit, ChView header, std::span<float> array, std::span<const int, MAXDIM> d,
+            std::span<const int, MAXDIM> s, std::span<const int, MAXDIM> expect, bool echo, ChRef longName,
+            bool readall, bool& dimflag, int& acdim, ChRef coef, bool& elflag, int ddset, ChList setnames,
+            std::span<int> setno, ChList kinds, std::span<int> elnum, std::span<int> elad, int mmel, ChView parname,
+            ChList stel, int dwsize, std::span<float> dwork, int dwstart, ChRef err);
 
 // FGR7CE without set information (that of an "RE" array is skipped).
-void FGTR7C(int unit, ChView header, std::span<float> array, std::span<const int, 7> d, std::span<const int, 7> s,
-            std::span<const int, 7> expect, bool echo, ChRef longName, int dwsize, std::span<float> dwork,
-            int dwstart, ChRef err);
+void FGTR7C(int unit, ChView header, std::span<float> array, std::span<const int, MAXDIM> d,
+            std::span<const int, MAXDIM> s, std::span<const int, MAXDIM> expect, bool echo, ChRef longName, int dwsize,
+            std::span<float> dwork, int dwstart, ChRef err);
 
 // The report line after an array was read (act "r") or written ("w"), of
 // reals (type "r") or integers ("i"): "(Read real array, size 3x4x2.)", with

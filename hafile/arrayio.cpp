@@ -14,6 +14,7 @@
 #include "runctl/errtrace.h"
 #include "runctl/fileops.h"
 #include "runctl/formatter.h"
+#include "runctl/maxdim.h"
 #include "runctl/runstate.h"
 
 namespace zv::ha {
@@ -81,7 +82,7 @@ std::int64_t boundedProduct(std::int64_t a, std::int64_t b) {
 // The least data bytes of the records after a description: the fields of
 // the first record that every reader takes (code and counts), then the
 // declared strings or values.  Negative sizes count as 0.
-std::int64_t leastDataBytes(ChView dataType, std::span<const int, 7> sizes) {
+std::int64_t leastDataBytes(ChView dataType, std::span<const int, MAXDIM> sizes) {
     const DataType t = dataTypeOf(dataType);
     const auto size = [&](std::size_t k) { return std::max<std::int64_t>(0, sizes[k]); };
     if (t == DataType::Strings) return 16 + boundedProduct(size(0), size(1));  // block record head
@@ -96,7 +97,7 @@ std::int64_t leastDataBytes(ChView dataType, std::span<const int, 7> sizes) {
 
 }  // namespace
 
-bool fileHoldsArray(int unit, ChView header, ChView dataType, std::span<const int, 7> sizes,
+bool fileHoldsArray(int unit, ChView header, ChView dataType, std::span<const int, MAXDIM> sizes,
                     std::int64_t elementNames, ChView routine, ChRef err) {
     int ios = plat::IOS_OK;
     plat::RecordFile* f = recordFileOf(unit, ios);
@@ -104,7 +105,7 @@ bool fileHoldsArray(int unit, ChView header, ChView dataType, std::span<const in
     // A file that cannot be asked is left to the reader, which reports it.
     if (f == nullptr || f->bytesAfterPosition(left) != plat::IOS_OK) return true;
     const std::int64_t least =
-        std::min(BYTES_BOUND, leastDataBytes(dataType, sizes) + boundedProduct(12, elementNames));
+        std::min(BYTES_BOUND, leastDataBytes(dataType, sizes) + boundedProduct(SET_NAME_LENGTH, elementNames));
     if (static_cast<std::uint64_t>(least) <= left) return true;
     std::string name;
     plat::inquireName(unit, name);

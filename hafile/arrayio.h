@@ -9,6 +9,7 @@
 #include <span>
 
 #include "runctl/fixtext.h"
+#include "runctl/maxdim.h"
 
 namespace zv::ha {
 
@@ -46,7 +47,7 @@ struct ArrayDescription {
     Chars<2> dataType;
     Chars<4> storage;
     int ndim = 0;
-    std::array<int, 7> sizes{1, 1, 1, 1, 1, 1, 1};  // sizes beyond n stay 1
+    std::array<int, MAXDIM> sizes{1, 1, 1, 1, 1, 1, 1};  // sizes beyond n stay 1
 };
 
 // The sizes of a description record, checked before anything is taken from
@@ -69,7 +70,7 @@ bool sizesSound(ChView header, ChView dataType, std::span<const int> sizes, ChVi
 // "\n The file '<name>' is too short to hold the array '<header>': it is
 // damaged." and "E--END OF FILE DURING READ" under `routine`, before
 // anything is read or allocated.  Returns true when the file can hold it.
-bool fileHoldsArray(int unit, ChView header, ChView dataType, std::span<const int, 7> sizes,
+bool fileHoldsArray(int unit, ChView header, ChView dataType, std::span<const int, MAXDIM> sizes,
                     std::int64_t elementNames, ChView routine, ChRef err);
 
 // For a caller that sizes its storage before its reader looks for the

@@ -16,6 +16,7 @@
 #include "runctl/errtrace.h"
 #include "runctl/fileops.h"
 #include "runctl/formatter.h"
+#include "runctl/maxdim.h"
 #include "runctl/runstate.h"
 
 namespace zv {
@@ -166,34 +167,32 @@ bool noDuplicatesOrError(int count, ChListView headers, ChView routine, ChRef er
 // The set record of an "RE" array being listed: the row's component name
 // (the coefficient name, or the name with its arguments when the record
 // carries both set and element information) and its element count.
-void listSetRecord(int unit, std::span<const int, 7> sizes, ChView separator, ChRef componentName,
+void listSetRecord(int unit, std::span<const int, MAXDIM> sizes, ChView separator, ChRef componentName,
                    int& elementCount, ChRef err) {
-    constexpr std::size_t DIMS = 7;
-    constexpr std::size_t NAME = 12;
     bool dimflag = false;
     bool elflag = false;
     int acdim = 0;
     int nblk = 0;
     int neltrd = 0;
     int tpstel = 0;
-    Chars<NAME> coef;
-    CharTable enames(NAME, DIMS);
-    CharTable setnames(NAME, DIMS);
-    CharTable kinds(1, DIMS);
-    std::array<int, DIMS> setno{};
-    std::array<int, DIMS> elnum{};
-    RDHSET(unit, sizes, true, dimflag, acdim, coef, nblk, neltrd, enames, elflag, static_cast<int>(DIMS), setnames,
-           setno, kinds, elnum, tpstel, err);
+    Chars<SET_NAME_LENGTH> coef;
+    CharTable enames(SET_NAME_LENGTH, MAXDIM);
+    CharTable setnames(SET_NAME_LENGTH, MAXDIM);
+    CharTable kinds(1, MAXDIM);
+    std::array<int, MAXDIM> setno{};
+    std::array<int, MAXDIM> elnum{};
+    RDHSET(unit, sizes, true, dimflag, acdim, coef, nblk, neltrd, enames, elflag, MAXDIM, setnames, setno, kinds, elnum,
+           tpstel, err);
     if (isErr(err)) return;
     if (elflag) elementCount = tpstel;
     if (!(dimflag && elflag)) {
         componentName = coef;
         return;
     }
-    const auto singles = static_cast<std::size_t>(std::clamp(neltrd, 0, static_cast<int>(DIMS)));
+    const auto singles = static_cast<std::size_t>(std::clamp(neltrd, 0, MAXDIM));
     int length = 0;
-    GRVCNM(acdim, coef, ChListView(enames[0].data(), NAME, singles), static_cast<int>(DIMS), setnames, setno, kinds,
-           elnum, separator, componentName, length, err);
+    GRVCNM(acdim, coef, ChListView(enames[0].data(), SET_NAME_LENGTH, singles), MAXDIM, setnames, setno, kinds, elnum,
+           separator, componentName, length, err);
 }
 
 }  // namespace
@@ -288,7 +287,7 @@ void STHDAN(int capacity, ChList headers, int count, ChRef err) {
 void STHSAN(int capacity, ChList headers, int count, ChList dataTypes, std::span<int> sizes, int D,
             ChList longNames, ChList componentNames, std::span<int> elementCounts, ChRef err) {
     const ChView name = "STHSAN";
-    if (D > 7) {
+    if (D > MAXDIM) {
         raise(err, "E-Too many array dimensions", name);
         return;
     }
@@ -484,7 +483,7 @@ void LSTHDS(int unit, int capacity, ChView parameterName, ChList headers, int fi
         componentNames[row].fill();
         elementCounts[row] = 1;
         if (type == DataType::RealSets) {
-            listSetRecord(unit, std::span<const int, 7>(dims.data(), 7), separator, componentNames[row],
+            listSetRecord(unit, std::span<const int, MAXDIM>(dims.data(), MAXDIM), separator, componentNames[row],
                           elementCounts[row], err);
             if (passOn(err, name)) return false;
         }

@@ -54,14 +54,14 @@ int scanArrays(plat::RecordFile& file, const std::function<bool(ChView header)>&
 void writeArrayHead(int unit, ChView header, ChView dataType, ChView longName, std::span<const int> sizes,
                     ChView routine, ChRef err) {
     if (header.size() != HEADER_LENGTH || dataType.size() != 2 || longName.size() != LONG_NAME_LENGTH ||
-        sizes.size() > 7) {
+        sizes.size() > MAXDIM) {
         raiseInternal(err, "E-UNEXPECTED ARRAY DESCRIPTION", routine);
         return;
     }
-    std::array<unsigned char, DESC_FIXED_BYTES + 4 * 7> desc;
+    std::array<unsigned char, DESC_FIXED_BYTES + 4 * MAXDIM> desc;
     std::fill(desc.begin(), desc.begin() + 4, ' ');
     std::copy_n(dataType.data(), 2, desc.begin() + 4);
-    std::copy_n("FULL", 4, desc.begin() + 6);
+    std::copy_n(STORAGE_FULL.data(), STORAGE_FULL.size(), desc.begin() + 6);
     std::copy_n(longName.data(), LONG_NAME_LENGTH, desc.begin() + 10);
     storeInt(desc.data() + 80, static_cast<std::int32_t>(sizes.size()));
     for (std::size_t i = 0; i < sizes.size(); ++i) storeInt(desc.data() + DESC_FIXED_BYTES + 4 * i, sizes[i]);
@@ -164,7 +164,7 @@ void RDR2HA(int unit, ChRef dataType, ChRef storage, int maxDims, int& ndim, std
         return;
     }
 
-    const bool full = method.sv() == "FULL";
+    const bool full = method.sv() == ha::STORAGE_FULL.sv();
     const DataType type = dataTypeOf(code);
     if (isMatrix(type)) {
         if (!full) {

@@ -22,6 +22,7 @@
 #include <span>
 
 #include "runctl/fixtext.h"
+#include "runctl/maxdim.h"
 
 namespace zv::plat {
 class RecordFile;
@@ -36,6 +37,43 @@ constexpr int LONG_NAME_LENGTH = 70;
 constexpr std::size_t DESC_FIXED_BYTES = 84;  // up to and including n
 constexpr std::size_t DESC_BYTES_2D = 92;     // "1C", "2I", "2R": n = 2
 constexpr std::size_t DESC_BYTES_7D = 112;    // "RL", "RE": n = 7
+
+// The storage method of every description record: the arrays are stored
+// whole ("FULL"); the readers refuse any other method.
+inline constexpr ChView STORAGE_FULL = "FULL";
+
+// Set record of an "RE" array, after its description record (data bytes):
+//   0   4   four blanks
+//   4   4   number of element blocks that follow the record
+//   8   4   dimensions flag (logical)
+//   12  4   ACDIM, the dimensions that carry set information
+//   16  12  coefficient name
+//   28  4   element flag (logical)
+//   32  12a set names of the ACDIM dimensions (a = ACDIM)
+//       a   their kind letters, 1 character each
+//       4a  their element numbers
+//       4   NELTRD, the number of dimensions of kind "e"
+//       12e their element names (e = NELTRD)
+// Logicals are written 1 or 0 and read as true when their lowest byte is not
+// 0.  Names are SET_NAME_LENGTH characters (runctl/maxdim.h), blank-padded.
+// The record is SET_FIXED_BYTES + SET_PER_DIM * ACDIM + 4 +
+// SET_NAME_LENGTH * NELTRD bytes long.
+
+// The block count comes first, so that a reader that skips the labels reads
+// the record only this far and then skips that many element blocks.
+constexpr std::size_t SET_BLOCKS_AT = 4;
+constexpr std::size_t SET_DIMFLAG_AT = 8;
+constexpr std::size_t SET_ACDIM_AT = 12;
+constexpr std::size_t SET_COEF_AT = 16;
+constexpr std::size_t SET_ELFLAG_AT = 28;
+// The fixed fields, read in one piece: ACDIM among them tells how long the
+// lists after them are, so it is checked before they are read.
+constexpr std::size_t SET_FIXED_BYTES = 32;
+// Each of the ACDIM dimensions adds a set name, a kind letter and a 4-byte
+// element number, in three lists one after the other (not one entry per
+// dimension): the k-th kind letter stands at SET_NAME_LENGTH * ACDIM + k
+// after the fixed fields.
+constexpr std::size_t SET_PER_DIM = SET_NAME_LENGTH + 1 + 4;  // 17
 
 // The code that the record writers put before, and the readers expect at the
 // start of, every record of an array after its header record: four blanks,

@@ -10,6 +10,7 @@
 #include "runctl/errtext.h"
 #include "runctl/fileops.h"
 #include "runctl/formatter.h"
+#include "runctl/maxdim.h"
 #include "runctl/textutil.h"
 
 namespace zv {
@@ -60,9 +61,9 @@ void FNDARR(int unit, ChView header, ChRef dataType, int& size1, int& size2, ChR
     if (!found) return;
 
     Chars<4> storage;
-    std::array<int, 7> sizes{};
+    std::array<int, MAXDIM> sizes{};
     int ndim = 0;
-    RDR2HA(unit, dataType, storage, 7, ndim, sizes, longName, err);
+    RDR2HA(unit, dataType, storage, MAXDIM, ndim, sizes, longName, err);
     if (passOn(err, "FNDARR")) return;
     if (!isMatrix(dataTypeOf(dataType.view()))) {
         raise(err, "E-UNEXPECTED DATA TYPE", "FNDARR");

@@ -621,7 +621,7 @@ void getN(int unit, ChView header, std::span<T> vector, int dim, int start, int&
         raise(err, "E-Unexpected data type and storage method", name);
         return;
     }
-    if (desc.storage.sv() != "FULL") {
+    if (desc.storage.sv() != ha::STORAGE_FULL.sv()) {
         raise(err, "E-UNEXPECTED STORAGE METHOD", name);
         return;
     }

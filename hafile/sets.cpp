@@ -24,9 +24,13 @@ using ha::SHORT_ARRAY;
 
 using std::int64_t;
 
-constexpr std::size_t NAME = 12;         // set and element names
-constexpr std::size_t FIXED_BYTES = 32;  // code .. element flag
-constexpr std::size_t PER_DIM = 17;      // set name, kind letter, element number
+using ha::SET_ACDIM_AT;
+using ha::SET_BLOCKS_AT;
+using ha::SET_COEF_AT;
+using ha::SET_DIMFLAG_AT;
+using ha::SET_ELFLAG_AT;
+using ha::SET_FIXED_BYTES;
+using ha::SET_PER_DIM;
 
 bool sameSet(ChView a, ChView b) {
     bool equal = false;
@@ -53,7 +57,7 @@ void unexpectedLetter(ChView text, char letter, ChView routine, ChRef err) {
 // Mode 't': the code and the block count; the rest of the record is skipped.
 void readBlockCount(int unit, int& nblk, ChRef err) {
     int ios = plat::IOS_OK;
-    std::array<unsigned char, 8> head{};
+    std::array<unsigned char, SET_BLOCKS_AT + 4> head{};
     if (plat::RecordFile* f = ha::recordFileOf(unit, ios)) {
         ios = f->beginRead();
         if (ios == plat::IOS_OK) ios = f->get(head.data(), head.size());
@@ -63,7 +67,7 @@ void readBlockCount(int unit, int& nblk, ChRef err) {
         ha::recordReadFailure(unit, ios, "RDHSE", err);
         return;
     }
-    nblk = ha::loadInt(head.data() + 4);
+    nblk = ha::loadInt(head.data() + SET_BLOCKS_AT);
 }
 
 // What mode 'T' reads from the set record.
@@ -71,13 +75,13 @@ struct SetRecord {
     int nblk = 0;
     bool dimflag = false;
     int acdim = 0;
-    std::array<char, NAME> coef{};
+    std::array<char, SET_NAME_LENGTH> coef{};
     bool elflag = false;
-    std::array<char, NAME * MAXDIM> names{};
+    std::array<char, SET_NAME_LENGTH * MAXDIM> names{};
     std::array<char, MAXDIM> kinds{};
     std::array<int, MAXDIM> elnum{};
     int neltrd = 0;
-    std::array<char, NAME * MAXDIM> enames{};
+    std::array<char, SET_NAME_LENGTH * MAXDIM> enames{};
 };
 
 // Reads the whole set record.  ACDIM and NELTRD outside 0..7 are refused
@@ -86,36 +90,36 @@ bool readSetRecord(int unit, SetRecord& r, ChRef err) {
     const ChView name = "RDHSE";
     int ios = plat::IOS_OK;
     plat::RecordFile* f = ha::recordFileOf(unit, ios);
-    std::array<unsigned char, FIXED_BYTES> head{};
-    std::array<unsigned char, PER_DIM * MAXDIM> dims{};
+    std::array<unsigned char, SET_FIXED_BYTES> head{};
+    std::array<unsigned char, SET_PER_DIM * MAXDIM> dims{};
     std::array<unsigned char, 4> count{};
     bool acdimBad = false;
     bool neltrdBad = false;
     if (f != nullptr) ios = f->beginRead();
     if (ios == plat::IOS_OK) ios = f->get(head.data(), head.size());
     if (ios == plat::IOS_OK) {
-        r.nblk = ha::loadInt(head.data() + 4);
-        r.dimflag = logical(head.data() + 8);
-        r.acdim = ha::loadInt(head.data() + 12);
-        std::memcpy(r.coef.data(), head.data() + 16, NAME);
-        r.elflag = logical(head.data() + 28);
+        r.nblk = ha::loadInt(head.data() + SET_BLOCKS_AT);
+        r.dimflag = logical(head.data() + SET_DIMFLAG_AT);
+        r.acdim = ha::loadInt(head.data() + SET_ACDIM_AT);
+        std::memcpy(r.coef.data(), head.data() + SET_COEF_AT, SET_NAME_LENGTH);
+        r.elflag = logical(head.data() + SET_ELFLAG_AT);
         acdimBad = r.acdim < 0 || r.acdim > MAXDIM;
     }
     if (ios == plat::IOS_OK && !acdimBad) {
         const auto a = static_cast<std::size_t>(r.acdim);
-        ios = f->get(dims.data(), PER_DIM * a);
+        ios = f->get(dims.data(), SET_PER_DIM * a);
         if (ios == plat::IOS_OK) ios = f->get(count.data(), count.size());
         if (ios == plat::IOS_OK) {
-            std::memcpy(r.names.data(), dims.data(), NAME * a);
+            std::memcpy(r.names.data(), dims.data(), SET_NAME_LENGTH * a);
             for (std::size_t i = 0; i < a; ++i) {
-                r.kinds[i] = static_cast<char>(dims[NAME * a + i]);
-                r.elnum[i] = ha::loadInt(dims.data() + 13 * a + 4 * i);
+                r.kinds[i] = static_cast<char>(dims[SET_NAME_LENGTH * a + i]);
+                r.elnum[i] = ha::loadInt(dims.data() + (SET_NAME_LENGTH + 1) * a + 4 * i);
             }
             r.neltrd = ha::loadInt(count.data());
             neltrdBad = r.neltrd < 0 || r.neltrd > MAXDIM;
         }
         if (ios == plat::IOS_OK && !neltrdBad)
-            ios = f->get(r.enames.data(), NAME * static_cast<std::size_t>(r.neltrd));
+            ios = f->get(r.enames.data(), SET_NAME_LENGTH * static_cast<std::size_t>(r.neltrd));
     }
     if (ios == plat::IOS_OK) ios = f->endRead();
     if (ios != plat::IOS_OK) {
@@ -183,11 +187,13 @@ void giveNames(const SetRecord& r, std::size_t dd, const Lists& l) {
     const auto a = static_cast<std::size_t>(r.acdim);
     for (std::size_t i = 0; i < dd; ++i) {
         const bool set = i < a;
-        l.setnames[i] = set ? ChView(r.names.data() + NAME * i, NAME) : ChView();
+        l.setnames[i] = set ? ChView(r.names.data() + SET_NAME_LENGTH * i, SET_NAME_LENGTH) : ChView();
         l.kinds[i] = set ? ChView(&r.kinds[i], 1) : ChView();
         if (set) l.elnum[i] = r.elnum[i];
         else if (r.elflag) l.elnum[i] = 0;
-        l.enames[i] = i < static_cast<std::size_t>(r.neltrd) ? ChView(r.enames.data() + NAME * i, NAME) : ChView();
+        l.enames[i] = i < static_cast<std::size_t>(r.neltrd)
+                          ? ChView(r.enames.data() + SET_NAME_LENGTH * i, SET_NAME_LENGTH)
+                          : ChView();
     }
 }
 
@@ -198,10 +204,17 @@ void giveNames(const SetRecord& r, std::size_t dd, const Lists& l) {
 // 'e' one name, kind 'u' none.  `names` counts the names the table takes.
 class ElementTable {
 public:
-    ElementTable(int unit, char mode, std::span<const int, 7> sizes, const Lists& l, int& nsets, int mmel,
+    ElementTable(int unit, char mode, std::span<const int, MAXDIM> sizes, const Lists& l, int& nsets, int mmel,
                  ChView parname, ChList stel, ChRef err)
-        : unit_(unit), mode_(mode), sizes_(sizes), l_(l), nsets_(nsets), mmel_(mmel), parname_(parname),
-          stel_(stel), err_(err) {}
+        : unit_(unit),
+          mode_(mode),
+          sizes_(sizes),
+          l_(l),
+          nsets_(nsets),
+          mmel_(mmel),
+          parname_(parname),
+          stel_(stel),
+          err_(err) {}
 
     // Dimensions 1..acdim in turn; false after an error.
     bool walk(std::size_t acdim) {
@@ -268,8 +281,8 @@ private:
     bool readElementBlock(std::size_t i, int& total) {
         l_.elad[i] = ha::clampInt(names_ + 1);
         if (names_ + 1 <= mmel_) {
-            XMRCBD(unit_, mmel_, parname_, stel_, static_cast<int>(names_ + 1), static_cast<int>(NAME), total,
-                   BLANK_CODE, err_);
+            XMRCBD(unit_, mmel_, parname_, stel_, static_cast<int>(names_ + 1), SET_NAME_LENGTH, total, BLANK_CODE,
+                   err_);
             return !passOn(err_, ME);
         }
         // The table is full: only an empty set still fits.  A set that
@@ -279,8 +292,8 @@ private:
             INCPAR(ha::clampInt(names_ + sizes_[i]), mmel_, parname_, err_);
             if (passOn(err_, ME)) return false;
         }
-        CharTable none(NAME, 1);
-        XMRCBD(unit_, 1, parname_, none, 1, static_cast<int>(NAME), total, BLANK_CODE, err_);
+        CharTable none(SET_NAME_LENGTH, 1);
+        XMRCBD(unit_, 1, parname_, none, 1, SET_NAME_LENGTH, total, BLANK_CODE, err_);
         if (passOn(err_, ME)) return false;
         INCPAR(ha::clampInt(names_ + total), mmel_, parname_, err_);
         return !passOn(err_, ME);
@@ -299,7 +312,7 @@ private:
 
     int unit_;
     char mode_;
-    std::span<const int, 7> sizes_;
+    std::span<const int, MAXDIM> sizes_;
     const Lists& l_;
     int& nsets_;
     int mmel_;
@@ -327,10 +340,10 @@ void blockCountsAgree(bool elflag, std::size_t acdim, ChList kinds, int nsets, i
 
 void LOGNRM(std::int32_t& flag) { flag = (static_cast<std::uint32_t>(flag) & 0xFFu) != 0 ? 1 : 0; }
 
-void RDHSE(int unit, std::span<const int, 7> sizes, char mode, bool& dimflag, int& acdim, ChRef coef, int& nblk,
+void RDHSE(int unit, std::span<const int, MAXDIM> sizes, char mode, bool& dimflag, int& acdim, ChRef coef, int& nblk,
            int& neltrd, ChList enames, bool& elflag, int ddset, ChList setnames, std::span<int> setno, ChList kinds,
-           std::span<int> elnum, std::span<int> elad, int& nsets, std::span<int> setsizes, int mmel,
-           ChView parname, ChList stel, int& tpstel, ChRef err) {
+           std::span<int> elnum, std::span<int> elad, int& nsets, std::span<int> setsizes, int mmel, ChView parname,
+           ChList stel, int& tpstel, ChRef err) {
     if (mode == 't') {
         readBlockCount(unit, nblk, err);
         return;
@@ -350,7 +363,7 @@ void RDHSE(int unit, std::span<const int, 7> sizes, char mode, bool& dimflag, in
         nblk = r.nblk;
         dimflag = r.dimflag;
         acdim = r.acdim;
-        coef = ChView(r.coef.data(), NAME);
+        coef = ChView(r.coef.data(), SET_NAME_LENGTH);
         elflag = r.elflag;
         neltrd = r.neltrd;
         giveNames(r, dd, l);
@@ -374,36 +387,36 @@ void RDHSE(int unit, std::span<const int, 7> sizes, char mode, bool& dimflag, in
     if (mode == 'B') blockCountsAgree(elflag, a, kinds, nsets, nblk, neltrd, err);
 }
 
-void RDHSET(int unit, std::span<const int, 7> sizes, bool readall, bool& dimflag, int& acdim, ChRef coef,
+void RDHSET(int unit, std::span<const int, MAXDIM> sizes, bool readall, bool& dimflag, int& acdim, ChRef coef,
             int& nblk, int& neltrd, ChList enames, bool& elflag, int ddset, ChList setnames, std::span<int> setno,
             ChList kinds, std::span<int> elnum, int& tpstel, ChRef err) {
     std::array<int, MAXDIM> elad{};
     std::array<int, MAXDIM> setsizes{};
     int nsets = 0;
-    CharTable stel(NAME, 1);
+    CharTable stel(SET_NAME_LENGTH, 1);
     RDHSE(unit, sizes, readall ? 'T' : 't', dimflag, acdim, coef, nblk, neltrd, enames, elflag, ddset, setnames,
           setno, kinds, elnum, elad, nsets, setsizes, 1, "MMEL", stel, tpstel, err);
     passOn(err, "RDHSET");
 }
 
-void RDHSEB(int unit, std::span<const int, 7> sizes, bool readall, int& acdim, int& nblk, int& neltrd,
+void RDHSEB(int unit, std::span<const int, MAXDIM> sizes, bool readall, int& acdim, int& nblk, int& neltrd,
             ChList enames, bool& elflag, int ddset, ChList setnames, std::span<int> setno, ChList kinds,
-            std::span<int> elnum, std::span<int> elad, int& nsets, std::span<int> setsizes, int mmel,
-            ChView parname, ChList stel, int& tpstel, ChRef err) {
+            std::span<int> elnum, std::span<int> elad, int& nsets, std::span<int> setsizes, int mmel, ChView parname,
+            ChList stel, int& tpstel, ChRef err) {
     bool dimflag = false;
-    Chars<NAME> coef;
+    Chars<SET_NAME_LENGTH> coef;
     RDHSE(unit, sizes, readall ? 'B' : 'b', dimflag, acdim, coef, nblk, neltrd, enames, elflag, ddset, setnames,
           setno, kinds, elnum, elad, nsets, setsizes, mmel, parname, stel, tpstel, err);
     passOn(err, "RDHSEB");
 }
 
-void RDHASE(int unit, std::span<const int, 7> sizes, bool readall, bool& dimflag, int& acdim, ChRef coef,
+void RDHASE(int unit, std::span<const int, MAXDIM> sizes, bool readall, bool& dimflag, int& acdim, ChRef coef,
             bool& elflag, int ddset, ChList setnames, std::span<int> setno, ChList kinds, std::span<int> elnum,
             std::span<int> elad, int& nsets, std::span<int> setsizes, int mmel, ChView parname, ChList stel,
             int& tpstel, ChRef err) {
     int nblk = 0;
     int neltrd = 0;
-    CharTable enames(NAME, MAXDIM);
+    CharTable enames(SET_NAME_LENGTH, MAXDIM);
     RDHSET(unit, sizes, readall, dimflag, acdim, coef, nblk, neltrd, enames, elflag, ddset, setnames, setno, kinds,
            elnum, tpstel, err);
     if (passOn(err, "RDHASE")) return;
@@ -418,7 +431,7 @@ namespace {
 
 // Marks the kind "k" dimensions whose set gets an element block and counts
 // the kind "e" dimensions.  Returns false after an error.
-bool planBlocks(const SetInfoOut& s, std::span<const int, 7> sizes, std::array<bool, MAXDIM>& block, int& blocks,
+bool planBlocks(const SetInfoOut& s, std::span<const int, MAXDIM> sizes, std::array<bool, MAXDIM>& block, int& blocks,
                 int& neltrd, ChView routine, ChRef err) {
     block.fill(false);
     blocks = 0;
@@ -454,7 +467,7 @@ bool planBlocks(const SetInfoOut& s, std::span<const int, 7> sizes, std::array<b
 
 }  // namespace
 
-bool checkSetInfo(const SetInfoOut& s, std::span<const int, 7> sizes, ChView routine, ChRef err) {
+bool checkSetInfo(const SetInfoOut& s, std::span<const int, MAXDIM> sizes, ChView routine, ChRef err) {
     if (s.acdim < 0 || s.acdim > MAXDIM) {
         raiseInternal(err, "E-Unexpected ACDIM", routine);
         return false;
@@ -483,13 +496,13 @@ bool checkSetInfo(const SetInfoOut& s, std::span<const int, 7> sizes, ChView rou
     if (!planBlocks(s, sizes, block, blocks, neltrd, routine, err)) return false;
     // Element names are written 12 characters each from the table's cells.
     if (blocks > 0 || neltrd > 0) {
-        if (failLE(static_cast<int64_t>(NAME), static_cast<int64_t>(s.stel.entryLength()), "E 1 145", routine, err))
+        if (failLE(int64_t{SET_NAME_LENGTH}, static_cast<int64_t>(s.stel.entryLength()), "E 1 145", routine, err))
             return false;
     }
     return true;
 }
 
-void writeSetInfo(int unit, const SetInfoOut& s, std::span<const int, 7> sizes, int mmrlch, ChView routine,
+void writeSetInfo(int unit, const SetInfoOut& s, std::span<const int, MAXDIM> sizes, int mmrlch, ChView routine,
                   ChRef err) {
     std::array<bool, MAXDIM> block{};
     int blocks = 0;
@@ -497,15 +510,17 @@ void writeSetInfo(int unit, const SetInfoOut& s, std::span<const int, 7> sizes, 
     if (!planBlocks(s, sizes, block, blocks, neltrd, routine, err)) return;
     const auto a = static_cast<std::size_t>(s.acdim);
 
-    std::vector<unsigned char> rec(FIXED_BYTES + PER_DIM * a + 4 + NAME * static_cast<std::size_t>(neltrd), ' ');
-    storeInt(rec.data() + 4, blocks);
-    storeInt(rec.data() + 8, s.dimflag ? 1 : 0);
-    storeInt(rec.data() + 12, s.acdim);
-    ChRef(reinterpret_cast<char*>(rec.data() + 16), NAME) = s.coef;
-    storeInt(rec.data() + 28, s.elflag ? 1 : 0);
-    unsigned char* p = rec.data() + FIXED_BYTES;
-    for (std::size_t i = 0; i < a; ++i) ChRef(reinterpret_cast<char*>(p + NAME * i), NAME) = s.setnames[i];
-    p += NAME * a;
+    std::vector<unsigned char> rec(
+        SET_FIXED_BYTES + SET_PER_DIM * a + 4 + SET_NAME_LENGTH * static_cast<std::size_t>(neltrd), ' ');
+    storeInt(rec.data() + SET_BLOCKS_AT, blocks);
+    storeInt(rec.data() + SET_DIMFLAG_AT, s.dimflag ? 1 : 0);
+    storeInt(rec.data() + SET_ACDIM_AT, s.acdim);
+    ChRef(reinterpret_cast<char*>(rec.data() + SET_COEF_AT), SET_NAME_LENGTH) = s.coef;
+    storeInt(rec.data() + SET_ELFLAG_AT, s.elflag ? 1 : 0);
+    unsigned char* p = rec.data() + SET_FIXED_BYTES;
+    for (std::size_t i = 0; i < a; ++i)
+        ChRef(reinterpret_cast<char*>(p + SET_NAME_LENGTH * i), SET_NAME_LENGTH) = s.setnames[i];
+    p += SET_NAME_LENGTH * a;
     for (std::size_t i = 0; i < a; ++i) p[i] = static_cast<unsigned char>(s.kinds[i][0]);
     p += a;
     for (std::size_t i = 0; i < a; ++i) storeInt(p + 4 * i, s.elnum[i]);
@@ -515,8 +530,8 @@ void writeSetInfo(int unit, const SetInfoOut& s, std::span<const int, 7> sizes, 
     if (s.elflag) {
         for (std::size_t i = 0; i < a; ++i) {
             if (s.kinds[i][0] != 'e') continue;
-            ChRef(reinterpret_cast<char*>(p), NAME) = s.stel[static_cast<std::size_t>(s.elad[i] - 1)];
-            p += NAME;
+            ChRef(reinterpret_cast<char*>(p), SET_NAME_LENGTH) = s.stel[static_cast<std::size_t>(s.elad[i] - 1)];
+            p += SET_NAME_LENGTH;
         }
     }
 
@@ -530,13 +545,13 @@ void writeSetInfo(int unit, const SetInfoOut& s, std::span<const int, 7> sizes, 
 
     int written = 0;
     if (s.elflag && s.acdim > 0) {
-        const CharTable empty(NAME, 1);
+        const CharTable empty(SET_NAME_LENGTH, 1);
         for (std::size_t i = 0; i < a; ++i) {
             if (!block[i]) continue;
             if (sizes[i] > 0)
-                XMPWCB(unit, s.tpstel, s.stel, s.elad[i], sizes[i], static_cast<int>(NAME), mmrlch, BLANK_CODE, err);
+                XMPWCB(unit, s.tpstel, s.stel, s.elad[i], sizes[i], SET_NAME_LENGTH, mmrlch, BLANK_CODE, err);
             else
-                XMPWCB(unit, 1, empty.view(), 1, 0, static_cast<int>(NAME), mmrlch, BLANK_CODE, err);
+                XMPWCB(unit, 1, empty.view(), 1, 0, SET_NAME_LENGTH, mmrlch, BLANK_CODE, err);
             if (passOn(err, routine)) return;
             ++written;
         }

@@ -42,6 +42,7 @@
 
 #include "runctl/errtext.h"
 #include "runctl/fixtext.h"
+#include "runctl/maxdim.h"
 
 namespace zv {
 
@@ -56,24 +57,24 @@ void LOGNRM(std::int32_t& flag);
 //   'B'  reads the element blocks into stel (capacity mmel, reported as
 //        parname), with the fields as mode 'T' returned them as inputs.
 // `sizes` are the array's seven sizes.
-void RDHSE(int unit, std::span<const int, 7> sizes, char mode, bool& dimflag, int& acdim, ChRef coef, int& nblk,
+void RDHSE(int unit, std::span<const int, MAXDIM> sizes, char mode, bool& dimflag, int& acdim, ChRef coef, int& nblk,
            int& neltrd, ChList enames, bool& elflag, int ddset, ChList setnames, std::span<int> setno, ChList kinds,
-           std::span<int> elnum, std::span<int> elad, int& nsets, std::span<int> setsizes, int mmel,
-           ChView parname, ChList stel, int& tpstel, ChRef err);
+           std::span<int> elnum, std::span<int> elad, int& nsets, std::span<int> setsizes, int mmel, ChView parname,
+           ChList stel, int& tpstel, ChRef err);
 
 // RDHSE in mode 'T' (readall) or 't'.
-void RDHSET(int unit, std::span<const int, 7> sizes, bool readall, bool& dimflag, int& acdim, ChRef coef,
+void RDHSET(int unit, std::span<const int, MAXDIM> sizes, bool readall, bool& dimflag, int& acdim, ChRef coef,
             int& nblk, int& neltrd, ChList enames, bool& elflag, int ddset, ChList setnames, std::span<int> setno,
             ChList kinds, std::span<int> elnum, int& tpstel, ChRef err);
 
 // RDHSE in mode 'B' (readall) or 'b'.
-void RDHSEB(int unit, std::span<const int, 7> sizes, bool readall, int& acdim, int& nblk, int& neltrd,
+void RDHSEB(int unit, std::span<const int, MAXDIM> sizes, bool readall, int& acdim, int& nblk, int& neltrd,
             ChList enames, bool& elflag, int ddset, ChList setnames, std::span<int> setno, ChList kinds,
-            std::span<int> elnum, std::span<int> elad, int& nsets, std::span<int> setsizes, int mmel,
-            ChView parname, ChList stel, int& tpstel, ChRef err);
+            std::span<int> elnum, std::span<int> elad, int& nsets, std::span<int> setsizes, int mmel, ChView parname,
+            ChList stel, int& tpstel, ChRef err);
 
 // RDHSET, then (when it succeeded) RDHSEB, both with `readall`.
-void RDHASE(int unit, std::span<const int, 7> sizes, bool readall, bool& dimflag, int& acdim, ChRef coef,
+void RDHASE(int unit, std::span<const int, MAXDIM> sizes, bool readall, bool& dimflag, int& acdim, ChRef coef,
             bool& elflag, int ddset, ChList setnames, std::span<int> setno, ChList kinds, std::span<int> elnum,
             std::span<int> elad, int& nsets, std::span<int> setsizes, int mmel, ChView parname, ChList stel,
             int& tpstel, ChRef err);
@@ -101,11 +102,11 @@ struct SetInfoOut {
 
 // Checks the set information against the array's sizes before anything of
 // the array is written; an error is reported under `routine`.
-bool checkSetInfo(const SetInfoOut& s, std::span<const int, 7> sizes, ChView routine, ChRef err);
+bool checkSetInfo(const SetInfoOut& s, std::span<const int, MAXDIM> sizes, ChView routine, ChRef err);
 
 // Writes the set record and the element blocks (the information was checked
 // with checkSetInfo); element blocks use the record length `mmrlch`.
-void writeSetInfo(int unit, const SetInfoOut& s, std::span<const int, 7> sizes, int mmrlch, ChView routine,
+void writeSetInfo(int unit, const SetInfoOut& s, std::span<const int, MAXDIM> sizes, int mmrlch, ChView routine,
                   ChRef err);
 
 }  // namespace ha

@@ -10,6 +10,7 @@
 #include "runctl/errtext.h"
 #include "runctl/formatter.h"
 #include "runctl/lineinput.h"
+#include "runctl/maxdim.h"
 #include "runctl/numtext.h"
 #include "runctl/runstate.h"
 #include "runctl/textutil.h"
@@ -21,12 +22,11 @@ namespace zv {
 namespace {
 
 constexpr ChView NAME("TXHMDF");
-constexpr int MAXSIZES = 7;
+constexpr int MAXSIZES = MAXDIM;
 constexpr std::size_t READ_LENGTH = 512;  // a line is read in this many characters
 constexpr std::size_t LONGEST_LINE = 500;  // and may hold this many without its comment
 constexpr std::size_t ARG_TEXT = 100;      // "(" ... ")" of a coefficient
-constexpr std::size_t COEF_NAME = 12;
-constexpr int MAXARGS = 7;
+constexpr int MAXARGS = MAXDIM;
 
 bool isKind(char c) { return c == 'r' || c == 'i' || c == 'c'; }
 
@@ -91,7 +91,7 @@ private:
     Args& a_;
     Chars<READ_LENGTH> line_;
     Chars<ARG_TEXT> argText_;
-    Chars<COEF_NAME> coefName_;
+    Chars<SET_NAME_LENGTH> coefName_;
     char kind_ = 'r';
     bool typeSeen_ = false, orderSeen_ = false;
     bool stringsSeen_ = false, lengthSeen_ = false;

@@ -8,6 +8,7 @@
 
 #include "runctl/errtext.h"
 #include "runctl/formatter.h"
+#include "runctl/maxdim.h"
 #include "runctl/numtext.h"
 #include "runctl/textutil.h"
 #include "textdata/amount.h"
@@ -18,7 +19,7 @@ namespace zv {
 namespace {
 
 constexpr ChView NAME("TXPHMD");
-constexpr int MAXSIZES = 7;
+constexpr int MAXSIZES = MAXDIM;
 
 void appendNumber(std::string& s, std::int64_t v) {
     char digits[24];
@@ -38,15 +39,15 @@ void readAndCheck(int unit, ChView rqdtp, int knowsz, ChRef dftopt, std::span<co
                   std::span<int> rsizes, int& nrsizes, int& exact, int& done, ChRef err) {
     std::array<int, MAXSIZES> found{};
     std::array<int, MAXSIZES> argnums{};
-    CharTable argnames(12, MAXSIZES);
+    CharTable argnames(SET_NAME_LENGTH, MAXSIZES);
     Chars<1> type(rqdtp);
     Chars<3> order;
     Chars<4> header;
     Chars<70> longname;
-    Chars<12> coefname;
+    Chars<SET_NAME_LENGTH> coefname;
     int nfound = 0, nothing = 0, ok = 0, hdrfound = 0, lnfound = 0, coeffound = 0;
     TXHMDF(unit, found, nfound, 1, type, order, nothing, ok, hdrfound, header, lnfound, longname, 0, coeffound, 0, 0,
-           ChListView("", 12, 0), coefname, argnums, argnames, err);
+           ChListView("", SET_NAME_LENGTH, 0), coefname, argnums, argnames, err);
     if (passOn(err, NAME)) return;
     std::copy(found.begin(), found.end(), rsizes.begin());
     nrsizes = nfound;

@@ -8,6 +8,7 @@
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/formatter.h"
+#include "runctl/maxdim.h"
 #include "runctl/numtext.h"
 #include "runctl/textutil.h"
 
@@ -16,7 +17,6 @@ namespace zv {
 namespace {
 
 constexpr ChView NAME("CLAS  ");
-constexpr std::size_t ELEMENT_LENGTH = 12;
 // The marker line under a complaint reaches at most this column.
 constexpr int MARKER_WIDTH = 200;
 
@@ -174,7 +174,7 @@ private:
             res_.namesok = 0;
         } else if (elemok_ == 0) {
             badName("Element names not allowed here");
-        } else if (n - 2 > ELEMENT_LENGTH) {
+        } else if (n - 2 > SET_NAME_LENGTH) {
             badName("Element names are restricted to 12 characters.");
         } else if (!waiting_ && res_.nargs >= maxargs_) {
             tooMany();

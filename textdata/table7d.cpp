@@ -58,8 +58,8 @@ int tableControl(int caller, bool first, bool last) {
 }
 
 // The caller's part must lie within the array and the values given.
-bool checkArrayPart(std::size_t room, const std::array<int, 7>& dims, const std::array<int, 7>& sizes,
-                    const std::array<int, 7>& starts, int nd, ChRef err) {
+bool checkArrayPart(std::size_t room, const std::array<int, MAXDIM>& dims, const std::array<int, MAXDIM>& sizes,
+                    const std::array<int, MAXDIM>& starts, int nd, ChRef err) {
     unsigned long long count = 1;
     bool sound = nd <= MAXDIM;
     for (int d = 0; d < MAXDIM && sound; ++d) {
@@ -74,7 +74,7 @@ bool checkArrayPart(std::size_t room, const std::array<int, 7>& dims, const std:
 
 // The dimensions the submatrix lines name: the caller's number, or up to
 // the last one whose size or start exceeds 1.
-int namedDimensions(int nd, const std::array<int, 7>& sizes, const std::array<int, 7>& starts) {
+int namedDimensions(int nd, const std::array<int, MAXDIM>& sizes, const std::array<int, MAXDIM>& starts) {
     if (nd >= 1) return nd;
     nd = 0;
     for (int d = 0; d < MAXDIM; ++d)
@@ -88,10 +88,19 @@ int namedDimensions(int nd, const std::array<int, 7>& sizes, const std::array<in
 class ArrayListing {
 public:
     ArrayListing(bool real, std::span<const float> reals, std::span<const std::int32_t> ints,
-                 const std::array<int, 7>& dims, const std::array<int, 7>& sizes, const std::array<int, 7>& starts,
-                 int nd, const TableWork& work, const ArrayLabels& labels, const SetTable& sets)
-        : real_(real), reals_(reals), ints_(ints), dims_(dims), sizes_(sizes), starts_(starts), nd_(nd), work_(work),
-          labels_(labels), sets_(sets) {
+                 const std::array<int, MAXDIM>& dims, const std::array<int, MAXDIM>& sizes,
+                 const std::array<int, MAXDIM>& starts, int nd, const TableWork& work, const ArrayLabels& labels,
+                 const SetTable& sets)
+        : real_(real),
+          reals_(reals),
+          ints_(ints),
+          dims_(dims),
+          sizes_(sizes),
+          starts_(starts),
+          nd_(nd),
+          work_(work),
+          labels_(labels),
+          sets_(sets) {
         for (int d = 0; d < MAXDIM; ++d)
             if (sizes[d] >= 2) rd_[nrun_++] = d;
         for (int j = 0; j < nrun_; ++j) rank_[rd_[j]] = j + 1;
@@ -107,7 +116,7 @@ public:
     // The argument text of the whole array, for the second submatrix line.
     bool wholeArgument(ChRef err) {
         if (!labels_.on) return true;
-        const std::array<int, 7> zero{};
+        const std::array<int, MAXDIM> zero{};
         QVSESZ(nd_, labels_.sets, zero, sets_.nsets, sets_.setNames, sets_.kinds, sets_.offsets, sets_.nelems,
                sets_.elements, wholeArg_, wholeLen_, err);
         return !passOn(err, "WR7DMT");
@@ -263,7 +272,7 @@ private:
             tpl.block.lines[slot].assign(ChView(line_));
             return true;
         }
-        std::array<int, 7> el = labels_.elements;
+        std::array<int, MAXDIM> el = labels_.elements;
         for (int j = 2; j < nrun_; ++j) el[static_cast<std::size_t>(rd_[j])] = pos_[rd_[j]];
         Chars<80> arg;
         int argLen = 0;
@@ -298,9 +307,9 @@ private:
     bool real_;
     std::span<const float> reals_;
     std::span<const std::int32_t> ints_;
-    const std::array<int, 7>& dims_;
-    const std::array<int, 7>& sizes_;
-    const std::array<int, 7>& starts_;
+    const std::array<int, MAXDIM>& dims_;
+    const std::array<int, MAXDIM>& sizes_;
+    const std::array<int, MAXDIM>& starts_;
     int nd_;
     const TableWork& work_;
     const ArrayLabels& labels_;
@@ -322,10 +331,10 @@ private:
 }  // namespace
 
 void WR7DMT(ChView dtype, std::span<const float> reals, std::span<const std::int32_t> ints,
-            const std::array<int, 7>& dims, const std::array<int, 7>& sizes, const std::array<int, 7>& starts, int nd,
-            const TableWork& work, PageOptions& page, TotalsOptions& totals, NumberFormat& format,
-            TableTemplates& tpl, TableRun& run, ChRef message, const ArrayLabels& labels, const SetTable& sets,
-            bool oneRow, ChRef err) {
+            const std::array<int, MAXDIM>& dims, const std::array<int, MAXDIM>& sizes,
+            const std::array<int, MAXDIM>& starts, int nd, const TableWork& work, PageOptions& page,
+            TotalsOptions& totals, NumberFormat& format, TableTemplates& tpl, TableRun& run, ChRef message,
+            const ArrayLabels& labels, const SetTable& sets, bool oneRow, ChRef err) {
     bool real = false;
     if (!tableDataType(dtype, real, "WR7DMT", err)) return;
     KeepCounts keep(tpl, run);

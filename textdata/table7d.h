@@ -10,6 +10,7 @@
 #include <span>
 
 #include "runctl/fixtext.h"
+#include "runctl/maxdim.h"
 #include "textdata/table.h"
 
 namespace zv {
@@ -29,8 +30,8 @@ struct TableWork {
 struct ArrayLabels {
     bool on = false;
     ChView coefficient;
-    std::array<int, 7> sets{};
-    std::array<int, 7> elements{};
+    std::array<int, MAXDIM> sets{};
+    std::array<int, MAXDIM> elements{};
 };
 
 // Writes the part of the array given by `sizes` (0 or more) from `starts`
@@ -41,9 +42,9 @@ struct ArrayLabels {
 // the numbers of template lines in use are the caller's again on return.
 // oneRow: an array with one running dimension is shown as one row.
 void WR7DMT(ChView dtype, std::span<const float> reals, std::span<const std::int32_t> ints,
-            const std::array<int, 7>& dims, const std::array<int, 7>& sizes, const std::array<int, 7>& starts, int nd,
-            const TableWork& work, PageOptions& page, TotalsOptions& totals, NumberFormat& format,
-            TableTemplates& tpl, TableRun& run, ChRef message, const ArrayLabels& labels, const SetTable& sets,
-            bool oneRow, ChRef err);
+            const std::array<int, MAXDIM>& dims, const std::array<int, MAXDIM>& sizes,
+            const std::array<int, MAXDIM>& starts, int nd, const TableWork& work, PageOptions& page,
+            TotalsOptions& totals, NumberFormat& format, TableTemplates& tpl, TableRun& run, ChRef message,
+            const ArrayLabels& labels, const SetTable& sets, bool oneRow, ChRef err);
 
 }  // namespace zv

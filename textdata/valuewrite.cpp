@@ -8,6 +8,7 @@
 #include "runctl/errtext.h"
 #include "runctl/formatter.h"
 #include "runctl/lineout.h"
+#include "runctl/maxdim.h"
 #include "runctl/numtext.h"
 #include "textdata/placetext.h"
 
@@ -17,7 +18,6 @@ namespace {
 
 constexpr std::size_t LINE = 80;      // the value-line and label-line buffers
 constexpr int FIELD = 16;             // a value field and the blank after it
-constexpr std::size_t LABEL = 12;     // one label
 constexpr std::size_t TERMINAL = 79;  // the widest terminal line of the formatter
 
 // A line buffer with one leading blank: data() + 1 is the line as built,
@@ -188,7 +188,7 @@ private:
             label_.line()[0] = '!';
         }
         for (int i = 0; i < n; ++i) {
-            ChRef field = label_.cols(labelCol[i], labelCol[i] + LABEL - 1);
+            ChRef field = label_.cols(labelCol[i], labelCol[i] + SET_NAME_LENGTH - 1);
             const std::int64_t e = offset + i + 1;
             if (plan_.labelNames) {
                 field = elements_[static_cast<std::size_t>(e - 1)];

@@ -19,7 +19,7 @@ void put(int unit, ChView t1, ChView t2, ChView s1, ChView s2, ChView s3, ChRef 
 
 }  // namespace
 
-void QBTCTX(int unit, ChView header, std::span<const int, 7> sizes, ChView dataType, ChView longName,
+void QBTCTX(int unit, ChView header, std::span<const int, MAXDIM> sizes, ChView dataType, ChView longName,
             ChView coefficientText, ChRef err) {
     ChView word;
     if (isReal(dataTypeOf(dataType)))

@@ -5,10 +5,11 @@
 #include <span>
 
 #include "runctl/fixtext.h"
+#include "runctl/maxdim.h"
 
 namespace zv {
 
-void QBTCTX(int unit, ChView header, std::span<const int, 7> sizes, ChView dataType, ChView longName,
+void QBTCTX(int unit, ChView header, std::span<const int, MAXDIM> sizes, ChView dataType, ChView longName,
             ChView coefficientText, ChRef err);
 
 }  // namespace zv

@@ -53,7 +53,7 @@ struct GamsSets {
 };
 
 // "PARAMETER name( A, B) title /".
-bool parameterLine(int acdim, ChView coef, std::span<const int, 7> setno, const GamsSets& sets, bool setArgs,
+bool parameterLine(int acdim, ChView coef, std::span<const int, MAXDIM> setno, const GamsSets& sets, bool setArgs,
                    ChView title, std::string& line, ChRef err) {
     line = "PARAMETER ";
     line += coef.trimmed().sub(0, 10).sv();
@@ -81,18 +81,18 @@ bool parameterLine(int acdim, ChView coef, std::span<const int, 7> setno, const 
 
 // The data lines: the nonzero values in storage order, each labelled by its
 // element names; the last element also when nothing was written before it.
-void dataLines(int unit, ChView kind, int acdim, std::span<const int, 7> sizes, std::span<const float> reals,
-               std::span<const int> ints, std::span<const int, 7> setno, const GamsSets& sets, ChRef err) {
-    std::array<int, 7> n{1, 1, 1, 1, 1, 1, 1};
-    std::array<long long, 7> stride{};
+void dataLines(int unit, ChView kind, int acdim, std::span<const int, MAXDIM> sizes, std::span<const float> reals,
+               std::span<const int> ints, std::span<const int, MAXDIM> setno, const GamsSets& sets, ChRef err) {
+    std::array<int, MAXDIM> n{1, 1, 1, 1, 1, 1, 1};
+    std::array<long long, MAXDIM> stride{};
     long long step = 1;
-    for (int k = 0; k < 7; ++k) {
+    for (int k = 0; k < MAXDIM; ++k) {
         stride[static_cast<std::size_t>(k)] = step;
         step *= std::max(sizes[static_cast<std::size_t>(k)], 0);
         if (k < acdim) n[static_cast<std::size_t>(k)] = sets.size(setno[static_cast<std::size_t>(k)]);
     }
     long long count = 1;
-    for (int k = 0; k < 7; ++k) {
+    for (int k = 0; k < MAXDIM; ++k) {
         const int nk = n[static_cast<std::size_t>(k)];
         if (nk > std::max(sizes[static_cast<std::size_t>(k)], 0) && nk > 1) {
             raiseInternal(err, "E-Set larger than its dimension", "KVWRIG");
@@ -106,13 +106,13 @@ void dataLines(int unit, ChView kind, int acdim, std::span<const int, 7> sizes, 
         raiseInternal(err, "E-Values fewer than the sizes", "KVWRIG");
         return;
     }
-    std::array<int, 7> at{};  // 0-based position in each dimension
+    std::array<int, MAXDIM> at{};  // 0-based position in each dimension
     bool written = false;
     std::string line;
     char field[VALUE_WIDTH];
     for (long long e = 0; e < count; ++e) {
         long long index = 0;
-        for (int k = 0; k < 7; ++k) index += at[static_cast<std::size_t>(k)] * stride[static_cast<std::size_t>(k)];
+        for (int k = 0; k < MAXDIM; ++k) index += at[static_cast<std::size_t>(k)] * stride[static_cast<std::size_t>(k)];
         const float v =
             real ? reals[static_cast<std::size_t>(index)] : static_cast<float>(ints[static_cast<std::size_t>(index)]);
         if (v != 0.0f || (!written && e == count - 1)) {
@@ -129,7 +129,7 @@ void dataLines(int unit, ChView kind, int acdim, std::span<const int, 7> sizes, 
             if (isErr(err)) return;
             written = true;
         }
-        for (int k = 0; k < 7; ++k) {
+        for (int k = 0; k < MAXDIM; ++k) {
             auto& a = at[static_cast<std::size_t>(k)];
             if (++a < n[static_cast<std::size_t>(k)]) break;
             a = 0;
@@ -139,8 +139,8 @@ void dataLines(int unit, ChView kind, int acdim, std::span<const int, 7> sizes, 
 
 }  // namespace
 
-void KVWRIG(int unit, ChView kind, int acdim, std::span<const int, 7> sizes, std::span<const float> reals,
-            std::span<const int> ints, ChView coef, std::span<const int, 7> setno, int nst, ChListView setnames,
+void KVWRIG(int unit, ChView kind, int acdim, std::span<const int, MAXDIM> sizes, std::span<const float> reals,
+            std::span<const int> ints, ChView coef, std::span<const int, MAXDIM> setno, int nst, ChListView setnames,
             std::span<const int> setSizes, ChListView kinds, std::span<const int> elad, int /*elemCapacity*/,
             ChListView stel, int report, int setsToWrite, int nmarks, ChList marks, int setArgs, ChView title,
             ChRef err) {
@@ -153,7 +153,7 @@ void KVWRIG(int unit, ChView kind, int acdim, std::span<const int, 7> sizes, std
         raiseInternal(err, "E-MMNST2 problem", NAME);
         return;
     }
-    if (acdim < 0 || acdim > 7) {
+    if (acdim < 0 || acdim > MAXDIM) {
         raiseInternal(err, "E-SETNO problem", NAME);
         return;
     }

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "runctl/fixtext.h"
+#include "runctl/maxdim.h"
 
 namespace zv {
 
@@ -14,8 +15,8 @@ namespace zv {
 // the element table.  setsToWrite: write SET statements for dimensions
 // marked "n" (marks: nmarks entries, turned to "w" when written); setArgs:
 // show the set arguments; title: 100 characters.
-void KVWRIG(int unit, ChView kind, int acdim, std::span<const int, 7> sizes, std::span<const float> reals,
-            std::span<const int> ints, ChView coef, std::span<const int, 7> setno, int nst, ChListView setnames,
+void KVWRIG(int unit, ChView kind, int acdim, std::span<const int, MAXDIM> sizes, std::span<const float> reals,
+            std::span<const int> ints, ChView coef, std::span<const int, MAXDIM> setno, int nst, ChListView setnames,
             std::span<const int> setSizes, ChListView kinds, std::span<const int> elad, int elemCapacity,
             ChListView stel, int report, int setsToWrite, int nmarks, ChList marks, int setArgs, ChView title,
             ChRef err);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runctl/fixtext.h"
+#include "runctl/maxdim.h"
 
 namespace zv {
 
@@ -26,9 +27,11 @@ struct HeaderTables {
     std::vector<int> elementCounts;
 
     // The seven sizes of entry k (1-based).
-    std::span<int, 7> sizesOf(int k) { return std::span<int, 7>(sizes.data() + std::size_t(k - 1) * 7, 7); }
-    std::span<const int, 7> sizesOf(int k) const {
-        return std::span<const int, 7>(sizes.data() + std::size_t(k - 1) * 7, 7);
+    std::span<int, MAXDIM> sizesOf(int k) {
+        return std::span<int, MAXDIM>(sizes.data() + std::size_t(k - 1) * MAXDIM, MAXDIM);
+    }
+    std::span<const int, MAXDIM> sizesOf(int k) const {
+        return std::span<const int, MAXDIM>(sizes.data() + std::size_t(k - 1) * MAXDIM, MAXDIM);
     }
     bool output(int k) const { return ChView(outputFlags[std::size_t(k - 1)]).sameAs("YES"); }
 };

@@ -33,15 +33,15 @@ struct ArraySets {
 };
 
 // Errors are traced by the routines that find them and by the caller.
-bool readSets(const ViewerRun& run, int k, std::span<int, 7> sizes, ArraySets& a, ChRef err) {
+bool readSets(const ViewerRun& run, int k, std::span<int, MAXDIM> sizes, ArraySets& a, ChRef err) {
     RealArrayDetails det;
     Chars<70> longName;
     GRVDET(run.inUnit, run.tables.headers[std::size_t(k - 1)], sizes, longName, 1, a.sets, MAXDIM, det, err);
     if (isErr(err)) return false;
-    a.names = CharTable(12, std::size_t(std::max(det.tpstel, 1)));
+    a.names = CharTable(SET_NAME_LENGTH, std::size_t(std::max(det.tpstel, 1)));
     bool elflag = a.sets.elflag != 0;
     int nsets = 0;
-    std::array<int, 7> setsizes{};
+    std::array<int, MAXDIM> setsizes{};
     RDHSEB(run.inUnit, sizes, true, a.sets.acdim, det.nblk, det.neltrd, det.enames, elflag, MAXDIM, a.sets.setnames,
            a.sets.setno, a.sets.kinds, a.sets.elnum, a.sets.elad, nsets, setsizes, int(a.names.count()), "MMELE",
            a.names.list(), det.tpstel, err);
@@ -66,9 +66,9 @@ int widestItem(const ArraySets& a, int set, int from, int to) {
 // The first part of the widest head of the array: up to its arguments, as
 // the submatrix writer lays them out (running dimensions "%1" and "%2",
 // further ones at each of their positions, fixed ones at their element).
-int widestHead(const ArraySets& a, std::span<const int, 7> sizes) {
+int widestHead(const ArraySets& a, std::span<const int, MAXDIM> sizes) {
     int lastLong = 0;
-    for (int d = 1; d <= 7; ++d)
+    for (int d = 1; d <= MAXDIM; ++d)
         if (sizes[std::size_t(d - 1)] > 1) lastLong = d;
     const int nd = std::max(lastLong, 1);
     int width = HEAD_LEAD + int(a.sets.coef.view().trimmed().size()) + 1 + nd;  // "(", separators, ")"
@@ -76,7 +76,7 @@ int widestHead(const ArraySets& a, std::span<const int, 7> sizes) {
     for (int d = 1; d <= nd; ++d) {
         const int size = sizes[std::size_t(d - 1)];
         const int set = a.sets.setno[std::size_t(d - 1)];
-        if (set < 1 || set > 7) return 0;
+        if (set < 1 || set > MAXDIM) return 0;
         const int elnum = a.sets.elnum[std::size_t(d - 1)];
         if (size != 1) {
             if (effective++ < 2) {
@@ -98,10 +98,10 @@ int widestHead(const ArraySets& a, std::span<const int, 7> sizes) {
 // than one line.  Heads are written with two effective dimensions or more,
 // and no argument is wider than an element name in double quotes (the
 // digits of a size are fewer).
-bool mayOverflow(ChView componentName, std::span<const int, 7> sizes) {
+bool mayOverflow(ChView componentName, std::span<const int, MAXDIM> sizes) {
     constexpr int WIDEST_ITEM = 14;
     int lastLong = 0, effective = 0;
-    for (int d = 1; d <= 7; ++d) {
+    for (int d = 1; d <= MAXDIM; ++d) {
         if (sizes[std::size_t(d - 1)] > 1) lastLong = d;
         if (sizes[std::size_t(d - 1)] != 1) ++effective;
     }
@@ -122,8 +122,8 @@ int longestSubmatrixHead(const ViewerRun& run, ChRef err) {
         if (t.output(k) || dataTypeOf(t.dataTypes[i]) != DataType::RealSets ||
             t.coefficients[i].sv().find('(') == std::string::npos)
             continue;
-        std::array<int, 7> sizes{};
-        std::copy_n(t.sizesOf(k).begin(), 7, sizes.begin());
+        std::array<int, MAXDIM> sizes{};
+        std::copy_n(t.sizesOf(k).begin(), MAXDIM, sizes.begin());
         if (!mayOverflow(t.coefficients[i], sizes)) continue;
         ArraySets a;
         if (!readSets(run, k, sizes, a, err)) return 0;

@@ -5,6 +5,7 @@
 
 #include "hafile/array7.h"
 #include "runctl/errtext.h"
+#include "runctl/maxdim.h"
 #include "textdata/amountwrite.h"
 #include "textdata/datadialog.h"
 #include "viewer/intlines.h"
@@ -120,13 +121,13 @@ void RWI2TX(ChView acttp, int unit, ChRef dftopt, int lastLong, std::span<int> m
     const OutputForm* form = outputForm(dftopt);
     const bool sheet = form != nullptr && form->sheet;
     const char argSep = sheet && sep.size() > 0 && sep[0] == ',' ? ':' : ',';
-    const std::array<int, 7> sizes{nrows, ncols, 1, 1, 1, 1, 1};
+    const std::array<int, MAXDIM> sizes{nrows, ncols, 1, 1, 1, 1, 1};
     int size1 = 0;
     for (int d = 0; d < lastLong && d < 2; ++d)
         if (sizes[std::size_t(d)] == 1) size1 = 1;
     const int labelFlag = lastLong > 0 && noLabels == 0 ? 1 : 0;
 
-    std::array<int, 7> eff{}, map{};
+    std::array<int, MAXDIM> eff{}, map{};
     int neff = 0, readmode = 0, writemode = 0, terminal = 0, exact = 0, done = 0;
     TXPHMD(acttp, unit, "i", 1, 0, dftopt, sep, 0, size1, sizes, readmode, writemode, terminal, eff, neff, map,
            hasSets, exact, done, withName, header, longName, err);

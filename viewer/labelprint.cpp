@@ -47,7 +47,7 @@ struct PrintJob {
     }
 };
 
-bool sizeText(const std::array<int, 7>& sizes, std::string& text, ChRef err) {
+bool sizeText(const std::array<int, MAXDIM>& sizes, std::string& text, ChRef err) {
     Chars<80> t;
     int ndim = -1;
     int n = 0;
@@ -78,9 +78,9 @@ void zeroNotice(PrintJob& job, const std::string& heading, const std::string& lo
 }
 
 // A real or integer array as paged tables.
-void printTable(PrintJob& job, char type, const std::array<int, 7>& sizes, int decimals, std::span<const float> reals,
-                std::span<const int> ints, int terminalFlag, ChRef pageAnswer, int oneDimAsRows, int& pageNumber,
-                int& linesUsed, ChRef err) {
+void printTable(PrintJob& job, char type, const std::array<int, MAXDIM>& sizes, int decimals,
+                std::span<const float> reals, std::span<const int> ints, int terminalFlag, ChRef pageAnswer,
+                int oneDimAsRows, int& pageNumber, int& linesUsed, ChRef err) {
     std::string s;
     if (!sizeText(sizes, s, err)) return;
     const std::string& h = job.header;
@@ -123,7 +123,7 @@ void printTable(PrintJob& job, char type, const std::array<int, 7>& sizes, int d
     run.answer = pageAnswer.size() > 0 ? pageAnswer[0] : 'c';
     run.firstBlock = 1;
     run.onceOnly = first.used;
-    const std::array<int, 7> ones{1, 1, 1, 1, 1, 1, 1};
+    const std::array<int, MAXDIM> ones{1, 1, 1, 1, 1, 1, 1};
     ErrText message;
     WR7DMT(ChView(&type, 1), reals, ints, sizes, sizes, ones, -1, TableWork{}, page, totals, format, tpl, run, message,
            ArrayLabels{}, SetTable{}, oneDimAsRows != 0, err);
@@ -136,8 +136,8 @@ void printTable(PrintJob& job, char type, const std::array<int, 7>& sizes, int d
 }
 
 // A character array as a numbered list of strings.
-void printStrings(PrintJob& job, const std::array<int, 7>& sizes, ChListView strings, int& pageNumber, int& linesUsed,
-                  ChRef err) {
+void printStrings(PrintJob& job, const std::array<int, MAXDIM>& sizes, ChListView strings, int& pageNumber,
+                  int& linesUsed, ChRef err) {
     const int number = sizes[0];
     const int length = sizes[1];
     const std::string heading = std::to_string(number) + " strings each of length " + std::to_string(length) +
@@ -155,7 +155,7 @@ void printStrings(PrintJob& job, const std::array<int, 7>& sizes, ChListView str
 
 }  // namespace
 
-void OUTHAR(int unit, ChView header, ChView longName, ChView dataType, std::span<const int, 7> sizes, int maxdim,
+void OUTHAR(int unit, ChView header, ChView longName, ChView dataType, std::span<const int, MAXDIM> sizes, int maxdim,
             int decimals, int pageWidth, int pageLength, std::span<const float> reals, int /*realCapacity*/,
             std::span<const int> ints, int /*intCapacity*/, ChListView strings, int /*stringCapacity*/,
             int terminalFlag, ChRef pageAnswer, int oneDimAsRows, int newPageWhenNeeded, int& pageNumber,
@@ -192,7 +192,7 @@ void OUTHAR(int unit, ChView header, ChView longName, ChView dataType, std::span
     pageBreakChar(job.ff, err);
     if (passOn(err, NAME)) return;
 
-    std::array<int, 7> dims{};
+    std::array<int, MAXDIM> dims{};
     std::copy(sizes.begin(), sizes.end(), dims.begin());
     // The spans carry the room of the caller's storage: the capacities add
     // nothing to them.

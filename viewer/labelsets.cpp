@@ -22,7 +22,7 @@ constexpr std::size_t FOOTER_LINES = 4;
 constexpr std::size_t FIRST_LINES = 8;
 constexpr int MAX_TITLES = 2;
 
-using Seven = std::span<const int, 7>;
+using Seven = std::span<const int, MAXDIM>;
 
 // The sets of the array as the table writer and the argument texts take
 // them: lists indexed by first-dimension number.
@@ -40,8 +40,8 @@ SetTable setTable(int maxdim, ChListView setnames, ChListView kinds, std::span<c
     return t;
 }
 
-bool argText(int acdim, const std::array<int, 7>& setno, const std::array<int, 7>& elnum, const SetTable& sets,
-             std::string& text, ChRef err) {
+bool argText(int acdim, const std::array<int, MAXDIM>& setno, const std::array<int, MAXDIM>& elnum,
+             const SetTable& sets, std::string& text, ChRef err) {
     Chars<80> t;
     int n = 0;
     QVSESZ(acdim, setno, elnum, sets.nsets, sets.setNames, sets.kinds, sets.offsets, sets.nelems, sets.elements, t, n,
@@ -51,8 +51,8 @@ bool argText(int acdim, const std::array<int, 7>& setno, const std::array<int, 7
     return true;
 }
 
-std::array<int, 7> copy7(Seven s) {
-    std::array<int, 7> a{};
+std::array<int, MAXDIM> copy7(Seven s) {
+    std::array<int, MAXDIM> a{};
     std::copy(s.begin(), s.end(), a.begin());
     return a;
 }
@@ -61,12 +61,12 @@ std::array<int, 7> copy7(Seven s) {
 // by the element of every further running dimension.  The longest such
 // name is tried here, so that a heading too long for its text stops the
 // display before its first line rather than between two tables.
-bool checkTableHeadings(int acdim, Seven first, Seven counts, const std::array<int, 7>& setno,
-                        const std::array<int, 7>& elnum, const SetTable& sets, ChRef err) {
-    std::array<int, 7> worst = elnum;
+bool checkTableHeadings(int acdim, Seven first, Seven counts, const std::array<int, MAXDIM>& setno,
+                        const std::array<int, MAXDIM>& elnum, const SetTable& sets, ChRef err) {
+    std::array<int, MAXDIM> worst = elnum;
     int running = 0;
     bool further = false;
-    for (int d = 0; d < 7; ++d) {
+    for (int d = 0; d < MAXDIM; ++d) {
         if (counts[d] < 2) continue;
         if (++running <= 2 || d >= acdim) continue;
         further = true;
@@ -102,12 +102,12 @@ struct Titles {
 bool buildTitles(ChView coef, int acdim, Seven first, Seven counts, Seven full, Seven setnoWhole, Seven setnoPart,
                  Seven elnum, const SetTable& sets, Titles& t, ChRef err) {
     bool whole = true;
-    for (int d = 0; d < 7; ++d)
+    for (int d = 0; d < MAXDIM; ++d)
         whole = whole && first[d] == 1 && counts[d] == full[d] && elnum[d] == 0 && setnoWhole[d] == setnoPart[d];
     const std::string c(coef.trimmed().sv());
     std::string w, p;
     if (acdim >= 1) {
-        if (!argText(acdim, copy7(setnoWhole), std::array<int, 7>{}, sets, w, err)) return false;
+        if (!argText(acdim, copy7(setnoWhole), std::array<int, MAXDIM>{}, sets, w, err)) return false;
         if (!whole && !argText(acdim, copy7(setnoPart), copy7(elnum), sets, p, err)) return false;
     }
     Chars<80> sz;
@@ -217,13 +217,14 @@ void emptyNotice(int unit, bool newPage, const LineGroups& g, int pageLength, in
 }  // namespace
 
 void KVDSP(ChView caller, int unit, ChView typeLetter, std::span<const float> reals, std::span<const int> ints,
-           ChView coef, int acdim, std::span<const int, 7> extents, std::span<const int, 7> first,
-           std::span<const int, 7> counts, std::span<const int, 7> full, std::span<const int, 7> setnoWhole,
-           std::span<const int, 7> setnoPart, std::span<const int, 7> elnum, int maxdim, ChListView setnames,
-           ChListView kinds, std::span<const int> elad, int elemCapacity, ChListView stel, int ntitles,
-           ChListView titles, int newPage, int noCompression, int oneDimAsRows, int& pageNumber, int& linesUsed,
-           int pageWidth, int pageLength, int& decimals, int workFlag, int realWorkCapacity, ChView realWorkName,
-           std::span<float> realWork, int intWorkCapacity, ChView intWorkName, std::span<int> intWork, ChRef err) {
+           ChView coef, int acdim, std::span<const int, MAXDIM> extents, std::span<const int, MAXDIM> first,
+           std::span<const int, MAXDIM> counts, std::span<const int, MAXDIM> full,
+           std::span<const int, MAXDIM> setnoWhole, std::span<const int, MAXDIM> setnoPart,
+           std::span<const int, MAXDIM> elnum, int maxdim, ChListView setnames, ChListView kinds,
+           std::span<const int> elad, int elemCapacity, ChListView stel, int ntitles, ChListView titles, int newPage,
+           int noCompression, int oneDimAsRows, int& pageNumber, int& linesUsed, int pageWidth, int pageLength,
+           int& decimals, int workFlag, int realWorkCapacity, ChView realWorkName, std::span<float> realWork,
+           int intWorkCapacity, ChView intWorkName, std::span<int> intWork, ChRef err) {
     if (pageWidth < 70 || pageWidth > 200 || pageLength < 20) {
         raiseInternal(err, "E-DSPWID or DSPLPG not as expected", NAME);
         return;

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "runctl/fixtext.h"
+#include "runctl/maxdim.h"
 
 namespace zv {
 
@@ -14,12 +15,13 @@ namespace zv {
 // setnames, kinds, elad: maxdim entries; stel the element table; titles:
 // ntitles lines of 80 characters; decimals is clamped to 0..10 in place.
 void KVDSP(ChView caller, int unit, ChView typeLetter, std::span<const float> reals, std::span<const int> ints,
-           ChView coef, int acdim, std::span<const int, 7> extents, std::span<const int, 7> first,
-           std::span<const int, 7> counts, std::span<const int, 7> full, std::span<const int, 7> setnoWhole,
-           std::span<const int, 7> setnoPart, std::span<const int, 7> elnum, int maxdim, ChListView setnames,
-           ChListView kinds, std::span<const int> elad, int elemCapacity, ChListView stel, int ntitles,
-           ChListView titles, int newPage, int noCompression, int oneDimAsRows, int& pageNumber, int& linesUsed,
-           int pageWidth, int pageLength, int& decimals, int workFlag, int realWorkCapacity, ChView realWorkName,
-           std::span<float> realWork, int intWorkCapacity, ChView intWorkName, std::span<int> intWork, ChRef err);
+           ChView coef, int acdim, std::span<const int, MAXDIM> extents, std::span<const int, MAXDIM> first,
+           std::span<const int, MAXDIM> counts, std::span<const int, MAXDIM> full,
+           std::span<const int, MAXDIM> setnoWhole, std::span<const int, MAXDIM> setnoPart,
+           std::span<const int, MAXDIM> elnum, int maxdim, ChListView setnames, ChListView kinds,
+           std::span<const int> elad, int elemCapacity, ChListView stel, int ntitles, ChListView titles, int newPage,
+           int noCompression, int oneDimAsRows, int& pageNumber, int& linesUsed, int pageWidth, int pageLength,
+           int& decimals, int workFlag, int realWorkCapacity, ChView realWorkName, std::span<float> realWork,
+           int intWorkCapacity, ChView intWorkName, std::span<int> intWork, ChRef err);
 
 }  // namespace zv

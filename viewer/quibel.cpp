@@ -49,7 +49,7 @@ struct OutputFileKind {
 // as the writers lay the rows out: the size of the second dimension whose
 // size is not 1 (one value a line when there is none); an integer matrix
 // with one row or one column is one run.
-int valuesPerRow(ChView dataType, std::span<const int, 7> sizes) {
+int valuesPerRow(ChView dataType, std::span<const int, MAXDIM> sizes) {
     if (dataTypeOf(dataType) == DataType::IntMatrix) {
         if (sizes[0] == 1) return sizes[1];
         if (sizes[1] == 1) return sizes[0];

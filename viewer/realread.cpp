@@ -6,6 +6,7 @@
 
 #include "hafile/array7.h"
 #include "hafile/arrayio.h"
+#include "hafile/layout.h"
 #include "hafile/matrix.h"
 #include "hafile/sets.h"
 #include "runctl/datatype.h"
@@ -37,7 +38,7 @@ void wrongTypeMessage(ChView header, ChView dataType, ChRef err) {
 
 // The set record of an "RE" array: in full with `detail`, else its block
 // count only.
-void readSetRecord(int unit, std::span<int, 7> sizes, int detail, SetData& s, RealArrayDetails& det, ChRef err) {
+void readSetRecord(int unit, std::span<int, MAXDIM> sizes, int detail, SetData& s, RealArrayDetails& det, ChRef err) {
     bool dimflag = false, elflag = false;
     RDHSET(unit, sizes, detail != 0, dimflag, s.acdim, s.coef, det.nblk, det.neltrd, det.enames, elflag, MAXDIM,
            s.setnames, s.setno, s.kinds, s.elnum, det.tpstel, err);
@@ -47,8 +48,8 @@ void readSetRecord(int unit, std::span<int, 7> sizes, int detail, SetData& s, Re
 
 }  // namespace
 
-void GRVDET(int unit, ChView header, std::span<int, 7> sizes, ChRef longName, int detail, SetData& sets, int maxdim,
-            RealArrayDetails& det, ChRef err) {
+void GRVDET(int unit, ChView header, std::span<int, MAXDIM> sizes, ChRef longName, int detail, SetData& sets,
+            int maxdim, RealArrayDetails& det, ChRef err) {
     const ChView name = "GRVDET";
     if (!lmdimIsMaxdim(maxdim, err, name)) return;
     ha::ArrayDescription desc;
@@ -62,7 +63,7 @@ void GRVDET(int unit, ChView header, std::span<int, 7> sizes, ChRef longName, in
         raise(err, "E--UNEXPECTED DATA TYPE", name);
         return;
     }
-    if (!ChView(desc.storage).sameAs("FULL")) {
+    if (!ChView(desc.storage).sameAs(ha::STORAGE_FULL)) {
         raise(err, "E-UNEXPECTED STORAGE METHOD", name);
         return;
     }
@@ -73,7 +74,7 @@ void GRVDET(int unit, ChView header, std::span<int, 7> sizes, ChRef longName, in
         if (ha::failLE(0, sizes[0], "E 3 340", name, err)) return;
         if (ha::failLE(0, sizes[1], "E 3 350", name, err)) return;
     } else {
-        for (int d = 0; d < 7; ++d) {
+        for (int d = 0; d < MAXDIM; ++d) {
             sizes[std::size_t(d)] = desc.sizes[std::size_t(d)];
             if (ha::failLE(0, sizes[std::size_t(d)], "E 3 360", name, err)) return;
         }
@@ -86,7 +87,7 @@ void GRVDET(int unit, ChView header, std::span<int, 7> sizes, ChRef longName, in
 }
 
 void GRVDEB(int unit, ChView header, std::span<float> values, int capacity, ChView capName, int start,
-            std::span<const int, 7> sizes, int ndimUsed, int detail, SetData& sets, int maxdim, int elemCapacity,
+            std::span<const int, MAXDIM> sizes, int ndimUsed, int detail, SetData& sets, int maxdim, int elemCapacity,
             ChView elemCapName, ChList stel, int report, RealArrayDetails& det, ChRef err) {
     const ChView name = "GRVDEB";
     if (!lmdimIsMaxdim(maxdim, err, name)) return;
@@ -111,14 +112,14 @@ void GRVDEB(int unit, ChView header, std::span<float> values, int capacity, ChVi
     if (dataTypeOf(det.dataType) == DataType::RealSets) {
         bool elflag = sets.elflag != 0;
         int nsets = 0;
-        std::array<int, 7> setsizes{};
+        std::array<int, MAXDIM> setsizes{};
         ChList table(stel[0].data(), stel.entryLength(), std::size_t(elemCapacity));
         RDHSEB(unit, sizes, detail != 0, sets.acdim, det.nblk, det.neltrd, det.enames, elflag, MAXDIM, sets.setnames,
                sets.setno, sets.kinds, sets.elnum, sets.elad, nsets, setsizes, elemCapacity, elemCapName, table,
                det.tpstel, err);
         if (passOn(err, name)) return;
     }
-    if (!ChView(det.storage).sameAs("FULL")) {
+    if (!ChView(det.storage).sameAs(ha::STORAGE_FULL)) {
         raiseInternal(err, "E-Unexpected STMETH", name);
         return;
     }
@@ -136,7 +137,7 @@ void GRVDEB(int unit, ChView header, std::span<float> values, int capacity, ChVi
     } else if (isSevenD(dataTypeOf(det.dataType))) {
         // Data records whose sizes differ from the description's mark a
         // damaged file: the reader refuses them before any value is read.
-        std::array<int, 7> found{};
+        std::array<int, MAXDIM> found{};
         RD7RB1(unit, RECORD_CODE, capacity, room, start, sizes, found, err);
         if (passOn(err, name)) return;
     } else {
@@ -151,7 +152,7 @@ void GRVDEB(int unit, ChView header, std::span<float> values, int capacity, ChVi
 }
 
 void GRVADE(int unit, ChView header, std::span<float> values, int capacity, ChView capName, int start,
-            std::span<int, 7> sizes, int ndimUsed, ChRef longName, int detail, SetData& sets, int maxdim,
+            std::span<int, MAXDIM> sizes, int ndimUsed, ChRef longName, int detail, SetData& sets, int maxdim,
             int elemCapacity, ChView elemCapName, ChList stel, int report, ChRef err) {
     RealArrayDetails det;
     GRVDET(unit, header, sizes, longName, detail, sets, maxdim, det, err);

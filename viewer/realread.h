@@ -6,6 +6,7 @@
 #include <span>
 
 #include "runctl/fixtext.h"
+#include "runctl/maxdim.h"
 #include "viewer/setdata.h"
 
 namespace zv {
@@ -16,7 +17,7 @@ struct RealArrayDetails {
     Chars<4> storage;
     int nblk = 0;    // element blocks that follow the set record
     int neltrd = 0;  // dimensions of kind "e"
-    CharTable enames{12, 7};
+    CharTable enames{SET_NAME_LENGTH, MAXDIM};
     int tpstel = 0;  // names the element table must receive
 };
 
@@ -28,16 +29,16 @@ struct RealArrayDetails {
 // element table of elemCapacity names (reported as elemCapName).  report:
 // write the read report line.
 void GRVADE(int unit, ChView header, std::span<float> values, int capacity, ChView capName, int start,
-            std::span<int, 7> sizes, int ndimUsed, ChRef longName, int detail, SetData& sets, int maxdim,
+            std::span<int, MAXDIM> sizes, int ndimUsed, ChRef longName, int detail, SetData& sets, int maxdim,
             int elemCapacity, ChView elemCapName, ChList stel, int report, ChRef err);
 
 // Finds the array and reads its description and set record.
-void GRVDET(int unit, ChView header, std::span<int, 7> sizes, ChRef longName, int detail, SetData& sets,
+void GRVDET(int unit, ChView header, std::span<int, MAXDIM> sizes, ChRef longName, int detail, SetData& sets,
             int maxdim, RealArrayDetails& det, ChRef err);
 
 // Checks the room, reads the element names and the values.
 void GRVDEB(int unit, ChView header, std::span<float> values, int capacity, ChView capName, int start,
-            std::span<const int, 7> sizes, int ndimUsed, int detail, SetData& sets, int maxdim, int elemCapacity,
+            std::span<const int, MAXDIM> sizes, int ndimUsed, int detail, SetData& sets, int maxdim, int elemCapacity,
             ChView elemCapName, ChList stel, int report, RealArrayDetails& det, ChRef err);
 
 }  // namespace zv

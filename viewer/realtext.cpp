@@ -10,6 +10,7 @@
 #include "platform/units.h"
 #include "runctl/errtext.h"
 #include "runctl/formatter.h"
+#include "runctl/maxdim.h"
 #include "runctl/numtext.h"
 #include "textdata/amountwrite.h"
 #include "textdata/datadialog.h"
@@ -24,9 +25,8 @@ namespace {
 
 constexpr ChView NAME = "RWR7TX";
 constexpr int G15 = plat::G15_WIDTH;
-constexpr std::size_t LABEL = 12;
 
-using Sizes = std::array<int, 7>;
+using Sizes = std::array<int, MAXDIM>;
 
 std::int64_t product(std::span<const int> sizes) {
     std::int64_t n = 1;
@@ -39,7 +39,7 @@ std::int64_t product(std::span<const int> sizes) {
 struct Shape {
     Sizes eff{1, 1, 1, 1, 1, 1, 1};
     int neff = 1;
-    std::array<int, 7> map{};
+    std::array<int, MAXDIM> map{};
     int dim(int e) const { return e < neff ? map[std::size_t(e)] : 0; }
     int rows() const { return eff[0]; }
     int cols() const { return neff > 1 ? eff[1] : 1; }
@@ -51,9 +51,9 @@ struct Shape {
 // `first` on (capacity values, reported as capName).
 struct Storage {
     bool inArray7;
-    std::span<const int, 7> declared;
+    std::span<const int, MAXDIM> declared;
     std::span<float> array7;
-    std::span<const int, 7> starts;
+    std::span<const int, MAXDIM> starts;
     int capacity;
     ChView capName;
     std::span<float> vector;
@@ -76,7 +76,7 @@ struct Writer {
     int capacity;
     int first;
     Shape shape;
-    std::span<const int, 7> starts;
+    std::span<const int, MAXDIM> starts;
     const OutputForm* form;  // of the data format; nullptr for an unknown one
     char separator;
     int recl;
@@ -114,9 +114,9 @@ bool arrayTooSmall(ChRef err) {
 }
 
 // Index of element (i1..i7), 1-based, of the declared array.
-std::int64_t declaredIndex(std::span<const int, 7> d, const Sizes& at) {
+std::int64_t declaredIndex(std::span<const int, MAXDIM> d, const Sizes& at) {
     std::int64_t idx = 0, stride = 1;
-    for (int k = 0; k < 7; ++k) {
+    for (int k = 0; k < MAXDIM; ++k) {
         idx += std::int64_t{at[std::size_t(k)] - 1} * stride;
         stride *= d[std::size_t(k)];
     }
@@ -125,13 +125,13 @@ std::int64_t declaredIndex(std::span<const int, 7> d, const Sizes& at) {
 
 // Copies between the part of the declared array at `starts` and the vector
 // from `first` on (toVector: array to vector).
-void copyPart(const Storage& st, std::span<const int, 7> sizes, bool toVector) {
+void copyPart(const Storage& st, std::span<const int, MAXDIM> sizes, bool toVector) {
     const std::int64_t n = product(sizes);
     Sizes at{};
     std::int64_t v = st.first - 1;
     for (std::int64_t m = 0; m < n; ++m, ++v) {
         std::int64_t rest = m;
-        for (int k = 0; k < 7; ++k) {
+        for (int k = 0; k < MAXDIM; ++k) {
             at[std::size_t(k)] = st.starts[std::size_t(k)] + int(rest % sizes[std::size_t(k)]);
             rest /= sizes[std::size_t(k)];
         }
@@ -144,9 +144,9 @@ void copyPart(const Storage& st, std::span<const int, 7> sizes, bool toVector) {
     }
 }
 
-bool declaredHoldsPart(const Storage& st, std::span<const int, 7> sizes) {
+bool declaredHoldsPart(const Storage& st, std::span<const int, MAXDIM> sizes) {
     std::int64_t total = 1;
-    for (int k = 0; k < 7; ++k) {
+    for (int k = 0; k < MAXDIM; ++k) {
         if (st.declared[std::size_t(k)] < st.starts[std::size_t(k)] + sizes[std::size_t(k)] - 1) return false;
         total *= st.declared[std::size_t(k)];
     }
@@ -155,7 +155,7 @@ bool declaredHoldsPart(const Storage& st, std::span<const int, 7> sizes) {
 
 // Room for the values in the vector and, for the declared array, the part
 // inside it.  Otherwise said, with success 0, and false.
-bool roomFor(const Storage& st, std::span<const int, 7> sizes, int& success, ChRef err) {
+bool roomFor(const Storage& st, std::span<const int, MAXDIM> sizes, int& success, ChRef err) {
     const std::int64_t needed = std::int64_t{st.first} - 1 + product(sizes);
     if (needed > st.capacity || std::size_t(std::max(st.capacity, 0)) > st.vector.size()) {
         if (roomTooSmall(st.capacity, st.capName, needed, err)) success = 0;
@@ -173,8 +173,8 @@ void blankLine(int unit, ChRef err) { QVTOG("u", unit, " ", "\\x", "\\x", " ", "
 
 // --- set data for the labels --------------------------------------------------
 
-void labelSetData(Writer& w, std::span<const int, 7> sizes, ChRef err) {
-    for (int k = 1; k <= 7; ++k) {
+void labelSetData(Writer& w, std::span<const int, MAXDIM> sizes, ChRef err) {
+    for (int k = 1; k <= MAXDIM; ++k) {
         const auto i = std::size_t(k);
         if (!w.hasSets) {
             w.setno[i] = k <= w.lastLong ? 1 : 0;
@@ -203,8 +203,8 @@ void labelSetData(Writer& w, std::span<const int, 7> sizes, ChRef err) {
 // --- text data ---------------------------------------------------------------
 
 void head(Writer& w, ChRef err) {
-    TXSMHD(w.unit, w.lastLong, w.hasSets ? 1 : 0, w.sets.coef, w.argSep, w.setno, w.positions, w.shape.map,
-           w.shape.eff, 7, w.sets.setnames.view(), w.sets.kinds.view(), w.sets.elad, w.elemCapacity, w.stel, err);
+    TXSMHD(w.unit, w.lastLong, w.hasSets ? 1 : 0, w.sets.coef, w.argSep, w.setno, w.positions, w.shape.map, w.shape.eff,
+           MAXDIM, w.sets.setnames.view(), w.sets.kinds.view(), w.sets.elad, w.elemCapacity, w.stel, err);
 }
 
 void writeVectors(Writer& w, std::int64_t start, bool byColumn, ChRef err) {
@@ -223,7 +223,7 @@ void writeVectors(Writer& w, std::int64_t start, bool byColumn, ChRef err) {
         const std::int64_t at = byColumn ? start + std::int64_t{j - 1} * r : start + (j - 1);
         QVOARE("u", w.unit, w.capacity, w.vector, int(at), byColumn ? r : c, byColumn ? 1 : r, w.labels, w.hasSets,
                j == 1, byColumn ? "2" : "1", single ? " " : (byColumn ? "1" : "2"), w.setno[std::size_t(fixDim)],
-               fixDim > 0 ? w.positions[std::size_t(fixDim)] : 0, w.setno[std::size_t(labDim)], 7,
+               fixDim > 0 ? w.positions[std::size_t(fixDim)] : 0, w.setno[std::size_t(labDim)], MAXDIM,
                w.sets.kinds.view(), w.sets.elad, w.elemCapacity, w.stel, err);
         if (passOn(err, NAME)) return;
     }
@@ -271,11 +271,11 @@ void writeSheet(Writer& w, std::int64_t start, int& success, ChRef err) {
         if (passOn(err, NAME)) return;
     }
     std::string line;
-    line.reserve(std::size_t(w.recl) + LABEL + 2);
+    line.reserve(std::size_t(w.recl) + SET_NAME_LENGTH + 2);
     if (sse && w.hasSets && colDim > 0 && kindK(w, colDim)) {
         for (int j0 = 0; j0 < c; j0 += perLine) {
             line.assign(1, ' ');
-            if (rowLabels) (line += std::string(LABEL, ' ')) += w.separator;
+            if (rowLabels) (line += std::string(SET_NAME_LENGTH, ' ')) += w.separator;
             for (int j = j0; j < std::min(c, j0 + perLine); ++j) {
                 line += elementName(w, colDim, j + 1).sv();
                 (line += "   ") += w.separator;
@@ -289,10 +289,10 @@ void writeSheet(Writer& w, std::int64_t start, int& success, ChRef err) {
         for (int j0 = 0; j0 < c; j0 += perLine) {
             line.assign(1, ' ');
             if (rowLabels) {
-                std::string label(LABEL, ' ');
+                std::string label(SET_NAME_LENGTH, ' ');
                 if (j0 == 0) {
                     label = kindK(w, rowDim) ? std::string(elementName(w, rowDim, i).sv()) : "#" + std::to_string(i);
-                    label.resize(LABEL, ' ');
+                    label.resize(SET_NAME_LENGTH, ' ');
                 }
                 (line += label) += w.separator;
             }
@@ -318,7 +318,7 @@ void writeValues(Writer& w, int& success, ChRef err) {
     std::int64_t matrices = 1;
     for (int e = 2; e < s.neff; ++e) matrices *= s.eff[std::size_t(e)];
     const std::int64_t block = std::int64_t{s.rows()} * s.cols();
-    std::array<int, 7> index{1, 1, 1, 1, 1, 1, 1};  // of effective dimensions 3 onward
+    std::array<int, MAXDIM> index{1, 1, 1, 1, 1, 1, 1};  // of effective dimensions 3 onward
     for (std::int64_t m = 0; m < matrices; ++m) {
         for (int e = 2; e < s.neff; ++e) {
             const int d = s.dim(e);
@@ -356,7 +356,7 @@ void reportWritten(int unit, int report, const Shape& s, ChRef err) {
 
 // The amount-of-data line, written (action "w") or read ("r"), into the
 // shape; false, with success 0 when it was not done.
-bool amountLine(ChView action, int unit, const AmountLine& a, std::span<const int, 7> sizes, Shape& s,
+bool amountLine(ChView action, int unit, const AmountLine& a, std::span<const int, MAXDIM> sizes, Shape& s,
                 int& success, ChRef err) {
     int readmode = 0, writemode = 0, terminal = 0, exact = 0, done = 0;
     TXPHMD(action, unit, "r", a.knowsz, a.allsizes, a.dftopt, a.sep, a.wording, a.size1, sizes, readmode, writemode,
@@ -366,13 +366,13 @@ bool amountLine(ChView action, int unit, const AmountLine& a, std::span<const in
     return done != 0;
 }
 
-void readAction(int unit, const Storage& st, const AmountLine& line, std::span<int, 7> sizes, int report,
+void readAction(int unit, const Storage& st, const AmountLine& line, std::span<int, MAXDIM> sizes, int report,
                 int& success, ChRef err) {
     Shape s;
     if (!amountLine("r", unit, line, sizes, s, success, err)) return;
     if (line.knowsz == 0) {
         std::fill(sizes.begin(), sizes.end(), 1);
-        for (int e = 0; e < s.neff && e < 7; ++e) sizes[std::size_t(e)] = s.eff[std::size_t(e)];
+        for (int e = 0; e < s.neff && e < MAXDIM; ++e) sizes[std::size_t(e)] = s.eff[std::size_t(e)];
     }
     if (unit == 0) {
         TXORTR(s.neff, line.dftopt, err);
@@ -393,7 +393,7 @@ void readAction(int unit, const Storage& st, const AmountLine& line, std::span<i
     }
 }
 
-void writeAction(Writer& w, const Storage& st, const AmountLine& line, std::span<const int, 7> sizes, int report,
+void writeAction(Writer& w, const Storage& st, const AmountLine& line, std::span<const int, MAXDIM> sizes, int report,
                  int& success, ChRef err) {
     if (!amountLine("w", w.unit, line, sizes, w.shape, success, err)) return;
     if (!roomFor(st, sizes, success, err)) return;
@@ -417,10 +417,11 @@ void writeAction(Writer& w, const Storage& st, const AmountLine& line, std::span
 }  // namespace
 
 void RWR7TX(ChView acttp, int unit, ChView avch, int knowsz, int allsizes, int lastLong,
-            std::span<const int, 7> declared, std::span<float> array7, std::span<const int, 7> starts, int capacity,
-            ChView capName, std::span<float> vector, int first, std::span<int, 7> sizes, ChRef dftopt, ChView sep,
-            int wording, int recl, int noLabels, int hasSets, const SetData& sets, int elemCapacity,
-            ChListView stel, int report, int& success, int withName, ChView header, ChView longName, ChRef err) {
+            std::span<const int, MAXDIM> declared, std::span<float> array7, std::span<const int, MAXDIM> starts,
+            int capacity, ChView capName, std::span<float> vector, int first, std::span<int, MAXDIM> sizes,
+            ChRef dftopt, ChView sep, int wording, int recl, int noLabels, int hasSets, const SetData& sets,
+            int elemCapacity, ChListView stel, int report, int& success, int withName, ChView header, ChView longName,
+            ChRef err) {
     success = 1;
     if (avch.size() != 1 || (avch[0] != 'a' && avch[0] != 'v')) {
         raiseInternal(err, "E-Unexpected AVCH", NAME);
@@ -442,7 +443,7 @@ void RWR7TX(ChView acttp, int unit, ChView avch, int knowsz, int allsizes, int l
     const bool sheet = form != nullptr && form->sheet;
     const char argSep = sheet && sep.size() > 0 && sep[0] == ',' ? ':' : ',';
     int size1 = 0;
-    for (int d = 0; d < lastLong && d < 7; ++d)
+    for (int d = 0; d < lastLong && d < MAXDIM; ++d)
         if (sizes[std::size_t(d)] == 1) size1 = 1;
     const int labels = lastLong > 0 && noLabels == 0 ? 1 : 0;
     const bool reading = acttp[0] == 'r';

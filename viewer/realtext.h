@@ -5,6 +5,7 @@
 #include <span>
 
 #include "runctl/fixtext.h"
+#include "runctl/maxdim.h"
 #include "viewer/setdata.h"
 
 namespace zv {
@@ -28,9 +29,10 @@ namespace zv {
 //         read found no data (then 0 and no error text).
 // withName  the header and long name go into the amount-of-data line.
 void RWR7TX(ChView acttp, int unit, ChView avch, int knowsz, int allsizes, int lastLong,
-            std::span<const int, 7> declared, std::span<float> array7, std::span<const int, 7> starts, int capacity,
-            ChView capName, std::span<float> vector, int first, std::span<int, 7> sizes, ChRef dftopt, ChView sep,
-            int wording, int recl, int noLabels, int hasSets, const SetData& sets, int elemCapacity,
-            ChListView stel, int report, int& success, int withName, ChView header, ChView longName, ChRef err);
+            std::span<const int, MAXDIM> declared, std::span<float> array7, std::span<const int, MAXDIM> starts,
+            int capacity, ChView capName, std::span<float> vector, int first, std::span<int, MAXDIM> sizes,
+            ChRef dftopt, ChView sep, int wording, int recl, int noLabels, int hasSets, const SetData& sets,
+            int elemCapacity, ChListView stel, int report, int& success, int withName, ChView header, ChView longName,
+            ChRef err);
 
 }  // namespace zv

@@ -8,19 +8,20 @@
 #include <array>
 
 #include "runctl/fixtext.h"
+#include "runctl/maxdim.h"
 
 namespace zv {
 
 struct SetData {
     int dimflag = 0;
     int acdim = 0;
-    Chars<12> coef;
+    Chars<SET_NAME_LENGTH> coef;
     int elflag = 0;
-    CharTable setnames{12, 7};
-    std::array<int, 7> setno{};
-    CharTable kinds{1, 7};
-    std::array<int, 7> elnum{};
-    std::array<int, 7> elad{};
+    CharTable setnames{SET_NAME_LENGTH, MAXDIM};
+    std::array<int, MAXDIM> setno{};
+    CharTable kinds{1, MAXDIM};
+    std::array<int, MAXDIM> elnum{};
+    std::array<int, MAXDIM> elad{};
 
     // An "RE" array with both set-record flags.
     bool hasElementSets() const { return dimflag != 0 && elflag != 0; }

@@ -4,6 +4,7 @@
 
 #include "runctl/errtext.h"
 #include "runctl/formatter.h"
+#include "runctl/maxdim.h"
 #include "runctl/numtext.h"
 #include "textdata/argtext.h"
 
@@ -38,13 +39,13 @@ void TXSMHD(int unit, int lastLong, int hasSets, ChView coef, ChView argSep, std
             ChRef err) {
     const int rowDim = map.size() > 0 ? map[0] : 0;
     const int colDim = map.size() > 1 ? map[1] : 0;
-    if (rowDim >= 1 && rowDim <= 7) positions[std::size_t(rowDim)] = -1;
-    if (colDim >= 1 && colDim <= 7) positions[std::size_t(colDim)] = -1;
+    if (rowDim >= 1 && rowDim <= MAXDIM) positions[std::size_t(rowDim)] = -1;
+    if (colDim >= 1 && colDim <= MAXDIM) positions[std::size_t(colDim)] = -1;
     const std::string rows = std::to_string(effSizes.size() > 0 ? effSizes[0] : 1);
     const std::string cols = std::to_string(effSizes.size() > 1 ? effSizes[1] : 1);
 
     if (hasSets == 0) {
-        const std::array<int, 7> counts{1, 1, 1, 1, 1, 1, 1};
+        const std::array<int, MAXDIM> counts{1, 1, 1, 1, 1, 1, 1};
         Chars<80> p;
         int plen = 0;
         QVCPSZ(std::max(lastLong, 1), positions.subspan(1), counts, p, plen, err);
@@ -62,8 +63,8 @@ void TXSMHD(int unit, int lastLong, int hasSets, ChView coef, ChView argSep, std
 
     Chars<200> a;
     int alen = 0;
-    QVSES2(std::min(std::max(lastLong, 1), 7), argSep, setno.subspan(1), positions.subspan(1), nst, setnames, kinds,
-           elad, elemCapacity, stel, a, alen, err);
+    QVSES2(std::min(std::max(lastLong, 1), MAXDIM), argSep, setno.subspan(1), positions.subspan(1), nst, setnames,
+           kinds, elad, elemCapacity, stel, a, alen, err);
     if (passOn(err, NAME)) return;
     const std::string first = " ! The matrix " + std::string(coef.trimmed().sv()) +
                               std::string(a.view().sub(0, std::size_t(alen)).sv());

@@ -23,14 +23,14 @@ std::string digits(int v) { return std::to_string(v); }
 
 // The size column: strings and their length, or the sizes up to the last
 // that is not 1.
-std::string sizeText(ChView dataType, std::span<const int, 7> listed, int stringLength, ChRef err) {
+std::string sizeText(ChView dataType, std::span<const int, MAXDIM> listed, int stringLength, ChRef err) {
     std::string text;
     if (dataTypeOf(dataType) == DataType::Strings) {
         text = digits(listed[0]) + " str, len " + digits(stringLength);
     } else {
-        std::array<int, 7> sizes{1, 1, 1, 1, 1, 1, 1};
+        std::array<int, MAXDIM> sizes{1, 1, 1, 1, 1, 1, 1};
         const bool all = isSevenD(dataTypeOf(dataType));
-        std::copy_n(listed.begin(), all ? 7 : 2, sizes.begin());
+        std::copy_n(listed.begin(), all ? MAXDIM : 2, sizes.begin());
         int nd = -1;
         Chars<40> buf;
         int length = 0;

@@ -49,18 +49,18 @@ struct ArrayInHand {
     int k;
     Chars<4> header;
     Chars<2> dataType;
-    std::span<const int, 7> listed;  // the sizes as the header list holds them
+    std::span<const int, MAXDIM> listed;  // the sizes as the header list holds them
     ChView coefText;
     ChView listedLongName;
     int lastLong = 0;
-    std::array<int, 7> sizes{1, 1, 1, 1, 1, 1, 1};  // as read
+    std::array<int, MAXDIM> sizes{1, 1, 1, 1, 1, 1, 1};  // as read
     Chars<70> longName;                             // as read
     SetData sets;
     // Work storage: one entry for the kinds this array does not use.
     std::vector<float> reals = std::vector<float>(1);
     std::vector<int> ints = std::vector<int>(1);
     CharTable strings{MLENCH, 1};
-    CharTable stel{12, 1};
+    CharTable stel{SET_NAME_LENGTH, 1};
 
     bool hasElementSets() const { return dataTypeOf(dataType) == DataType::RealSets && sets.hasElementSets(); }
     int realCapacity() const { return int(reals.size()); }
@@ -79,7 +79,7 @@ bool allocationFailed(int status, ChRef err) {
 // with a size of 0 holds none, whatever its other sizes say: taking that
 // size as 1 would ask for room for the product of the others, gigabytes for
 // an empty array described as 0 x 2147483647 on a file of a few bytes.
-std::int64_t storageCount(std::span<const int, 7> sizes) {
+std::int64_t storageCount(std::span<const int, MAXDIM> sizes) {
     std::int64_t n = 1;
     for (int s : sizes) {
         if (s < 1) return 1;
@@ -89,9 +89,9 @@ std::int64_t storageCount(std::span<const int, 7> sizes) {
     return n;
 }
 
-int lastLongDimension(std::span<const int, 7> sizes) {
+int lastLongDimension(std::span<const int, MAXDIM> sizes) {
     int last = 0;
-    for (int d = 0; d < 7; ++d)
+    for (int d = 0; d < MAXDIM; ++d)
         if (sizes[std::size_t(d)] > 1) last = d + 1;
     return last;
 }
@@ -126,7 +126,7 @@ void readReal(ViewerRun& run, ArrayInHand& a, std::vector<int>& elementCounts, C
     if (!ha::checkArrayOnFile(run.inUnit, a.header, names, NAME, err)) return;
     const std::int64_t n = storageCount(a.listed);
     if (allocationFailed(n < 0 ? work::ALLOC_FAILED : work::allocate(a.reals, n), err)) return;
-    if (allocationFailed(work::allocate(a.stel, 12, std::int64_t{count} + 1), err)) return;
+    if (allocationFailed(work::allocate(a.stel, SET_NAME_LENGTH, std::int64_t{count} + 1), err)) return;
     GRVADE(run.inUnit, a.header, a.reals, a.realCapacity(), "MAXRSZ", 1, a.sizes, MAXDIM, a.longName, 1, a.sets, MAXDIM,
            int(a.stel.count()), "MMEL", a.stel, 1, err);
     if (passOn(err, NAME)) return;
@@ -134,7 +134,7 @@ void readReal(ViewerRun& run, ArrayInHand& a, std::vector<int>& elementCounts, C
         singleElementsAsSets(a, err);
         if (isErr(err)) return;
     }
-    for (int d = 0; d < 7; ++d) {
+    for (int d = 0; d < MAXDIM; ++d) {
         if (a.sizes[std::size_t(d)] != a.listed[std::size_t(d)]) {
             raise(err, "E--A dimension size doesn't match", NAME);
             return;
@@ -192,7 +192,7 @@ void writeLabelled(ViewerRun& run, ArrayInHand& a, ChRef err) {
         int ntitles = 0;
         titleLines(a, titles, ntitles);
         int decimals = o.decimals;
-        std::array<int, 7> ones{1, 1, 1, 1, 1, 1, 1};
+        std::array<int, MAXDIM> ones{1, 1, 1, 1, 1, 1, 1};
         std::array<float, 1> realWork{};
         std::array<int, 1> intWork{};
         KVDSP("ql", run.outUnit, "r", a.reals, a.ints, a.sets.coef, a.sets.acdim, a.listed, ones, a.listed, a.listed,
@@ -270,7 +270,7 @@ void writeGams(ViewerRun& run, ArrayInHand& a, ChRef err) {
         passOn(err, NAME);
         return;
     }
-    CharTable marks(1, 7);
+    CharTable marks(1, MAXDIM);
     int setsToWrite = 0;
     if (run.options.gamsSets != 0) {
         setsToWrite = markGamsSets(run, a, marks, err);
@@ -311,8 +311,8 @@ void writeText(ViewerRun& run, ArrayInHand& a, ChRef err) {
     int success = 0;
     Chars<3> dftopt = o.dftopt;
     if (isReal(dataTypeOf(a.dataType))) {
-        const std::array<int, 7> ones{1, 1, 1, 1, 1, 1, 1};
-        std::array<int, 7> sizes{};
+        const std::array<int, MAXDIM> ones{1, 1, 1, 1, 1, 1, 1};
+        std::array<int, MAXDIM> sizes{};
         std::copy(a.listed.begin(), a.listed.end(), sizes.begin());
         std::array<float, 1> unused{};
         RWR7TX("w", run.outUnit, "v", 1, 0, a.lastLong, ones, unused, ones, a.realCapacity(), "MAXRSZ", a.reals, 1,
@@ -322,7 +322,7 @@ void writeText(ViewerRun& run, ArrayInHand& a, ChRef err) {
         if (success == 0) raise(err, "E-Writing real array in RWR7TX failed", NAME);
     } else if (dataTypeOf(a.dataType) == DataType::IntMatrix) {
         const std::array<int, 4> setno{};
-        const CharTable unusedNames(12, 1), unusedKinds(1, 1);
+        const CharTable unusedNames(SET_NAME_LENGTH, 1), unusedKinds(1, 1);
         const std::array<int, 1> unusedElad{};
         RWI2TX("w", run.outUnit, dftopt, a.lastLong, a.ints, o.separator, run.recordLength, a.listed[0], a.listed[1],
                1, 1, a.listed[0], a.listed[1], o.noElementLabels, 0, " ", setno, 1, unusedNames.view(),
