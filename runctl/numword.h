@@ -1,8 +1,7 @@
 // One word as a number: the one number test of the library, which the
-// dialogue's reals (QVCHTR) and the fast readers of text data files share,
-// so that a word is a number to all of them or to none.  (The free form of
-// spreadsheet rows takes, beyond numbers, the words for values that are not
-// finite.)
+// dialogue's reals (QVCHTR) and the readers of text data files (runs of row
+// and column order, the free form of spreadsheet rows) share, so that a word
+// is a number to all of them or to none.
 //
 // A real is an optional sign, digits with at most one point, and an
 // optional exponent (E or e, an optional sign and digits), with at least one

@@ -1,6 +1,7 @@
 #include "textdata/amount.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <string>
 #include <string_view>
@@ -79,6 +80,8 @@ private:
     Step readLines();
     Step word(ChView line, int ws, int we, int& next);
     Step quotedValue(ChView line, int ws, int& next);
+    Step size(int v);
+    Step commaSizes(ChView w, bool& sizes);
     Step setKind(char kind);
     Step finish();
     Step argumentList(ChView line, int ws, int& next);
@@ -211,12 +214,11 @@ Step AmountReader::word(ChView line, int ws, int we, int& next) {
     int v = 0;
     QVCTIP(w, isInt, v, err);
     if (isErr(err)) return Step::Fail;
-    if (isInt) {
-        if (typeSeen_ || orderSeen_ || headerWord_ || longnameWord_)
-            return complain("found an integer after one of order, type etc was specified");
-        if (a_.nsizes >= MAXSIZES) return complain("found more than 7 sizes");
-        a_.sizes[static_cast<std::size_t>(a_.nsizes++)] = v;
-        return Step::Next;
+    if (isInt) return size(v);
+    if (wantCoef_ || coefRead_) {
+        bool sizes = false;
+        const Step step = commaSizes(w, sizes);
+        if (sizes) return step;
     }
 
     const bool isReal = sameWord(w, "real");
@@ -285,6 +287,46 @@ Step AmountReader::quotedValue(ChView line, int ws, int& next) {
     }
     wantHeader_ = wantLongname_ = false;
     next = static_cast<int>(close) + 2;
+    return Step::Next;
+}
+
+Step AmountReader::size(int v) {
+    if (typeSeen_ || orderSeen_ || headerWord_ || longnameWord_)
+        return complain("found an integer after one of order, type etc was specified");
+    if (a_.nsizes >= MAXSIZES) return complain("found more than 7 sizes");
+    a_.sizes[static_cast<std::size_t>(a_.nsizes++)] = v;
+    return Step::Next;
+}
+
+// Once "coefficient" was read, "," no longer parts words, so sizes each
+// followed by the separator "," come as one word: "3,2," in the viewer's
+// spreadsheet files, whose coefficient line stands before the sizes.  Such a
+// word is those sizes, each taken as a size of its own; any other word is no
+// size (`sizes` false).
+Step AmountReader::commaSizes(ChView w, bool& sizes) {
+    ChRef err = a_.err;
+    sizes = false;
+    if (w.size() < 2 || w[w.size() - 1] != ',') return Step::Next;
+    // Every piece must be a size before the first is taken.  Eight are kept:
+    // the eighth size of a line is refused, whatever follows it.
+    std::array<int, MAXSIZES + 1> values{};
+    std::size_t n = 0;
+    for (std::size_t from = 0; from < w.size();) {
+        const std::size_t comma = w.sv().find(',', from);
+        if (comma == from) return Step::Next;
+        bool isInt = false;
+        int v = 0;
+        QVCTIP(w.sub(from, comma - from), isInt, v, err);
+        if (isErr(err)) return Step::Fail;
+        if (!isInt) return Step::Next;
+        if (n < values.size()) values[n++] = v;
+        from = comma + 1;
+    }
+    sizes = true;
+    for (std::size_t k = 0; k < n; ++k) {
+        const Step step = size(values[k]);
+        if (step != Step::Next) return step;
+    }
     return Step::Next;
 }
 

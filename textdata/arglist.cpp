@@ -142,7 +142,10 @@ private:
         case 2:
             return word[0] == '"' ? takeElement(word) : takeSet(word, err);
         case 3:
-            if (word.sv() == ",") {
+            // The viewer's spreadsheet files with the separator "," join the
+            // arguments with ":" (so that a spreadsheet keeps the list in one
+            // cell): after a set, ":" parts arguments as "," does.
+            if (word.sv() == "," || (colonok_ != 0 && word.sv() == ":")) {
                 st_.state = 2;
             } else if (word.sv() == ")") {
                 res_.closed = 1;

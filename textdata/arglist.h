@@ -1,7 +1,10 @@
 // Argument lists of set and element names, as they follow a coefficient name
 // on an amount-of-data line:  "(" argument { "," argument } ")".  An argument
 // is a set name (starting with a letter, one of the caller's sets) or an
-// element name in double quotes followed by ":" and its set.
+// element name in double quotes followed by ":" and its set.  Where ":" is a
+// word of its own (colonok), it also parts the arguments after a set, as the
+// viewer writes them in spreadsheet files with the separator ",":
+// (COM:REG:"e1":IND).
 #pragma once
 
 #include <span>
@@ -12,8 +15,8 @@ namespace zv {
 
 // What CLAS keeps between a call that starts a list ("s") and the calls that
 // continue it ("c"): the parse state and the last complaint.
-//   state 1 expecting "(", 2 a set or an element, 3 "," or ")", 4 ":" after
-//   an element.
+//   state 1 expecting "(", 2 a set or an element, 3 "," (or ":") or ")",
+//   4 ":" after an element.
 struct ClasState {
     int state = 1;
     Chars<80> complaint;

@@ -1,7 +1,6 @@
 #include "textdata/freeread.h"
 
 #include <cstring>
-#include <limits>
 #include <string>
 #include <string_view>
 
@@ -9,7 +8,6 @@
 #include "runctl/errtext.h"
 #include "runctl/lineinput.h"
 #include "runctl/numword.h"
-#include "runctl/textutil.h"
 
 namespace zv::textdata {
 
@@ -18,26 +16,11 @@ namespace {
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isSeparator(char c) { return c == ',' || c == ';'; }
 
-// Beyond numbers, the free form of spreadsheet rows reads the words for
-// values that are not finite ("NaN", "Inf", "-Inf", in any case), as the
-// free form of list reads does.  The runs of row and column order take
-// numbers only.
-bool nonFinite(std::string_view word, float& v) {
-    const ChView w(word);
-    if (sameWord(w, "nan"))
-        v = std::numeric_limits<float>::quiet_NaN();
-    else if (sameWord(w, "inf"))
-        v = std::numeric_limits<float>::infinity();
-    else if (sameWord(w, "-inf"))
-        v = -std::numeric_limits<float>::infinity();
-    else
-        return false;
-    return true;
-}
-
+// The library's one number test, as the runs of row and column order take it
+// (a real below the smallest one reads as its nearest value there too).
 bool toValue(std::string_view w, float& v) {
     const WordValue r = realWord(w, v);
-    return r == WordValue::Ok || r == WordValue::TooSmall || (r == WordValue::Bad && nonFinite(w, v));
+    return r == WordValue::Ok || r == WordValue::TooSmall;
 }
 bool toValue(std::string_view w, int& v) { return intWord(w, v) == WordValue::Ok; }
 

@@ -309,6 +309,67 @@ TEST_F(AmountTest, CoefficientArguments) {
     EXPECT_TRUE(screenHas("  No sets defined for coefficients."));
 }
 
+// The viewer's spreadsheet files put the coefficient line before the sizes,
+// each size followed by the separator; with "," (which no longer parts words
+// once the name was read) the sizes come as one word such as "3,2,".
+TEST_F(AmountTest, SizesEndedByCommasAfterTheCoefficient) {
+    struct Case {
+        const char* text;
+        std::vector<int> sizes;
+        const char* coefname;
+    };
+    const Case cases[] = {
+        {" coefficient SALES(COM:IND)\n\n 3,2, real spreadsheet  header \"SALE\" longname\n \"sales\" ;\n",
+         {3, 2}, "SALES"},
+        {" coefficient POP(IND)\n 2, real spreadsheet ;\n", {2}, "POP"},
+        {" coefficient X(COM,IND) 4 5, ;\n", {4, 5}, "X"},
+        // where the name is expected, as a plain size is
+        {" coefficient 2, X(COM) ;\n", {2}, "X"},
+        // no size: without the "," at the end, or with an empty place
+        {" 2 coefficient X(COM) 3,4 ;\n", {2}, "X"},
+        {" 2 coefficient X(COM) ,3, 3,,4, ;\n", {2}, "X"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Found f = readLine(c.text, 1);
+        EXPECT_TRUE(f.err.blank()) << trim(f.err);
+        EXPECT_EQ(f.ok, 1) << env.con.text();
+        std::vector<int> want = c.sizes;
+        EXPECT_EQ(f.nsizes, static_cast<int>(want.size()));
+        want.resize(7, 1);
+        EXPECT_EQ(std::vector<int>(f.sizes.begin(), f.sizes.end()), want);
+        EXPECT_EQ(trim(f.coefname), c.coefname);
+        EXPECT_EQ(f.coeffound, 1);
+    }
+    const Found f = readLine(" coefficient SALES(COM:IND)\n 3,2, real spreadsheet ;\n", 1);
+    EXPECT_EQ(f.argnums[0], 1);
+    EXPECT_EQ(f.argnums[1], 2);
+}
+
+// Such sizes keep the rules of sizes, and a refusal shows the line that holds
+// the faulty word.
+TEST_F(AmountTest, SizesEndedByCommasThatAreRefused) {
+    struct Case {
+        std::string text;
+        std::string complaint;
+        std::string line;
+    };
+    const Case cases[] = {
+        {" coefficient X\n 2, real 3, header \"AB\" longname\n \"a name\" ;",
+         "found an integer after one of order, type etc was specified", " 2, real 3, header \"AB\" longname"},
+        {" coefficient X\n 1,2,3,4,5,6,7,8,9,\n ;", "found more than 7 sizes", " 1,2,3,4,5,6,7,8,9,"},
+        {" 1 2 3 4 coefficient X 5,6,7,8,\n ;", "found more than 7 sizes", " 1 2 3 4 coefficient X 5,6,7,8,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Found f = readLine(c.text + "\n");
+        EXPECT_TRUE(f.err.blank()) << trim(f.err);
+        EXPECT_EQ(f.ok, 0);
+        EXPECT_TRUE(screenHas(complaintLine(c.complaint))) << env.con.text();
+        EXPECT_TRUE(screenHas(" Line: " + c.line)) << env.con.text();
+    }
+}
+
 TEST_F(AmountTest, BadCoefficientArguments) {
     // 101 characters from "(" to ")"
     const std::string longList = "(COM," + std::string(92, ' ') + "IND)";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -47,6 +48,10 @@ TEST_F(ArgListTest, GoodLists) {
         {"( reg , com )  rest", {3, 1}, {"", ""}, 13},
         {"(\"e1\":IND,COM,\"twelve_chars\":reg)", {-2, 1, -3}, {"e1", "", "twelve_chars"}, 33},
         {"(COM,COM,COM,COM,COM,COM,COM)", {1, 1, 1, 1, 1, 1, 1}, {"", "", "", "", "", "", ""}, 29},
+        // ":" after a set parts the arguments as "," does (the viewer's
+        // spreadsheets with the separator ","), also after an element's set
+        {"(COM:IND)", {1, 2}, {"", ""}, 9},
+        {"(COM:REG:COM:\"y2000\":IND,REG)", {1, 3, 1, -2, 3}, {"", "", "", "y2000", ""}, 29},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -65,6 +70,15 @@ TEST_F(ArgListTest, GoodLists) {
         for (int k = nargs; k < 7; ++k) EXPECT_TRUE(names[k].blank());
         EXPECT_TRUE(env.con.lines.empty());
     }
+}
+
+// Where ":" is no word of its own, it parts nothing.
+TEST_F(ArgListTest, ColonIsNoSeparatorWhenColonsAreNotAsked) {
+    clas("w", "(COM:IND)", 7, 1, 0);
+    EXPECT_EQ(namesok, 0);
+    EXPECT_TRUE(std::find(env.con.lines.begin(), env.con.lines.end(), " Unknown set name 'COM:IND'.") !=
+                env.con.lines.end())
+        << env.con.text();
 }
 
 TEST_F(ArgListTest, ElementWithoutItsSetWhenColonsAreNotAsked) {
@@ -87,6 +101,9 @@ TEST_F(ArgListTest, BadListsShowTheirComplaintUnderThePlace) {
     const Case cases[] = {
         {"COM)", 7, 1, {" ?", " Expecting '('."}, 0, 1},
         {"(COM IND)", 7, 1, {"      ?", " Expected ',' or ')'."}, 0, 1},
+        // not after an element, nor twice
+        {"(\"e1\"::COM)", 7, 1, {"       ?", " Expecting a set name"}, 0, 1},
+        {"(COM::IND)", 7, 1, {"      ?", " Expecting a set name"}, 0, 1},
         {"(1COM)", 7, 1, {"  ?", " Expecting a set name"}, 0, 1},
         {"(\"e1\")", 7, 1, {"      ?", " Expected ':' and setname."}, 0, 1},
         {"(\"e 1\":COM)", 7, 1, {"  ?", " Element name must begin and end with \" and contain no spaces."}, 0, 0},

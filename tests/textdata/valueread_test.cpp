@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,6 @@ using namespace zv;
 using zvtest::trim;
 
 namespace {
-
-constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float Inf = std::numeric_limits<float>::infinity();
 
 bool sameValues(const std::vector<float>& a, const std::vector<float>& b) {
     if (a.size() != b.size()) return false;
@@ -129,12 +127,12 @@ TEST_F(ValueRead, RealArrayFromFile) {
         {"col", {2, 3, 2, 1, 1, 1, 1}, 3, "1 4\n2 5\n3 6\n7 10\n8 11\n9 12\n", array, 1},
         {"sso", {2, 3, 2, 1, 1, 1, 1}, 3, "1,2,3,\n4,5,6,99\n! between\n7,8,9,\n10,11,12,\n", array, 1},
         {"row", {5, 1, 1, 1, 1, 1, 1}, 1, "1 2*3 ! comment\n! only a comment\n4, -5\n", {1, 3, 3, 4, -5}, 1},
-        // Runs take numbers only; spreadsheet rows also take the words for
-        // values that are not finite.
+        // Every order takes numbers only, not the words for values that are
+        // not finite.
         {"row", {3, 1, 1, 1, 1, 1, 1}, 1, "1 NaN 2\n", {1, 0, 0}, 0},
         {"row", {2, 2, 1, 1, 1, 1, 1}, 2, "1 2\ninf 3\n", {1, 0, 2, 0}, 0},
         {"col", {2, 1, 1, 1, 1, 1, 1}, 1, "-inf 2\n", {0, 0}, 0},
-        {"sso", {5, 1, 1, 1, 1, 1, 1}, 1, "1;2;INF;\nnan -Inf\n", {1, 2, Inf, NaN, -Inf}, 1},
+        {"sso", {5, 1, 1, 1, 1, 1, 1}, 1, "1;2;INF;\nnan -Inf\n", {1, 2, 0, 0, 0}, 0},
         {"row", {2, 3, 1, 1, 1, 1, 1}, 2, "1 2 3\n4 5\n", {1, 4, 2, 5, 3, 0}, 0},  // ends within a row
         {"row", {2, 0, 4, 1, 1, 1, 1}, 3, "", {0, 0, 0, 0}, 1},                  // nothing to read
         // A value beyond the largest real is bad data, not a fault.
@@ -150,6 +148,31 @@ TEST_F(ValueRead, RealArrayFromFile) {
         EXPECT_EQ(trim(err), "") << c.text;
         EXPECT_EQ(done, c.done) << c.text;
         EXPECT_TRUE(sameValues(a, c.result)) << c.text;
+    }
+}
+
+// No spelling that the C library reads as a value that is not finite is a
+// number to the spreadsheet form: its own refusal, as for any other word.
+TEST_F(ValueRead, SpreadsheetRowsRefuseWordsThatAreNotFinite) {
+    const char* words[] = {"nan",  "NaN",      "-nan",     "+NAN",      "nan(1)",   "nan()", "inf",
+                           "-Inf", "+INF",     "infinity", "-Infinity", "INFINITY", "iNfInItY"};
+    for (const char* w : words) {
+        SCOPED_TRACE(w);
+        char* end = nullptr;
+        ASSERT_FALSE(std::isfinite(std::strtod(w, &end)));
+        ASSERT_EQ(*end, '\0');
+        for (const char* order : {"sso", "row"}) {
+            file(std::string("1, ") + w + ", 2,\n");
+            env.con.clear();
+            std::vector<float> a(3, -1.0f);
+            int done = -1;
+            R7RVTX(unit, ChView(std::string_view(order)), std::array<int, 7>{1, 3, 1, 1, 1, 1, 1}, 2, a, 3, 1, done, err);
+            EXPECT_EQ(trim(err), "");
+            EXPECT_EQ(done, 0) << order;
+            EXPECT_TRUE(shows(order[0] == 's' ? "There was an error reading data from a text file."
+                                               : "Expecting one or more real numbers."))
+                << order << env.con.text();
+        }
     }
 }
 

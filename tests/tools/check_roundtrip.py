@@ -3,13 +3,14 @@
 
     check_roundtrip.py HADUMP TALVEKCON INPUT [--sets SETFILE] TEXTFILE ... [--some TEXTFILE ...]
 
-For each row-order or column-order text data file, talvekcon makes a new
-header array file from nothing with its command "at" (all arrays of the
-text file, under the headers the file names) in a scratch folder; every
-array of the input header array file (the "XX" arrays aside) must come back
-with its long name and its values: integers and strings exactly, reals to
-the six significant digits of the text field.  Sizes of 1 may be left out
-(a 3 x 1 x 4 array comes back as 3 x 4).  Exit code 0 when every file reads
+For each row-order, column-order or spreadsheet ("ss") file, talvekcon
+makes a new header array file from nothing with its command "at" (all
+arrays of the text file, under the headers the file names) in a scratch
+folder; every array of the input header array file (the "XX" arrays aside)
+must come back with its type, long name and values: integers and strings
+exactly, reals to the six significant digits of the text field.  Reals come
+back as "RL" ("2R" too), or as "RE" below.  Sizes of 1 may be left out (a
+3 x 1 x 4 array comes back as 3 x 4).  Exit code 0 when every file reads
 back, else 1 with the differences.  The files after "--some" hold some of
 the arrays only (at least one): those must come back as they were.  With
 "--sets", the editor first defines the sets of that header array file
@@ -31,6 +32,13 @@ def long_sizes(array):
     return [s for s in array['sizes'] if s != 1]
 
 
+def read_back_type(array, sets):
+    """The type of an array read back from a text file by "at"."""
+    if array['type'] in ('2I', '1C'):
+        return array['type']
+    return 'RE' if sets and array['type'] == 'RE' else 'RL'
+
+
 def compare(want, got, label, some, sets):
     faults = []
     if some and not got:
@@ -43,6 +51,8 @@ def compare(want, got, label, some, sets):
             if not some:
                 faults.append(f'{label}: {header} not read back')
             continue
+        if g['type'] != read_back_type(w, sets):
+            faults.append(f'{label}: {header} comes back as {g["type"]}')
         if (g['long name'] != w['long name'] or long_sizes(g) != long_sizes(w) or
                 g['strings'] != w['strings']):
             faults.append(f'{label}: {header} long name, sizes or strings differ')

@@ -12,10 +12,10 @@ def dump_arrays(hadump, path):
     text = subprocess.run([hadump, path], capture_output=True, text=True, check=True).stdout
     arrays, cur = {}, None
     for line in text.splitlines():
-        m = re.match(r"array \d+ '(.{4})' type (\w\w)", line)
+        m = re.match(r"array \d+ '(.{1,4})' type (\w\w)", line)
         if m:
             cur = {'type': m.group(2), 'values': [], 'strings': [], 'sets': []}
-            arrays[m.group(1)] = cur
+            arrays[m.group(1).ljust(4)] = cur
         elif cur is None:
             continue
         elif line.startswith('  long name '):

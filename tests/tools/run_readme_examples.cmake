@@ -1,12 +1,33 @@
 # Runs the README's further examples in the folder that the README's example
 # left (scripts/example.sh): copy.sti, the editor's copy of model.har
 # without PRIC, and rows.sti, the viewer's row-order text data file of it.
+# Then the round trip that the documents promise: the viewer writes model.har
+# as "ss" spreadsheets with the separators comma, blank and tab, and the
+# editor reads each back ("ds" of sets.har, then "at") into arrays equal to
+# model.har's, with their sets and element names (check_roundtrip.py).
 #
 #   cmake -DTALVEK=<talvekcon> -DQUIBEL=<quibelcon> -DHADUMP=<zv_hadump>
+#         -DPYTHON=<python3> -DROUNDTRIP=<check_roundtrip.py>
 #         -DWORKDIR=<the example's folder> -P run_readme_examples.cmake
 cmake_minimum_required(VERSION 3.20)
 set(_failed "")
-foreach(_run "${TALVEK};copy" "${QUIBEL};rows")
+# The separator answers: empty for the comma, "x" for a blank, a tab; and
+# the line of SALE's sizes that each file must hold.
+set(_sheet_names comma blank tab)
+set(_sheet_comma_file sheet_comma.csv)
+set(_sheet_comma_answer "")
+set(_sheet_comma_sizes " 3,2, real spreadsheet")
+set(_sheet_blank_file sheet_blank.ss)
+set(_sheet_blank_answer "x")
+set(_sheet_blank_sizes " 3 2  real spreadsheet")
+set(_sheet_tab_file sheet_tab.ss)
+set(_sheet_tab_answer "\t")
+set(_sheet_tab_sizes " 3\t2\t real spreadsheet")
+foreach(_name IN LISTS _sheet_names)
+  file(WRITE "${WORKDIR}/sheet_${_name}.sti"
+       "ss\n${_sheet_${_name}_answer}\n\nmodel.har\n${_sheet_${_name}_file}\nr\n")
+endforeach()
+foreach(_run "${TALVEK};copy" "${QUIBEL};rows" "${QUIBEL};sheet_comma" "${QUIBEL};sheet_blank" "${QUIBEL};sheet_tab")
   list(GET _run 0 _program)
   list(GET _run 1 _name)
   execute_process(COMMAND "${_program}" -sti ${_name}.sti WORKING_DIRECTORY "${WORKDIR}"
@@ -15,6 +36,25 @@ foreach(_run "${TALVEK};copy" "${QUIBEL};rows")
     string(APPEND _failed "-sti ${_name}.sti ended with ${_rc} (see ${WORKDIR}/${_name}.out)\n")
   endif()
 endforeach()
+
+foreach(_name IN LISTS _sheet_names)
+  set(_file "${WORKDIR}/${_sheet_${_name}_file}")
+  if(EXISTS "${_file}")
+    file(READ "${_file}" _text)
+    string(FIND "${_text}" "\n${_sheet_${_name}_sizes}" _at)
+    if(_at EQUAL -1)
+      string(APPEND _failed "${_file} has no line \"${_sheet_${_name}_sizes}\"\n")
+    endif()
+  else()
+    string(APPEND _failed "no ${_file}\n")
+  endif()
+endforeach()
+execute_process(COMMAND "${PYTHON}" "${ROUNDTRIP}" "${HADUMP}" "${TALVEK}" model.har --sets sets.har
+                        sheet_comma.csv sheet_blank.ss sheet_tab.ss
+                WORKING_DIRECTORY "${WORKDIR}" RESULT_VARIABLE _rc OUTPUT_VARIABLE _said ERROR_VARIABLE _said)
+if(NOT _rc EQUAL 0)
+  string(APPEND _failed "the spreadsheets do not read back:\n${_said}")
+endif()
 
 execute_process(COMMAND "${HADUMP}" new.har WORKING_DIRECTORY "${WORKDIR}"
                 OUTPUT_VARIABLE _dump ERROR_QUIET)
