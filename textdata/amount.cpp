@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,21 @@ enum class Step {
     Fail     // an error text is set and traced
 };
 
+// What the reader expects next.  Before "coefficient", after it and after the
+// coefficient's name, any part of the line may come (the three differ in the
+// characters that part words and in what a word that is no part means); a
+// quoted value and the strings' length must come at once, and the reader
+// then goes back to where it was.
+enum class Expect {
+    Part,           // a size, a keyword or ";"; "," parts words
+    CoefName,       // a part, else the coefficient's name; "," parts no words
+    CoefList,       // a part, else "(" and its argument list; ")" parts words, "," none
+    HeaderValue,    // the quoted value after "header"
+    LongnameValue,  // the quoted value after "longname"
+    Length,         // "length" after "strings"
+    LengthValue,    // the length of each string after "length"
+};
+
 // The state of reading one amount-of-data line.
 class AmountReader {
 public:
@@ -78,11 +94,20 @@ public:
 
 private:
     Step readLines();
+    ChView separators() const;
     Step word(ChView line, int ws, int we, int& next);
+    Step part(ChView line, ChView w, int ws, int& next);
     Step quotedValue(ChView line, int ws, int& next);
+    Step lengthWord(ChView w);
+    Step lengthValue(ChView w);
+    Step strings();
+    bool sizeWord(ChView w, Step& step);
     Step size(int v);
-    Step commaSizes(ChView w, bool& sizes);
+    bool commaSizes(ChView w, Step& step);
+    bool keyword(ChView w, Step& step);
     Step setKind(char kind);
+    Step coefName(ChView w);
+    Step afterCoefName(ChView line, ChView w, int ws, int& next);
     Step finish();
     Step argumentList(ChView line, int ws, int& next);
     Step analyseArguments();
@@ -91,15 +116,26 @@ private:
     void refuse();
     bool failed(ChRef err) { return passOn(err, NAME); }
 
+    // A quoted value or the strings' length is awaited; the reader comes
+    // back to where it was once it has come.
+    void await(Expect e) {
+        resume_ = expect_;
+        expect_ = e;
+    }
+    bool awaiting() const {
+        return expect_ != Expect::Part && expect_ != Expect::CoefName && expect_ != Expect::CoefList;
+    }
+
     Args& a_;
     Chars<READ_LENGTH> line_;
     Chars<ARG_TEXT> argText_;
     Chars<SET_NAME_LENGTH> coefName_;
-    char kind_ = 'r';
-    bool typeSeen_ = false, orderSeen_ = false;
-    bool stringsSeen_ = false, lengthSeen_ = false;
-    bool wantHeader_ = false, wantLongname_ = false, wantCoef_ = false, coefRead_ = false;
-    bool headerWord_ = false, longnameWord_ = false;
+    Expect expect_ = Expect::Part;
+    Expect resume_ = Expect::Part;  // where an awaited word returns to
+    // What the checks of later words need to know of the earlier ones.
+    std::optional<char> kind_;  // the kind given ("strings" gives one too)
+    bool orderSeen_ = false;
+    bool named_ = false;  // "header" or "longname" was read
 };
 
 void AmountReader::run() {
@@ -159,10 +195,9 @@ Step AmountReader::readLines() {
         const ChView line = line_.sub(0, static_cast<std::size_t>(L));
         int start = 1;
         for (;;) {
-            const ChView separators = wantCoef_ ? ChView("(;") : coefRead_ ? ChView("(;)") : ChView(";,");
             bool found = false;
             int ws = 0, we = 0;
-            QVGNW2(line, start, true, separators, found, ws, we, err);
+            QVGNW2(line, start, true, separators(), found, ws, we, err);
             if (isErr(err)) return Step::Fail;
             if (!found) break;
             a_.nothing = 0;
@@ -174,97 +209,85 @@ Step AmountReader::readLines() {
     }
 }
 
+// The characters that part words besides blanks and tabs: once "coefficient"
+// was read, "," no longer does.
+ChView AmountReader::separators() const {
+    switch (awaiting() ? resume_ : expect_) {
+    case Expect::CoefName: return "(;";
+    case Expect::CoefList: return "(;)";
+    default: return ";,";
+    }
+}
+
 Step AmountReader::word(ChView line, int ws, int we, int& next) {
-    ChRef err = a_.err;
     const ChView w = line.sub(static_cast<std::size_t>(ws - 1), static_cast<std::size_t>(we - ws + 1));
-
     if (w.sv() == ",") return Step::Next;
-    if (wantHeader_ || wantLongname_) return quotedValue(line, ws, next);
-
-    if (stringsSeen_) {
-        if (!lengthSeen_) {
-            if (!sameWord(w, "length")) return complain("expecting 'length'");
-            lengthSeen_ = true;
-            return Step::Next;
-        }
-        bool isInt = false;
-        int v = 0;
-        QVCTIP(w, isInt, v, err);
-        if (isErr(err)) return Step::Fail;
-        if (!isInt) return complain("expecting integer to indicate length of each string");
-        a_.sizes[1] = v;
-        a_.nsizes = 2;
-        stringsSeen_ = lengthSeen_ = false;
-        return Step::Next;
+    switch (expect_) {
+    case Expect::HeaderValue:
+    case Expect::LongnameValue: return quotedValue(line, ws, next);
+    case Expect::Length: return lengthWord(w);
+    case Expect::LengthValue: return lengthValue(w);
+    default: return part(line, w, ws, next);
     }
+}
 
+// A word where any part of the line may stand.
+Step AmountReader::part(ChView line, ChView w, int ws, int& next) {
     if (w.sv() == ";") return finish();
-
-    if (sameWord(w, "strings") || sameWord(w, "string")) {
-        if (typeSeen_) return complain("Type already specified in character case");
-        const Step step = setKind('c');
-        if (step != Step::Next) return step;
-        if (a_.nsizes == 0) return complain("no sizes were specified");
-        if (a_.nsizes > 1) return complain("more than one size was given before the word 'strings'");
-        stringsSeen_ = true;
-        return Step::Next;
+    if (sameWord(w, "strings") || sameWord(w, "string")) return strings();
+    Step step = Step::Next;
+    if (sizeWord(w, step) || keyword(w, step)) return step;
+    switch (expect_) {
+    case Expect::CoefName: return coefName(w);
+    case Expect::CoefList: return afterCoefName(line, w, ws, next);
+    default: return complainWord("encoutered unexpected word '", w, "'");
     }
+}
 
+Step AmountReader::lengthWord(ChView w) {
+    if (!sameWord(w, "length")) return complain("expecting 'length'");
+    expect_ = Expect::LengthValue;
+    return Step::Next;
+}
+
+Step AmountReader::lengthValue(ChView w) {
+    ChRef err = a_.err;
     bool isInt = false;
     int v = 0;
     QVCTIP(w, isInt, v, err);
     if (isErr(err)) return Step::Fail;
-    if (isInt) return size(v);
-    if (wantCoef_ || coefRead_) {
-        bool sizes = false;
-        const Step step = commaSizes(w, sizes);
-        if (sizes) return step;
-    }
+    if (!isInt) return complain("expecting integer to indicate length of each string");
+    a_.sizes[1] = v;
+    a_.nsizes = 2;
+    expect_ = resume_;
+    return Step::Next;
+}
 
-    const bool isReal = sameWord(w, "real");
-    if (isReal || sameWord(w, "integer")) {
-        if (typeSeen_) return complain("type was specified twice");
-        return setKind(isReal ? 'r' : 'i');
-    }
+Step AmountReader::strings() {
+    if (kind_) return complain("Type already specified in character case");
+    const Step step = setKind('c');
+    if (step != Step::Next) return step;
+    if (a_.nsizes == 0) return complain("no sizes were specified");
+    if (a_.nsizes > 1) return complain("more than one size was given before the word 'strings'");
+    await(Expect::Length);
+    return Step::Next;
+}
 
-    const bool row = sameWord(w, "row_order"), col = sameWord(w, "col_order");
-    if (row || col || sameWord(w, "spreadsheet")) {
-        if (orderSeen_) return complain("order found specified twice");
-        a_.order = orderWord(row ? DataOrder::Row : col ? DataOrder::Col : DataOrder::Sheet);
-        orderSeen_ = true;
-        return Step::Next;
+// A size, or where "," parts no words, sizes each ended by ",".
+bool AmountReader::sizeWord(ChView w, Step& step) {
+    ChRef err = a_.err;
+    bool isInt = false;
+    int v = 0;
+    QVCTIP(w, isInt, v, err);
+    if (isErr(err)) {
+        step = Step::Fail;
+        return true;
     }
-
-    if (sameWord(w, "header")) {
-        wantHeader_ = headerWord_ = true;
-        return Step::Next;
+    if (isInt) {
+        step = size(v);
+        return true;
     }
-    if (sameWord(w, "longname")) {
-        wantLongname_ = longnameWord_ = true;
-        return Step::Next;
-    }
-    if (sameWord(w, "coefficient")) {
-        wantCoef_ = true;
-        return Step::Next;
-    }
-
-    if (wantCoef_) {
-        coefName_ = w;
-        a_.coefname = coefName_;
-        a_.coeffound = 1;
-        wantCoef_ = false;
-        coefRead_ = true;
-        return Step::Next;
-    }
-
-    if (coefRead_) {
-        if (w.sv() == "(") return argumentList(line, ws, next);
-        // Any other word after the name: with sets wanted, the list read on
-        // this line so far (blank before the first) is analysed again.
-        return a_.parse != 0 ? analyseArguments() : Step::Next;
-    }
-
-    return complainWord("encoutered unexpected word '", w, "'");
+    return expect_ != Expect::Part && commaSizes(w, step);
 }
 
 // The value of a header or long name: from the opening double quote of the
@@ -276,7 +299,7 @@ Step AmountReader::quotedValue(ChView line, int ws, int& next) {
     if (close == std::string_view::npos) return complain("was expecting closing \"");
     if (close == from) return complain("did not expect two adjacent \"");
     const ChView value = line.sub(from, close - from);
-    if (wantHeader_) {
+    if (expect_ == Expect::HeaderValue) {
         if (value.size() > a_.header.size()) return complain("found header name with more than 4 characters");
         a_.header = value;
         a_.hdrfound = 1;
@@ -285,13 +308,13 @@ Step AmountReader::quotedValue(ChView line, int ws, int& next) {
         a_.longname = value;
         a_.lnfound = 1;
     }
-    wantHeader_ = wantLongname_ = false;
+    expect_ = resume_;
     next = static_cast<int>(close) + 2;
     return Step::Next;
 }
 
 Step AmountReader::size(int v) {
-    if (typeSeen_ || orderSeen_ || headerWord_ || longnameWord_)
+    if (kind_ || orderSeen_ || named_)
         return complain("found an integer after one of order, type etc was specified");
     if (a_.nsizes >= MAXSIZES) return complain("found more than 7 sizes");
     a_.sizes[static_cast<std::size_t>(a_.nsizes++)] = v;
@@ -302,37 +325,66 @@ Step AmountReader::size(int v) {
 // followed by the separator "," come as one word: "3,2," in the viewer's
 // spreadsheet files, whose coefficient line stands before the sizes.  Such a
 // word is those sizes, each taken as a size of its own; any other word is no
-// size (`sizes` false).
-Step AmountReader::commaSizes(ChView w, bool& sizes) {
+// size (false).
+bool AmountReader::commaSizes(ChView w, Step& step) {
     ChRef err = a_.err;
-    sizes = false;
-    if (w.size() < 2 || w[w.size() - 1] != ',') return Step::Next;
+    if (w.size() < 2 || w[w.size() - 1] != ',') return false;
     // Every piece must be a size before the first is taken.  Eight are kept:
     // the eighth size of a line is refused, whatever follows it.
     std::array<int, MAXSIZES + 1> values{};
     std::size_t n = 0;
     for (std::size_t from = 0; from < w.size();) {
         const std::size_t comma = w.sv().find(',', from);
-        if (comma == from) return Step::Next;
+        if (comma == from) return false;
         bool isInt = false;
         int v = 0;
         QVCTIP(w.sub(from, comma - from), isInt, v, err);
-        if (isErr(err)) return Step::Fail;
-        if (!isInt) return Step::Next;
+        if (isErr(err)) {
+            step = Step::Fail;
+            return true;
+        }
+        if (!isInt) return false;
         if (n < values.size()) values[n++] = v;
         from = comma + 1;
     }
-    sizes = true;
-    for (std::size_t k = 0; k < n; ++k) {
-        const Step step = size(values[k]);
-        if (step != Step::Next) return step;
+    step = Step::Next;
+    for (std::size_t k = 0; k < n && step == Step::Next; ++k) step = size(values[k]);
+    return true;
+}
+
+// The type, the order and the words that a value or a name follows.
+bool AmountReader::keyword(ChView w, Step& step) {
+    step = Step::Next;
+    const bool isReal = sameWord(w, "real");
+    if (isReal || sameWord(w, "integer")) {
+        step = kind_ ? complain("type was specified twice") : setKind(isReal ? 'r' : 'i');
+        return true;
     }
-    return Step::Next;
+    const bool row = sameWord(w, "row_order"), col = sameWord(w, "col_order");
+    if (row || col || sameWord(w, "spreadsheet")) {
+        if (orderSeen_) {
+            step = complain("order found specified twice");
+            return true;
+        }
+        a_.order = orderWord(row ? DataOrder::Row : col ? DataOrder::Col : DataOrder::Sheet);
+        orderSeen_ = true;
+        return true;
+    }
+    const bool header = sameWord(w, "header");
+    if (header || sameWord(w, "longname")) {
+        await(header ? Expect::HeaderValue : Expect::LongnameValue);
+        named_ = true;
+        return true;
+    }
+    if (sameWord(w, "coefficient")) {
+        expect_ = Expect::CoefName;
+        return true;
+    }
+    return false;
 }
 
 Step AmountReader::setKind(char kind) {
     ChRef err = a_.err;
-    typeSeen_ = true;
     kind_ = kind;
     if (a_.checktype == 0) {
         a_.type = ChView(&kind, 1);
@@ -344,15 +396,30 @@ Step AmountReader::setKind(char kind) {
     return same != 0 ? Step::Next : Step::Refuse;
 }
 
+Step AmountReader::coefName(ChView w) {
+    coefName_ = w;
+    a_.coefname = coefName_;
+    a_.coeffound = 1;
+    expect_ = Expect::CoefList;
+    return Step::Next;
+}
+
+Step AmountReader::afterCoefName(ChView line, ChView w, int ws, int& next) {
+    if (w.sv() == "(") return argumentList(line, ws, next);
+    // Any other word after the name: with sets wanted, the list read on
+    // this line so far (blank before the first) is analysed again.
+    return a_.parse != 0 ? analyseArguments() : Step::Next;
+}
+
 Step AmountReader::finish() {
-    if (!typeSeen_) {
+    if (!kind_) {
         const Step step = setKind('r');
         if (step != Step::Next) return step;
     }
     if (!orderSeen_) a_.order = orderWord(DataOrder::Row);
     if (a_.nsizes == 0) return complain("no sizes were specified");
     if (kind_ == 'i' && a_.nsizes >= 3) return complain("more than 2 sizes were specified for integer data");
-    if (wantCoef_) return complain("no coefficient name was specified");
+    if (expect_ == Expect::CoefName) return complain("no coefficient name was specified");
     return Step::End;
 }
 
