@@ -37,6 +37,16 @@ bool isLogUnit(int unit) {
     return (s == 'l' || s == 'b') && runstate::logUnitRaw() == unit;
 }
 
+// True when `unit` is the input-storing file's: like the log's, its lines
+// go out at once, so that a disk that fills stops the run at that answer.
+bool isStoreUnit(int unit) {
+    bool on = false;
+    int storeUnit = 0;
+    ErrText ignored;
+    QVSIF(on, storeUnit, ignored);
+    return on && storeUnit == unit;
+}
+
 std::string statusLine(int status) { return "     (IOSTAT value is" + plat::editInt(status, 12) + ".)"; }
 
 }  // namespace
@@ -117,7 +127,7 @@ void QVTOW(ChView act, int unit, ChView space, ChView line, ChRef err) {
         // The log takes each line at once, so that a log that cannot be
         // written (a full disk, a file-size limit) fails the run where it
         // happens, not at its end after all the work is done.
-        if (st == 0 && isLogUnit(u)) st = plat::flushUnit(u);
+        if (st == 0 && (isLogUnit(u) || isStoreUnit(u))) st = plat::flushUnit(u);
         if (st != 0) {
             fileFailure(u, st);
             return false;

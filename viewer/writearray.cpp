@@ -145,7 +145,9 @@ void readReal(ViewerRun& run, ArrayInHand& a, std::vector<int>& elementCounts, C
 void readInts(ViewerRun& run, ArrayInHand& a, std::vector<int>& elementCounts, ChRef err) {
     elementCounts[std::size_t(a.k - 1)] = 1;
     if (!ha::checkArrayOnFile(run.inUnit, a.header, 0, NAME, err)) return;
-    const std::int64_t n = std::int64_t{a.listed[0] < 1 ? 1 : a.listed[0]} * (a.listed[1] < 1 ? 1 : a.listed[1]);
+    // Rows times columns, at least 1: a matrix with no rows or no columns
+    // holds nothing, however large its other size.
+    const std::int64_t n = std::max<std::int64_t>(1, std::int64_t{std::max(a.listed[0], 0)} * std::max(a.listed[1], 0));
     if (allocationFailed(n > INT_MAX ? work::ALLOC_FAILED : work::allocate(a.ints, n), err)) return;
     int rows = 0, cols = 0;
     GETIVN(run.inUnit, a.header, a.ints, a.intCapacity(), 1, rows, cols, a.longName, err);
