@@ -5,6 +5,7 @@
 #include "platform/process.h"
 
 int main(int argc, char** argv) {
+    zv::plat::reportFileSizeLimit();
     zv::plat::setArguments(argc, argv);
     zv::installHafileHooks();
     zv::TALVEK();

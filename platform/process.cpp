@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,6 +36,8 @@ void stopProcess(int exitCode) {
 }
 
 void setStopHook(std::function<void(int)> hook) { stopHook = std::move(hook); }
+
+void reportFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
 
 void setArguments(int argc, char** argv) {
     argText.clear();

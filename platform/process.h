@@ -13,6 +13,12 @@ namespace zv::plat {
 // function restores the real exit.
 void setStopHook(std::function<void(int)> hook);
 
+// A write past the file-size limit of the process fails as a full disk
+// does, with an I/O status that the run reports, instead of ending the
+// process by the system's signal with the file half written.  Each program
+// calls it first.
+void reportFileSizeLimit();
+
 // The command-line arguments as given to main (without the program name).
 void setArguments(int argc, char** argv);
 const std::string& argumentText();

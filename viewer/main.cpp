@@ -4,6 +4,7 @@
 #include "viewer/quibel.h"
 
 int main(int argc, char** argv) {
+    zv::plat::reportFileSizeLimit();
     zv::plat::setArguments(argc, argv);
     zv::installHafileHooks();
     zv::QUIBEL();

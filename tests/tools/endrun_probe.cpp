@@ -99,6 +99,7 @@ int openNew(const std::string& name, ChRef err) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    plat::reportFileSizeLimit();
     plat::setArguments(argc, argv);
     zv::installHafileHooks();
     const Options o = parse(argc, argv);

@@ -3,9 +3,10 @@
 //
 //   zv_sizelimit BYTES PROGRAM [ARGUMENT]...
 //
-// No file the program writes grows past BYTES: the write that would fails
-// (the signal the system sends for it is ignored, so the program sees the
-// failure as an I/O status).  Exit code: the program's, or 2 when the limit
+// No file the program writes grows past BYTES: the write that would fails.
+// The signal the system sends for such a write is left as a shell's
+// `ulimit -f` leaves it (its default ends the process), so a program passes
+// only if it ignores the signal itself and sees the failure as an I/O status.  Exit code: the program's, or 2 when the limit
 // cannot be set or the program not started.
 #include <signal.h>
 #include <sys/resource.h>
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0 || ::signal(SIGXFSZ, SIG_IGN) == SIG_ERR) {
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0 || ::signal(SIGXFSZ, SIG_DFL) == SIG_ERR) {
         std::fprintf(stderr, "zv_sizelimit: cannot set the limit: %s\n", std::strerror(errno));
         return 2;
     }
