@@ -40,11 +40,8 @@ bool isLogUnit(int unit) {
 // True when `unit` is the input-storing file's: like the log's, its lines
 // go out at once, so that a disk that fills stops the run at that answer.
 bool isStoreUnit(int unit) {
-    bool on = false;
-    int storeUnit = 0;
-    ErrText ignored;
-    QVSIF(on, storeUnit, ignored);
-    return on && storeUnit == unit;
+    const int storeUnit = runstate::storeUnitRaw();
+    return storeUnit != 0 && storeUnit == unit;
 }
 
 std::string statusLine(int status) { return "     (IOSTAT value is" + plat::editInt(status, 12) + ".)"; }

@@ -244,6 +244,7 @@ void QVPCH(ChRef c) { c = ChView(&pos(2), 1); }
 namespace runstate {
 char logStateRaw() { return pos(19); }
 int logUnitRaw() { return rc.logUnit; }
+int storeUnitRaw() { return pos(11) == 'y' ? rc.sifUnit : 0; }
 ChView programName() { return ChView(rc.s.data() + 30, 8); }
 void reset() { rc = RunControl{}; }
 }  // namespace runstate

@@ -1,7 +1,8 @@
 // The run-control string QVRCON and the run state QVRSTA beside it: every
 // setting that changes how the library talks to the user during a run.  Only
 // the routines declared here touch them (the plain line writer QVTOL reads
-// the log state and log unit through logStateRaw/logUnitRaw).
+// the log state and log unit through logStateRaw/logUnitRaw, and QVTOW the
+// input-storing unit through storeUnitRaw).
 #pragma once
 
 #include "fixtext.h"
@@ -81,6 +82,9 @@ namespace runstate {
 // Raw access for the plain line writer (no checks).
 char logStateRaw();
 int logUnitRaw();
+// The input-storing unit when storing is on, else 0 (no checks, no error:
+// the line writer asks before every line, also before the run is set up).
+int storeUnitRaw();
 // Positions 31 to 38: the program name.
 ChView programName();
 // Puts the string and the cells back into their state before the run start
