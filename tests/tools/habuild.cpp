@@ -166,7 +166,8 @@ bool arrayLine(zvtool::HaArray& a, const std::string& line) {
         if (t == "2I")
             a.ints[std::size_t(at)] = std::stoi(value);
         else
-            a.reals[std::size_t(at)] = std::stof(value);
+            // Through a double: stof refuses the text of a subnormal float.
+            a.reals[std::size_t(at)] = static_cast<float>(std::stod(value));
     } else {
         return false;
     }
