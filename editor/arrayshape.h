@@ -1,6 +1,7 @@
 // What the sub-commands need to know of the array in memory before they touch
-// it: the kind of its data type, which names the main work array that holds
-// it, and how many entries its sizes make; and how its integers scale.
+// it: how many entries its sizes make, and how its integers scale.  The main
+// work array that holds it is named by the kind letter of its data type
+// (`kindLetter`, runctl/datatype.h).
 #pragma once
 
 #include <algorithm>

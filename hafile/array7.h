@@ -68,7 +68,9 @@ void WR7RM(int unit, ChView access, ChView code, int recno, std::span<const int,
 // After the first block, blocks laid out as the writer's plan gives are taken
 // in large transfers that compare only their framing and record heads
 // (ExpectedBlocks in array7.cpp): a new check of the data records must be
-// made there too.  The same holds for RD7RM.
+// made there too.  The same holds for RD7RM.  The test `fuzz_both_paths`
+// (tests/fuzz/bothpaths.cpp) holds this: it reads damaged files with the
+// large transfers on and off and requires the same result.
 void RD7RB1(int unit, ChView code, int dim, std::span<float> vector, int start, std::span<int, MAXDIM> sizes,
             ChRef err);
 

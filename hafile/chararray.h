@@ -45,6 +45,13 @@ void XMPWCB(int unit, int capacity, ChListView strings, int first, int number, i
 // Reads one character block into the list from position `first` on, taking
 // `length` characters of each string; `total` receives the block's number of
 // strings.  `parameterName` is reported when the list is too short.
+// After the first record of the block, records laid out as the writer's plan
+// gives are taken in large transfers that compare only their framing and
+// record heads (readExpectedBlocks in chararray.cpp): a new check of the
+// data records must be made there too.  The same holds for GETCVC, GETCVN
+// and the element blocks of hafile/sets, which read through here.  The test
+// `fuzz_both_paths` (tests/fuzz/bothpaths.cpp) holds this: it reads damaged
+// files with the large transfers on and off and requires the same result.
 void XMRCBD(int unit, int capacity, ChView parameterName, ChList strings, int first, int length, int& total,
             ChView code, ChRef err);
 

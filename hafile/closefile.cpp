@@ -6,30 +6,18 @@
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/fileops.h"
+#include "runctl/filewords.h"
 #include "runctl/lineout.h"
 
 namespace zv {
 
-namespace {
-
-bool isDelete(ChView status) {
-    constexpr std::string_view word = "delete";
-    if (status.size() != word.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        const char c = status[i];
-        const char l = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        if (l != word[i]) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 void CLNWHF(int unit, ChView status, ChRef err) {
     const ChView name = "CLNWHF";
-    if (isDelete(status)) {
-        // The closing routine takes the status word in lower case.
-        CLSEQ(unit, "delete", err);
+    // A deleted file is not read: its headers no longer matter.  Any word
+    // but "delete" goes to the check, and a word that is neither close
+    // status is refused by the close itself.
+    if (closeStatusOf(status) == CloseStatus::Delete) {
+        CLSEQ(unit, status, err);
         passOn(err, name);
         return;
     }

@@ -5,13 +5,15 @@
 
 namespace zv {
 
-// Closes the new header array file on the unit.  With status "delete" (any
-// case) the file is simply deleted.  Otherwise the headers of every array on
+// Closes the new header array file on the unit.  With status "delete" (the
+// close-status word of runctl/filewords.h: lower case, trailing blanks
+// aside) the file is simply deleted.  Otherwise the headers of every array on
 // the file are listed and checked for duplicates first, however many the
 // file holds; when that fails, "New Header Array file deleted because of the
 // above errors." is written, the file is deleted and the error of the
 // listing is returned ("E-DUPLICATE HEADERS FOUND" for duplicates).  A clean
-// file is closed with the given status, silently.
+// file is closed with the given status, silently; a status that is not a
+// close-status word is refused there as `CLFILE` refuses it.
 void CLNWHF(int unit, ChView status, ChRef err);
 
 }  // namespace zv

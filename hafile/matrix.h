@@ -79,7 +79,9 @@ void XW2R2B(int unit, int d1, int d2, std::span<const float> matrix, int sr, int
 // After the first record, records laid out as the writer's plan gives are
 // taken in large transfers that compare only their framing and record heads
 // (ExpectedRecords in matrix.cpp): a new check of the data records must be
-// made there too.
+// made there too.  The test `fuzz_both_paths` (tests/fuzz/bothpaths.cpp)
+// holds this: it reads damaged files with the large transfers on and off and
+// requires the same result.
 // XR2I1B reads an integer matrix into the vector from `start` on.
 void XR2I1B(int unit, int dim, std::span<int> vector, int start, int& nrows, int& ncols, ChView code,
             ChRef codeBuffer, ChRef err);

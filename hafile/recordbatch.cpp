@@ -12,6 +12,11 @@ std::int64_t recordsTaken = 0;
 void setLargeTransfers(bool on) { transfersOn = on; }
 std::int64_t largeTransferRecords() { return recordsTaken; }
 
+void recordbatch::reset() {
+    transfersOn = true;
+    recordsTaken = 0;
+}
+
 std::size_t RecordBatch::read(plat::RecordFile& f) {
     if (!transfersOn) return 0;
     // The spans are made only now: the heads and pieces no longer move.

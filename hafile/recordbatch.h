@@ -35,6 +35,12 @@ namespace zv::ha {
 void setLargeTransfers(bool on);
 std::int64_t largeTransferRecords();
 
+namespace recordbatch {
+// Back to the state at program start: large transfers on, no record counted.
+// For tests.
+void reset();
+}  // namespace recordbatch
+
 class RecordBatch {
 public:
     // Starts a new batch; the storage of the batch before is kept.

@@ -167,7 +167,7 @@ void CLSEQ(int unit, ChView status, ChRef err) {
     // failure is a failed write, not a failed rewind.  A file that is to be
     // deleted loses nothing when they cannot be written (a full disk), and
     // must still go: what could not be written is dropped without a report.
-    if (status.sameAs("delete")) {
+    if (closeStatusOf(status) == CloseStatus::Delete) {
         (void)plat::flushUnit(unit);
     } else if (!writeOutUnit(unit, err) && !quietEnd) {
         PERET("CLSEQ");
@@ -194,10 +194,9 @@ void closeKeepingError(int unit, ChView routine, ChRef err) {
 void CLFILE(int unit, ChView status, ChRef err) {
     const bool pending = isErr(err);
 
-    bool remove = false;
-    if (status.sameAs("delete")) {
-        remove = true;
-    } else if (!status.sameAs("keep")) {
+    const CloseStatus word = closeStatusOf(status);
+    const bool remove = word == CloseStatus::Delete;
+    if (word == CloseStatus::Bad) {
         if (!pending) {
             QVIERR(0, err);
             termLine(" Status must be lowercase 'keep' or 'delete'");

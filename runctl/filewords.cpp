@@ -20,4 +20,10 @@ FileType fileTypeOf(ChView word) {
     return FileType::Bad;
 }
 
+CloseStatus closeStatusOf(ChView word) {
+    if (word.sameAs("keep")) return CloseStatus::Keep;
+    if (word.sameAs("delete")) return CloseStatus::Delete;
+    return CloseStatus::Bad;
+}
+
 }  // namespace zv

@@ -4,12 +4,13 @@
 #pragma once
 
 #include "runctl/fixtext.h"
+#include "runctl/maxdim.h"
 
 namespace zv {
 
 struct GamsSetList {
     static constexpr int CAPACITY = 500;
-    CharTable names{12, CAPACITY};
+    CharTable names{SET_NAME_LENGTH, CAPACITY};
     int count = 0;
 };
 

@@ -29,7 +29,7 @@ int digits(int n) { return int(std::to_string(n).size()); }
 // its sets.
 struct ArraySets {
     SetData sets;
-    CharTable names{12, 1};
+    CharTable names{SET_NAME_LENGTH, 1};
 };
 
 // Errors are traced by the routines that find them and by the caller.

@@ -49,8 +49,8 @@ void run(int unit, const Part& p, const Labels& l, int first, int count, int str
 
 void head(int unit, int lastLong, const Labels& l, ChView coef, ChView argSep, const Part& p, ChListView setnames,
           ChRef err) {
-    std::array<int, 8> setno{0, l.set(1), l.set(2), 0, 0, 0, 0, 0};
-    std::array<int, 8> positions{};
+    std::array<int, MAXDIM + 1> setno{0, l.set(1), l.set(2)};
+    std::array<int, MAXDIM + 1> positions{};
     const std::array<int, 2> map{1, 2};
     const std::array<int, 2> eff{p.nrows, p.ncols};
     TXSMHD(unit, lastLong, l.names ? 1 : 0, coef, argSep, setno, positions, map, eff, l.nst, setnames, l.kinds,

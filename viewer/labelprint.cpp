@@ -160,7 +160,7 @@ void OUTHAR(int unit, ChView header, ChView longName, ChView dataType, std::span
             std::span<const int> ints, int /*intCapacity*/, ChListView strings, int /*stringCapacity*/,
             int terminalFlag, ChRef pageAnswer, int oneDimAsRows, int newPageWhenNeeded, int& pageNumber,
             int& linesUsed, ChRef err) {
-    if (maxdim >= 8) {
+    if (maxdim > MAXDIM) {
         raise(err, "E-Local maximum dim too small", NAME);
         return;
     }

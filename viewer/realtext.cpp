@@ -88,8 +88,8 @@ struct Writer {
     ChView argSep;
     int lastLong;
     bool columnOrder = true;  // vectors are columns
-    std::array<int, 8> setno{};      // index 0: no dimension
-    std::array<int, 8> positions{};  // index 0: no dimension
+    std::array<int, MAXDIM + 1> setno{};      // index 0: no dimension
+    std::array<int, MAXDIM + 1> positions{};  // index 0: no dimension
 };
 
 bool roomTooSmall(int capacity, ChView capName, std::int64_t needed, ChRef err) {

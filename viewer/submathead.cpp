@@ -33,8 +33,8 @@ std::string setName(ChListView setnames, int dim) {
 
 }  // namespace
 
-void TXSMHD(int unit, int lastLong, int hasSets, ChView coef, ChView argSep, std::span<const int, 8> setno,
-            std::span<int, 8> positions, std::span<const int> map, std::span<const int> effSizes, int nst,
+void TXSMHD(int unit, int lastLong, int hasSets, ChView coef, ChView argSep, std::span<const int, MAXDIM + 1> setno,
+            std::span<int, MAXDIM + 1> positions, std::span<const int> map, std::span<const int> effSizes, int nst,
             ChListView setnames, ChListView kinds, std::span<const int> elad, int elemCapacity, ChListView stel,
             ChRef err) {
     const int rowDim = map.size() > 0 ? map[0] : 0;

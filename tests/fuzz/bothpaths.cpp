@@ -41,7 +41,7 @@ Read readWith(const Bytes& input, bool transfers) {
     Read r;
     zvfuzz::runOne(input.data(), input.size(), &r.transcript);
     r.transferred = zv::ha::largeTransferRecords() - before;
-    zv::ha::setLargeTransfers(true);
+    zv::ha::recordbatch::reset();
     return r;
 }
 

@@ -38,7 +38,7 @@ TEST_F(CloseFileTest, DuplicateHeadersDeleteTheFile) {
         {dup, "keep", false, "E-DUPLICATE HEADERS FOUND"},
         {clean, "keep", true, ""},
         {dup, "delete", false, ""},
-        {clean, "DELETE", false, ""},
+        {dup, "delete  ", false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
@@ -61,6 +61,20 @@ TEST_F(CloseFileTest, DuplicateHeadersDeleteTheFile) {
             EXPECT_TRUE(env.con.lines.empty());
         }
     }
+}
+
+// The status words are those of every close: "delete" in capitals is not
+// one, so the file is checked and then refused by the close, which leaves
+// it open and whole, as CLFILE leaves a file given "KEEP".
+TEST_F(CloseFileTest, AStatusWordInCapitalsIsRefusedByTheClose) {
+    writeNew({"XXCR", "XXCD", "ABCD", "XXHS"});
+    CLNWHF(unit, "DELETE", err);
+    EXPECT_EQ(errText(), "E-Unexpected status");
+    EXPECT_TRUE(screenHas(" Status must be lowercase 'keep' or 'delete'")) << env.con.text();
+    EXPECT_FALSE(screenHas("New Header Array file deleted"));
+    EXPECT_EQ(env.con.lines.back(), "   (ERROR RETURN FROM ROUTINE: CLNWHF)");
+    EXPECT_TRUE(plat::isConnected(unit));
+    EXPECT_TRUE(env.exists("new.har"));
 }
 
 TEST_F(CloseFileTest, AFileOfManyArraysIsKept) {

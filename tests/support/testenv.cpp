@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "hafile/hooks.h"
+#include "hafile/recordbatch.h"
 #include "platform/clock.h"
 #include "platform/process.h"
 #include "platform/units.h"
@@ -63,6 +64,7 @@ TestEnv::TestEnv() {
     zv::unitpool::reset();
     zv::cmdline::reset();
     zv::options::reset();
+    zv::ha::recordbatch::reset();
 }
 
 TestEnv::~TestEnv() {
@@ -74,6 +76,7 @@ TestEnv::~TestEnv() {
     zv::unitpool::reset();
     zv::cmdline::reset();
     zv::options::reset();
+    zv::ha::recordbatch::reset();
     std::error_code ec;
     std::filesystem::current_path(oldDir_, ec);
     std::filesystem::remove_all(dir, ec);
