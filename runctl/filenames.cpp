@@ -79,8 +79,7 @@ void QVTMPN(ChView suffix, ChRef name, ChRef err) {
         std::copy_n(digits.data(), k, full.begin() + (5 - k));
         name = ChView(full);
 
-        // The file system sees the name up to its first illegal character,
-        // as every opener will.
+        // The name without the blanks that pad it, as the opener takes it.
         const int n = FNLEGL(name, int(name.size()), err);
         if (n == 0) break;
         bool created = false;
