@@ -91,9 +91,11 @@ void openNewFile(EditorRun& run, ChRef err) {
     int length = 0;
     LFNAM(run.NEWNAM, length, 128, err);
     if (passOn(err, "TALVEK")) return;
+    // The name goes whole to the opener: one cut at its legal part could
+    // replace another file.  A blank answer names nothing.
+    const ChView name = run.NEWNAM.blank() ? ChView() : run.NEWNAM.view();
     bool opened = false;
-    OPFLPN(run.NEWUN, run.NEWNAM.sub(0, static_cast<std::size_t>(std::max(length, 0))), "new", "header", opened,
-           err);
+    OPFLPN(run.NEWUN, name, "new", "header", opened, err);
     if (passOn(err, "TALVEK")) return;
     if (!opened) {
         raise(err, "E-UNABLE TO OPEN NEW HEADER ARRAY FILE", "TALVEK");

@@ -1,8 +1,31 @@
 #include "platform/iostat.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace zv::plat {
+
+namespace {
+
+// The text of IOS_NAME_CHARACTER + byte: the character as the user can see
+// it (a blank, or the hex value of a byte that does not print).
+std::string nameCharacterMessage(unsigned char c) {
+    std::string which;
+    if (c == ' ') {
+        which = "A blank";
+    } else if (c > ' ' && c < 0x7f) {
+        which = "Character '";
+        which += char(c);
+        which += '\'';
+    } else {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", unsigned(c));
+        which = std::string("Character ") + hex;
+    }
+    return which + " is not allowed in a file name: a name may hold only letters, digits and . \\ : _ - ~ /";
+}
+
+}  // namespace
 
 std::string ioMessage(int iostat) {
     switch (iostat) {
@@ -44,6 +67,8 @@ std::string ioMessage(int iostat) {
         default:
             break;
     }
+    if (iostat >= IOS_NAME_CHARACTER && iostat <= IOS_NAME_CHARACTER + 255)
+        return nameCharacterMessage(static_cast<unsigned char>(iostat - IOS_NAME_CHARACTER));
     if (iostat > 0 && iostat < 5000) return std::strerror(iostat);
     return "I/O error " + std::to_string(iostat);
 }

@@ -29,7 +29,14 @@ enum IoError : int {
     IOS_NOT_REGULAR = 5014,    // a new file's name stands for a device, a pipe or the like
     IOS_NOT_RECORD_FILE = 5015, // a record file's name stands for a folder, a device, a pipe or the like
     IOS_NOT_TEXT_FILE = 5016,   // a text file to read: its name stands for a folder, a device, a pipe or the like
+    // A name holding a character that no file name may hold: the status is
+    // this value plus the byte value of the first such character (0 to 255),
+    // so that its text can name the character.
+    IOS_NAME_CHARACTER = 5100,
 };
+
+// The status of a file name refused for the character c.
+constexpr int nameCharacterStatus(char c) noexcept { return IOS_NAME_CHARACTER + static_cast<unsigned char>(c); }
 
 // The file layer's own text for an I/O status; empty for 0 and -1.
 std::string ioMessage(int iostat);

@@ -9,7 +9,6 @@
 #include "platform/process.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
-#include "runctl/filenames.h"
 #include "runctl/formatter.h"
 #include "runctl/numtext.h"
 #include "runctl/textutil.h"
@@ -133,9 +132,8 @@ public:
 
     // The log opens as a new file before the Stored-input file is read, so
     // one file named for both would be gone before the run reads it: no file
-    // may be named twice.  Names are compared as the opener takes them (up
-    // to the first character that is not legal in a file name), and two
-    // names of one existing file are one file.
+    // may be named twice.  Names are compared whole, as the opener takes
+    // them, and two names of one existing file are one file.
     void requireDistinctFiles() {
         struct Named {
             bool given;
@@ -162,14 +160,9 @@ private:
     static std::size_t at(int k) { return static_cast<std::size_t>(k); }
 
     // The file the opener would open for each name, compared.
-    bool oneFile(ChView a, ChView b) {
-        const std::string fa = openedName(a), fb = openedName(b);
+    static bool oneFile(ChView a, ChView b) {
+        const std::string fa = a.trimmed().str(), fb = b.trimmed().str();
         return !fa.empty() && !fb.empty() && plat::oneFile(fa, fb);
-    }
-    static std::string openedName(ChView name) {
-        ErrText unused;
-        const int n = FNLEGL(name, static_cast<int>(name.size()), unused);
-        return std::string(name.data(), static_cast<std::size_t>(std::max(n, 0)));
     }
 
     bool store(bool& given, ChRef name) {

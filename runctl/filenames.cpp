@@ -45,6 +45,15 @@ int FNLEGL(ChView name, int maxlen, ChRef /*err*/) {
     return int(n);
 }
 
+int illegalNameCharAt(ChView name) {
+    std::size_t n = 0;
+    while (n < name.size() && legalNameChar(name[n])) ++n;
+    // Trailing blanks are the padding of a fixed-length name, never part of
+    // it.
+    if (name.sub(n).blank()) return -1;
+    return int(n);
+}
+
 void QVSUF(ChView code, ChRef suffix, int& length, ChRef err) {
     length = 4;
     const std::string_view word = code.trimmed().sv();
@@ -70,8 +79,7 @@ void QVTMPN(ChView suffix, ChRef name, ChRef err) {
         std::copy_n(digits.data(), k, full.begin() + (5 - k));
         name = ChView(full);
 
-        // The file system sees the name up to its first illegal character,
-        // as every opener will.
+        // The name without the blanks that pad it, as the opener takes it.
         const int n = FNLEGL(name, int(name.size()), err);
         if (n == 0) break;
         bool created = false;

@@ -130,8 +130,13 @@ private:
         return true;
     }
 
+    // A given name holding a character no file name may hold is taken
+    // whole, for the opener to refuse.
     bool takeGivenName() {
-        const std::size_t n = std::size_t(std::max(1, FNLEGL(rule_.givenName, int(rule_.givenName.size()), err_)));
+        const std::size_t legal =
+            std::size_t(std::max(1, FNLEGL(rule_.givenName, int(rule_.givenName.size()), err_)));
+        const std::size_t n =
+            illegalNameCharAt(rule_.givenName) >= 0 ? rule_.givenName.trimmedSize() : legal;
         if (n > NAME_BUFFER) {
             raiseInternal(err_, "E-NAMEXS too short", "OPSFL");
             return false;
@@ -186,7 +191,18 @@ private:
 
     // NAME and its length from the buffer and the suffix.  An asked name
     // too long for NAME is cut without a message; a given one is an error.
+    // A name with a character that no file name may hold is never cut to
+    // the legal part before it (that could name another file): it goes
+    // whole, with the suffix, to the opener, which refuses it.
     bool buildFullName() {
+        refused_ = illegalNameCharAt(buffer_) >= 0;
+        if (refused_) {
+            wholeName_ = buffer_.view().trimmed().str();
+            if (rule_.useSuffix) wholeName_ += suffix().str();
+            name_ = ChView(wholeName_);
+            nameLength_ = int(std::min(wholeName_.size(), declared_));
+            return true;
+        }
         const std::size_t b = std::size_t(FNLEGL(buffer_, int(NAME_BUFFER), err_));
         const std::size_t s = suffixLength_;
         if (!rule_.useSuffix) {
@@ -220,6 +236,7 @@ private:
     }
 
     bool checkFullName() {
+        if (refused_) return true;
         if (nameLength_ < 1) {
             raiseInternal(err_, "E-Invalid LUSNAM", "OPSFL");
             return false;
@@ -233,8 +250,9 @@ private:
     }
 
     bool open() {
-        OPSFPN(opening_.unit, name_.sub(0, std::size_t(nameLength_)), opening_.status, opening_.type,
-               opening_.reclAsked, opening_.reclUsed, opening_.opened, err_);
+        const ChView name = refused_ ? ChView(wholeName_) : name_.sub(0, std::size_t(nameLength_));
+        OPSFPN(opening_.unit, name, opening_.status, opening_.type, opening_.reclAsked, opening_.reclUsed,
+               opening_.opened, err_);
         return !passOn(err_, "OPSFL");
     }
 
@@ -280,6 +298,8 @@ private:
     std::size_t defaultLength_ = 0;
     Chars<NAME_BUFFER> buffer_;
     bool defaultUsed_ = false;
+    bool refused_ = false;   // the name holds a character no file name may hold
+    std::string wholeName_;  // such a name as given, for the opener's refusal
 };
 
 }  // namespace
@@ -360,13 +380,10 @@ void OPSFPN(int unit, ChView name, ChView status, ChView type, int reclAsked, in
 }
 
 void OPFLPN(int unit, ChView name, ChView status, ChView type, bool& opened, ChRef err) {
-    // The name ends at its first illegal character, so that the file
-    // system, the echo and the notes all see the same name.  A name without
-    // a legal first character keeps that character for the report of the
-    // failed open.
-    ErrText local;
-    const int n = FNLEGL(name, int(name.size()), local);
-    const ChView used = name.sub(0, std::size_t(std::max(n, 1)));
+    // The whole name goes to the opener, which refuses it when it holds a
+    // character no file name may hold; the report of the failure then shows
+    // it as given.  A blank name keeps one blank for that report.
+    const ChView used = name.sub(0, std::max<std::size_t>(name.trimmedSize(), 1));
     int reclUsed = 0;
     OPSFPN(unit, used, status, type, 0, reclUsed, opened, err);
     passOn(err, "OPFLPN");

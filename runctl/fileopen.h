@@ -20,8 +20,9 @@ namespace zv {
 // Asks for a file name and opens it (OPSFL with every option off); name
 // receives the name opened.
 void OPFILE(int unit, ChView status, ChView type, ChRef name, bool& opened, ChRef err);
-// Opens the file of the full `name` (cut at its first illegal character)
-// through OPSFPN without a record length; no error when it fails to open.
+// Opens the file of the full `name` (its trailing blanks dropped) through
+// OPSFPN without a record length; no error when it fails to open, as when
+// the name holds a character no file name may hold.
 void OPFLPN(int unit, ChView name, ChView status, ChView type, bool& opened, ChRef err);
 // The file-name dialogue: the name given or asked for (with `suffix` added,
 // `defaultName` offered for an empty line), retried on request, then opened

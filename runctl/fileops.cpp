@@ -87,10 +87,13 @@ void OPSEQN(int unit, ChView name, ChView status, ChView form, int reclAsked, in
         return;
     }
 
-    const int n = FNLEGL(name, int(name.size()), err);
+    // A name is used whole or not at all: one cut at a character that no
+    // file name may hold could name, and replace, another file.
+    const int bad = illegalNameCharAt(name);
+    const int n = bad >= 0 ? 0 : FNLEGL(name, int(name.size()), err);
 
     // Record length of a formatted file, and the unit's width tag with it.
-    // A name without a legal first character goes straight to the failure
+    // A name that is refused, or blank, goes straight to the failure
     // report: no record length is used and the tag stays as it is.
     reclUsed = 0;
     if (n > 0 && formatted && reclAsked >= 1) {
@@ -104,7 +107,7 @@ void OPSEQN(int unit, ChView name, ChView status, ChView form, int reclAsked, in
         if (passOn(err, "OPSEQ")) return;
     }
 
-    int ios = plat::IOS_BAD_NAME;  // shown when the name has no legal first character
+    int ios = bad >= 0 ? plat::nameCharacterStatus(name[std::size_t(bad)]) : plat::IOS_BAD_NAME;
     if (n > 0) {
         const std::string file(name.data(), std::size_t(n));
         const plat::Form pform = formatted ? plat::Form::Formatted : plat::Form::Unformatted;

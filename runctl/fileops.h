@@ -7,10 +7,12 @@
 
 namespace zv {
 
-// Opens `name` (up to its first illegal character) on `unit` by status
-// (old, wro, new, nwk) and form; a formatted file asked with reclAsked >= 1
-// gets reclUsed in 80..mxrecl and the unit's width tag.  A failed open sets
-// no error: opened stays false after the IOSTAT lines.
+// Opens `name` (without its trailing blanks) on `unit` by status (old, wro,
+// new, nwk) and form; a formatted file asked with reclAsked >= 1 gets
+// reclUsed in 80..mxrecl and the unit's width tag.  A name holding a
+// character outside the legal set (a blank inside it included) touches no
+// file: the open fails with the status that names the character.  A failed
+// open sets no error: opened stays false after the IOSTAT lines.
 void OPSEQ(int unit, ChView name, ChView status, ChView form, int reclAsked, int& reclUsed, bool& opened,
            ChRef err);
 // OPSEQ, with `quiet` suppressing the report of a failed open.  "new" and

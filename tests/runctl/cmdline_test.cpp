@@ -146,8 +146,10 @@ TEST(CommandLine, OneFileNamedTwice) {
         {{"-log", "sub/../run.sti", "-sti", absolute}, "TALVEK", "  %% \"-log\" and \"-sti\" name the same file on the command line:"},
         {{"-sti", "run.sti", "-log", "hard.sti"}, "TALVEK", "  %% \"-log\" and \"-sti\" name the same file on the command line:"},
         {{"-sti", "link.sti", "-log", "run.sti"}, "TALVEK", "  %% \"-log\" and \"-sti\" name the same file on the command line:"},
-        // The opener takes a name up to its first character that is not legal.
-        {{"-sti", "run.sti", "-log", "run.sti,x"}, "TALVEK", "  %% \"-log\" and \"-sti\" name the same file on the command line:"},
+        // Names are compared whole, as the opener takes them: it refuses the
+        // second, so neither touches the other's file.
+        {{"-sti", "run.sti", "-log", "run.sti,x"}, "TALVEK", nullptr},
+        {{"-sti", "a+b", "-log", "./a+b"}, "TALVEK", "  %% \"-log\" and \"-sti\" name the same file on the command line:"},
         // A name of nothing, twice, is still one file.
         {{"-sti", "none.sti", "-log", "./none.sti"}, "TALVEK", "  %% \"-log\" and \"-sti\" name the same file on the command line:"},
         {{"-cmf", "c.cmf", "-lon", "c.cmf"}, "NIRPA", "  %% \"-lon\" and \"-cmf\" name the same file on the command line:"},

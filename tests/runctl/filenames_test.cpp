@@ -42,6 +42,32 @@ TEST(FileNames, LegalLeadingRun) {
     }
 }
 
+// The character that keeps a name from naming a file: the first one outside
+// the legal set, unless only blanks follow the legal run.
+TEST(FileNames, IllegalCharacterOfAName) {
+    struct Case {
+        std::string name;
+        int want;
+    };
+    const Case cases[] = {
+        {"abc.dat", -1},
+        {"abc.dat   ", -1},        // trailing blanks pad a fixed-length name
+        {"", -1},                  // blank names are left to the opener
+        {"    ", -1},
+        {"my file.dat", 2},        // a blank inside
+        {"model+v2.har", 5},
+        {"model(2).har", 5},
+        {" lead.txt", 0},          // a leading blank
+        {"*", 0},
+        {"a\tb", 1},               // a byte that does not print
+        {"a*b c", 1},              // the first of several
+        {"dir/sub/C:x_1-2~.", -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(illegalNameCharAt(cv(c.name)), c.want) << c.name;
+    }
+}
+
 TEST(FileNames, SuffixLookup) {
     zvtest::TestEnv env;
     struct Case {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/iostat.h"
 #include "platform/units.h"
 #include "runctl/errtext.h"
 #include "runctl/runstate.h"
@@ -71,13 +72,55 @@ TEST_F(FileOpen, DecliningAnotherNameLeavesTheFileUnopened) {
     EXPECT_TRUE(env.con.input.empty());
 }
 
-TEST_F(FileOpen, BlankEndsTheTypedName) {
-    env.writeFile("my", "");
-    env.con.input = {"my file.dat"};
+// A typed name with a blank inside is refused whole, never taken for the
+// file of its first word; the user may then type another.
+TEST_F(FileOpen, TypedNameWithABlankIsRefusedWhole) {
+    env.writeFile("my", "mine\n");
+    env.con.input = {"my file.dat  ! a comment goes", "", "my"};
     Chars<20> name;
     OPFILE(newUnit(), "old", "formatted", name, opened, err);
     EXPECT_TRUE(opened);
-    EXPECT_EQ(name.str(), "my" + std::string(18, ' '));
+    EXPECT_TRUE(err.blank());
+    EXPECT_EQ(trim(name), "my");
+    EXPECT_TRUE(shown("      (IOSTAT value is " + std::to_string(plat::nameCharacterStatus(' ')) + ".)"));
+    EXPECT_TRUE(shown(" " + plat::ioMessage(plat::nameCharacterStatus(' '))));
+    EXPECT_TRUE(shown("  **UNABLE TO OPEN FILE 'my file.dat'."));
+    EXPECT_TRUE(shown(kRetry));
+    EXPECT_EQ(count(" (Opened existing file 'my'.)"), 1);
+}
+
+// The refused name is shown as given, with the suffix that would have been
+// appended; the file of its legal part is neither made nor replaced.
+TEST_F(FileOpen, RefusedNamesOfTheDialogue) {
+    env.writeFile("a", "keep\n");
+    env.writeFile("a.log", "keep\n");
+    struct Case {
+        bool given;
+        std::string givenName, suffix, defaultName, typed, shownName;
+    } cases[] = {
+        {false, "", "", "", "a+b.log", "a+b.log"},
+        {false, "", ".log", "", "a b", "a b.log"},
+        {false, "", "", "def.txt", "a(2)", "a(2)"},
+        {true, "a+b.log", "", "", "", "a+b.log"},
+        {true, "a b", ".log", "", "", "a b.log"},
+    };
+    for (const Case& c : cases) {
+        QVSREC(false);
+        env.con.clear();
+        env.con.input = {c.typed};
+        ErrText e;
+        Chars<8> name;  // shorter than the names: no internal error for them
+        int length = 0, reclUsed = 0;
+        OPSFL(newUnit(), c.given, ChView(c.givenName), "new", "formatted", !c.suffix.empty(), ChView(c.suffix),
+              !c.defaultName.empty(), ChView(c.defaultName), 0, reclUsed, name, length, false, opened, e);
+        EXPECT_FALSE(opened) << c.shownName;
+        EXPECT_EQ(trim(e), "E-Unexpected input in non-recovery mode") << c.shownName;
+        EXPECT_TRUE(shown("  **UNABLE TO OPEN FILE '" + c.shownName + "'.")) << c.shownName;
+        EXPECT_FALSE(shownPart("has been deleted")) << c.shownName;
+    }
+    EXPECT_EQ(env.readFile("a"), "keep\n");
+    EXPECT_EQ(env.readFile("a.log"), "keep\n");
+    EXPECT_FALSE(env.exists("def.txt"));
 }
 
 TEST_F(FileOpen, AnswerBeginningWithABlank) {
@@ -207,14 +250,22 @@ TEST_F(FileOpen, NewFileReplacesAnExistingOne) {
     EXPECT_EQ(env.readFile("old.txt"), "");
 }
 
-TEST_F(FileOpen, NameIsUsedUpToItsFirstIllegalCharacter) {
+TEST_F(FileOpen, NameIsUsedWholeOrNotAtAll) {
+    env.writeFile("cut.dat", "keep\n");
+    OPFLPN(newUnit(), "cut.dat  extra   ", "nwk", "formatted", opened, err);
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(err.blank());
+    EXPECT_TRUE(shown("  **UNABLE TO OPEN FILE 'cut.dat  extra'."));
+    EXPECT_EQ(env.readFile("cut.dat"), "keep\n");
+    EXPECT_FALSE(env.exists("cut.dat  extra"));
+
+    // Trailing blanks are no part of the name.
     const int unit = newUnit();
-    OPFLPN(unit, "cut.dat  extra", "nwk", "formatted", opened, err);
+    OPFLPN(unit, "made.dat    ", "nwk", "formatted", opened, err);
     EXPECT_TRUE(opened);
     std::string name;
     plat::inquireName(unit, name);
-    EXPECT_EQ(name, "cut.dat");
-    EXPECT_FALSE(env.exists("cut.dat  extra"));
+    EXPECT_EQ(name, "made.dat");
 
     // "/" is a legal character: names may carry folders.
     std::filesystem::create_directory(env.dir / "sub");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -136,17 +137,39 @@ TEST_F(FileOpsTest, FailedOpenReportsStatusButSetsNoError) {
     EXPECT_TRUE(err.blank());
 }
 
-TEST_F(FileOpsTest, NameIsUsedUpToItsFirstIllegalCharacter) {
-    ASSERT_TRUE(open("my file.dat", "new"));
-    CLFILE(unit, "keep", err);
-    EXPECT_TRUE(env.exists("my"));
+// A name is used whole or not at all: a cut at its first illegal character
+// could name, and for a new file replace, another file.
+TEST_F(FileOpsTest, NameWithAnIllegalCharacterOpensNothing) {
+    env.writeFile("my", "keep\n");
+    env.writeFile("model", "keep too\n");
+    struct Case {
+        const char* name;
+        const char* status;
+        char bad;
+    } cases[] = {
+        {"my file.dat", "new", ' '}, {"my file.dat", "old", ' '}, {"my file.dat", "wro", ' '},
+        {"model+v2.har", "nwk", '+'}, {"model(2).har", "new", '('}, {" my", "new", ' '},
+        {"my\tx", "new", '\t'},
+    };
+    for (const Case& c : cases) {
+        env.con.clear();
+        EXPECT_FALSE(open(ChView(c.name, std::strlen(c.name)), ChView(c.status, 3))) << c.name << c.status;
+        EXPECT_TRUE(err.blank());
+        EXPECT_FALSE(plat::isConnected(unit));
+        EXPECT_TRUE(screenHas("     (IOSTAT value is " + std::to_string(plat::nameCharacterStatus(c.bad)) + ".)"))
+            << c.name;
+        EXPECT_FALSE(screenHas("has been deleted")) << c.name;
+    }
+    EXPECT_EQ(env.readFile("my"), "keep\n");
+    EXPECT_EQ(env.readFile("model"), "keep too\n");
     EXPECT_FALSE(env.exists("my file.dat"));
+    EXPECT_FALSE(env.exists("model+v2.har"));
 
-    // Nothing legal at all: no open is attempted.
-    EXPECT_FALSE(open(" lead.txt", "new"));
-    EXPECT_TRUE(err.blank());
+    // Trailing blanks are no part of a name; a blank name stays an empty one.
+    ASSERT_TRUE(open("my   ", "old"));
+    CLFILE(unit, "keep", err);
+    EXPECT_FALSE(open("   ", "new"));
     EXPECT_TRUE(screenHas("(IOSTAT value is " + std::to_string(plat::IOS_BAD_NAME) + ".)"));
-    EXPECT_FALSE(env.exists(" lead.txt"));
 }
 
 TEST_F(FileOpsTest, NamesWithFolders) {
@@ -365,6 +388,30 @@ TEST_F(FileOpsTest, WriteErrorReportLeavesTheTraceToTheCaller) {
     EXPECT_TRUE(screenHas("(IOSTAT value is 28.)"));
     EXPECT_TRUE(screenHas(" Is the disk full?"));
     EXPECT_FALSE(screenHas("ERROR RETURN FROM ROUTINE"));
+}
+
+// The status of a refused name names the character, however it is written.
+TEST_F(FileOpsTest, IllegalNameCharacterTexts) {
+    const std::string allowed =
+        " is not allowed in a file name: a name may hold only letters, digits and . \\ : _ - ~ /";
+    struct Case {
+        char c;
+        int status;
+        std::string text;
+    } cases[] = {
+        {'+', 5143, "Character '+'" + allowed},
+        {' ', 5132, "A blank" + allowed},
+        {'\'', 5139, "Character '''" + allowed},
+        {'\t', 5109, "Character 0x09" + allowed},
+        {'\x7f', 5227, "Character 0x7F" + allowed},
+        {'\xe9', 5333, "Character 0xE9" + allowed},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(plat::nameCharacterStatus(c.c), c.status);
+        EXPECT_EQ(plat::ioMessage(c.status), c.text);
+    }
+    // Past the range the text is the plain one of an unknown status.
+    EXPECT_EQ(plat::ioMessage(plat::IOS_NAME_CHARACTER + 256), "I/O error 5356");
 }
 
 TEST_F(FileOpsTest, IoStatusText) {

@@ -1,0 +1,1 @@
+A user's own file: it must stay as it is.
