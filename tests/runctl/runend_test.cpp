@@ -294,21 +294,37 @@ TEST_F(RunOutputTest, OnlyThatVeryFileGoes) {
     EXPECT_EQ(env.con.text().find("Deleted"), std::string::npos) << env.con.text();
 }
 
-// A log that cannot take its last lines fails the run after exit kept the
-// output: the output goes, and the log is not named as holding it.
-TEST_F(RunOutputTest, LogFullAtTheEnd) {
-    zvtest::FullDisk full("run.log", 10);
-    const int log = openFile("run.log");
-    QVSLOG(true, log, "b", err);
-    QVTO("Hello", err);
-    makeOutput("out.txt", true, true);
-    EXPECT_EQ(endRun(""), 1);
-    EXPECT_FALSE(env.exists("out.txt"));
-    EXPECT_TRUE(env.exists("run.log"));
-    const std::string screen = env.con.text();
-    EXPECT_LT(lineAt(" (Deleted new file 'out.txt'.)"), lineAt("  (The program terminated with an error.)"))
-        << screen;
-    EXPECT_EQ(screen.find("(Output has also been written to log file"), std::string::npos) << screen;
+// A log or a report file that cannot take its last lines fails the run after
+// exit kept the output: the output goes, and a log that failed is not named
+// as holding it.
+TEST_F(RunOutputTest, LogOrReportFullAtTheEnd) {
+    struct Case {
+        const char* full;
+        off_t room;  // the lines written before the end
+        bool logNamed;
+    };
+    const Case cases[] = {{"run.log", 10, false}, {"run.rpt", 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.full);
+        env.startState();
+        zvtest::FullDisk full(c.full, c.room);
+        const int log = openFile("run.log");
+        QVSLOG(true, log, "b", err);
+        QVTO("Hello", err);
+        const int rpt = openFile("run.rpt");
+        QVSRPT(true, rpt);
+        makeOutput("out.txt", true, true);
+        EXPECT_EQ(endRun(""), 1);
+        EXPECT_GT(full.failures, 0);
+        EXPECT_FALSE(env.exists("out.txt"));
+        EXPECT_TRUE(env.exists("run.log"));
+        EXPECT_TRUE(env.exists("run.rpt"));
+        const std::string screen = env.con.text();
+        EXPECT_LT(lineAt(" (Deleted new file 'out.txt'.)"), lineAt("  (The program terminated with an error.)"))
+            << screen;
+        const bool named = screen.find("(Output has also been written to log file") != std::string::npos;
+        EXPECT_EQ(named, c.logNamed) << screen;
+    }
 }
 
 // The process stop fails the run when a file cannot be closed: the output,
