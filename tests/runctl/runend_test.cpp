@@ -292,6 +292,14 @@ TEST_F(RunOutputTest, OnlyThatVeryFileGoes) {
     EXPECT_EQ(endRun("E-Failed"), 1);
     EXPECT_EQ(env.readFile("out.txt"), "not the run's\n");
     EXPECT_EQ(env.con.text().find("Deleted"), std::string::npos) << env.con.text();
+
+    // A run that fails does not remove the output an earlier run kept.
+    env.startState();
+    makeOutput("kept.txt", true, true);
+    EXPECT_EQ(endRun(""), 0);
+    env.startState();
+    EXPECT_EQ(endRun("E-Failed"), 1);
+    EXPECT_TRUE(env.exists("kept.txt"));
 }
 
 // A log or a report file that cannot take its last lines fails the run after
