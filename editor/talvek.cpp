@@ -102,6 +102,8 @@ void openNewFile(EditorRun& run, ChRef err) {
         return;
     }
     run.NEWOPN = true;
+    // Exit keeps it, but a run that still fails after that must not.
+    setRunOutput(run.NEWUN, "Deleted new Header Array file", true);
     WRCREF(run.NEWUN, TALVEK_PROGRAM_LINE, "header", err);
     passOn(err, "TALVEK");
 }

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/iostat.h"
@@ -15,16 +16,20 @@ std::function<void(int)> stopHook;
 std::string argText;
 }  // namespace
 
-void stopProcess(int exitCode) {
+void stopProcess(int exitCode, const std::function<void()>& onCloseFailure) {
     // A file whose data did not all reach the disk fails the run, whatever
     // it said before.
-    for (const CloseFailure& f : closeAllUnits()) {
+    const std::vector<CloseFailure> failures = closeAllUnits();
+    for (const CloseFailure& f : failures) {
         console().writeLine("");
         console().writeLine("  ** ERROR closing file '" + f.name + "' at the end of the run.");
         console().writeLine("     (IOSTAT value is " + std::to_string(f.status) + ".)");
         const std::string text = ioMessage(f.status);
         if (!text.empty()) console().writeLine("     (" + text + ")");
+    }
+    if (!failures.empty() && exitCode == 0) {
         exitCode = 1;
+        if (onCloseFailure) onCloseFailure();
     }
     console().flush();
     if (stopHook) {

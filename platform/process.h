@@ -8,7 +8,9 @@
 
 namespace zv::plat {
 
-[[noreturn]] void stopProcess(int exitCode);
+// `onCloseFailure`, when given, is called when a file that cannot be closed
+// turns the exit code to 1, after the report of it.
+[[noreturn]] void stopProcess(int exitCode, const std::function<void()>& onCloseFailure = {});
 // The hook receives the exit code after the files have been closed.  An empty
 // function restores the real exit.
 void setStopHook(std::function<void(int)> hook);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/filesys.h"
 #include "platform/numedit.h"
 #include "platform/process.h"
 #include "platform/units.h"
@@ -71,6 +72,7 @@ struct EndingLog {
     bool on = false;
     int unit = 0;
     std::string name;  // empty when the unit holds no file
+    bool took = true;  // the log took its last lines
 };
 
 EndingLog takeOverLog(ChRef err) {
@@ -84,8 +86,10 @@ EndingLog takeOverLog(ChRef err) {
     return log;
 }
 
-// The final lines, a blank line and the run-end stamp, then the close.
-void endLog(const EndingLog& log, ChRef err) {
+// The final lines, a blank line and the run-end stamp, then the close.  The
+// lines are written out before the close so that the end of run knows
+// whether the log holds them, whatever error the run had already.
+void endLog(EndingLog& log, ChRef err) {
     for (const std::string& line : finalLines(err)) QVTOL("f", log.unit, "x", ChView(line));
     Chars<24> stamp;
     QVTDC(stamp, err);
@@ -93,6 +97,7 @@ void endLog(const EndingLog& log, ChRef err) {
     if (line.size() > 75) line.resize(75);
     QVTOL("f", log.unit, "x", "");
     QVTOL("f", log.unit, "x", ChView(line));
+    log.took = writeOutUnit(log.unit, err);
     CLSEQ(log.unit, "keep", err);
 }
 
@@ -110,9 +115,33 @@ void endReport(ChRef err) {
     CLSEQ(unit, "keep", err);
 }
 
+// Removes the run's output file: the program may have closed and kept it
+// before the end of run met its error.  Only the very file the program
+// opened goes; a file gone already, or one of that name that is another file
+// now, is left alone.  Returns whether it removed it.
+bool removeOutput(const RunOutput& out) {
+    auto there = [&out] { return plat::sameFile(plat::fileId(out.name), out.id); };
+    if (out.name.empty() || !there()) return false;
+    if (plat::unitOfFile(out.name) == out.unit) (void)plat::closeUnit(out.unit, true);
+    if (there()) (void)plat::deleteFile(out.name);
+    return !there();
+}
+
+// The screen may have named the output as kept; it says when it is gone.
+void removeOutputAndSay() {
+    const RunOutput out = runOutput();
+    clearRunOutput();
+    if (!removeOutput(out)) return;
+    if (out.named)
+        echoFileName(0, out.name, ChView(out.note));
+    else
+        endLine(out.note);
+}
+
 void showEnd(const EndingLog& log, ChRef err) {
     for (const std::string& line : finalLines(err)) endLine(line);
-    if (!log.on) return;
+    // A log that could not take its last lines does not hold the output.
+    if (!log.on || !log.took) return;
     if (log.name.empty())
         QVIEFN(0, log.unit, LOG_LABEL, err);
     else
@@ -137,12 +166,16 @@ void QVENDR(ChView finalErr) {
     // The log and the report take their last lines, and are closed, before
     // the screen says how the run ended: a file that cannot take them fails
     // the run, and the screen never claims a success that did not happen.
-    const EndingLog log = takeOverLog(err);
+    EndingLog log = takeOverLog(err);
     if (log.on) endLog(log, err);
     endReport(err);
+    // A failed run leaves no output behind, whichever step failed.
+    if (isErr(err)) removeOutputAndSay();
     showEnd(log, err);
 
-    plat::stopProcess(isErr(err) ? 1 : 0);
+    // The process stop can still fail the run (a file that cannot be
+    // closed); the output then goes too.
+    plat::stopProcess(isErr(err) ? 1 : 0, removeOutputAndSay);
 }
 
 }  // namespace zv

@@ -33,6 +33,8 @@ void setStartValues(ChView program, ChRef err) {
     QVSEFO(true);
     QVSECI(true);
     QVSRPT(false, 0);
+    // A run has no output of its own until its program opens one.
+    clearRunOutput();
 }
 
 void QVSTRT(ChView banner, bool menu, ChView program, ChRef err) {

@@ -1,6 +1,9 @@
 #include "runctl/runstate.h"
 
 #include <array>
+#include <string>
+
+#include "platform/units.h"
 
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
@@ -21,6 +24,7 @@ struct RunControl {
     int logUnit = 0;
     int warnings = 0;
     int rptUnit = 0;
+    RunOutput output;  // beside the cells: the file a failed run removes
     RunControl() { s.fill(UNSET); }
 };
 
@@ -133,6 +137,16 @@ void QVSRPT(bool on, int unit) {
     }
 }
 
+void setRunOutput(int unit, ChView note, bool named) {
+    RunOutput out;
+    out.unit = unit;
+    plat::inquireName(unit, out.name);
+    if (!out.name.empty()) out.id = plat::fileId(out.name);
+    out.note = std::string(note.sv());
+    out.named = named;
+    rc.output = std::move(out);
+}
+
 void QVWCNT(ChView action, int& value) {
     ChView a = action.trimmed();
     if (a.sv() == "st")
@@ -240,6 +254,9 @@ void QVEHA(ChRef echo, ChRef err) {
 void QVEND(bool& reached) { reached = pos(21) == 'y'; }
 
 void QVPCH(ChRef c) { c = ChView(&pos(2), 1); }
+
+const RunOutput& runOutput() { return rc.output; }
+void clearRunOutput() { rc.output = RunOutput{}; }
 
 namespace runstate {
 char logStateRaw() { return pos(19); }

@@ -5,7 +5,10 @@
 // input-storing unit through storeUnitRaw).
 #pragma once
 
+#include <string>
+
 #include "fixtext.h"
+#include "platform/filesys.h"
 
 namespace zv {
 
@@ -42,6 +45,13 @@ void QVSEHA(ChView action, ChRef err);
 void QVSLOG(bool on, int unit, ChView channel, ChRef err);
 // Report file open on `unit` (position 23 and its cell); off keeps the unit.
 void QVSRPT(bool on, int unit);
+// The run's output file: the file the program has just opened on `unit` to
+// hold what the run makes (the editor's new header array file, the viewer's
+// output file).  The end of run removes it when the run ends in an error,
+// also after the program has closed it and kept it: the run's last lines can
+// still fail.  `note` is the line that says it was removed; with `named` it
+// is a label shown with the file's name.
+void setRunOutput(int unit, ChView note, bool named);
 // Warning count of the run: "st" sets it to value, "in" adds value, "hm"
 // returns it in value; any other action does nothing.
 void QVWCNT(ChView action, int& value);
@@ -77,6 +87,20 @@ void QVEHA(ChRef echo, ChRef err);
 void QVEND(bool& reached);
 // The program character (position 2).
 void QVPCH(ChRef c);
+
+// The run's output file as registered by setRunOutput; an empty name when
+// there is none.  `id` is the file as it was when the program opened it, so
+// that only that very file is removed.
+struct RunOutput {
+    int unit = 0;
+    std::string name;
+    plat::FileId id;
+    std::string note;
+    bool named = false;
+};
+const RunOutput& runOutput();
+// Forgets the run's output file (once it is gone).
+void clearRunOutput();
 
 namespace runstate {
 // Raw access for the plain line writer (no checks).

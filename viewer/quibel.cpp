@@ -37,6 +37,8 @@ namespace zv {
 namespace {
 
 constexpr ChView NAME = "QUIBEL";
+// Said whenever a failed run takes the output away.
+constexpr ChView OUTPUT_DELETED = " QUIBEL Print file has been deleted due to program error.";
 
 // The output form's suffix, file type and record length.
 struct OutputFileKind {
@@ -178,6 +180,8 @@ void openOutput(ViewerRun& run, ChRef err) {
           kind.recordLength, run.recordLength, run.outName, nameLength, true, opened, err);
     if (passOn(err, NAME)) return;
     run.outOpened = opened;
+    // Exit keeps it, but a run that still fails after that must not.
+    if (opened) setRunOutput(run.outUnit, OUTPUT_DELETED, false);
 }
 
 // --- the menu ----------------------------------------------------------------
@@ -187,7 +191,7 @@ void openOutput(ViewerRun& run, ChRef err) {
     if (run.outOpened) {
         ErrText local;
         CLSEQ(run.outUnit, "delete", local);
-        QVTOL("t", 0, "x", " QUIBEL Print file has been deleted due to program error.");
+        QVTOL("t", 0, "x", OUTPUT_DELETED);
     }
     QVENDR(err);
 }

@@ -1,9 +1,13 @@
 // End of run, and the file-name echo it uses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/disk.h"
 #include "platform/units.h"
 #include "runctl/errtext.h"
 #include "runctl/fileops.h"
@@ -213,11 +217,143 @@ TEST_F(RunEndTest, LogOrReportThatCannotTakeTheLastLinesFailsTheRun) {
         EXPECT_NE(failure, std::string::npos) << screen;
         EXPECT_LT(failure, screen.find("(The program terminated with an error.)")) << screen;
         EXPECT_EQ(screen.find("completed without error"), std::string::npos) << screen;
-        EXPECT_NE(screen.find("(Output has also been written to log file 'run.log'.)"), std::string::npos) << screen;
+        // A log that could not take its last lines is not named as holding the output.
+        const bool claimed = screen.find("(Output has also been written to log file") != std::string::npos;
+        EXPECT_EQ(claimed, std::string(c.full) != "run.log") << screen;
         if (c.report != nullptr) {
             EXPECT_EQ(env.readFile("run.rpt"), c.report);
         }
     }
+}
+
+// The run's output file goes when the run fails, wherever it failed, also
+// after the program closed and kept it; a successful run keeps it, and
+// nothing but that very file is removed.
+class RunOutputTest : public RunEndTest {
+protected:
+    // Opens the output as a program does and registers it; `keep` closes it
+    // as exit does.
+    void makeOutput(const std::string& name, bool named, bool keep) {
+        const int u = openFile(name);
+        ASSERT_EQ(plat::writeLine(u, "what the run made"), 0);
+        setRunOutput(u, named ? ChView("Deleted new file") : ChView(" Output deleted."), named);
+        if (keep) CLSEQ(u, "keep", err);
+        ASSERT_TRUE(err.blank());
+    }
+    std::size_t lineAt(const std::string& text) const {
+        const auto& lines = env.con.lines;
+        return static_cast<std::size_t>(std::find(lines.begin(), lines.end(), text) - lines.begin());
+    }
+};
+
+TEST_F(RunOutputTest, GoesOnlyWhenTheRunFails) {
+    struct Case {
+        const char* final;
+        bool named;
+        bool keep;  // closed by the program before the end of run
+        int code;
+        bool left;
+        const char* note;  // shown before the final status line
+    };
+    const Case cases[] = {
+        {"", true, true, 0, true, nullptr},
+        {"W-Only a warning", false, false, 0, true, nullptr},
+        {"E-Failed late", true, true, 1, false, " (Deleted new file 'out.txt'.)"},
+        {"E-Failed late", false, true, 1, false, "  Output deleted."},
+        {"E-Failed late", false, false, 1, false, "  Output deleted."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.final);
+        env.startState();
+        makeOutput("out.txt", c.named, c.keep);
+        EXPECT_EQ(endRun(ChView(c.final, std::char_traits<char>::length(c.final))), c.code);
+        EXPECT_EQ(env.exists("out.txt"), c.left);
+        if (c.note == nullptr) {
+            EXPECT_EQ(env.con.text().find("eleted"), std::string::npos) << env.con.text();
+        } else {
+            EXPECT_LT(lineAt(c.note), lineAt("  (The program terminated with an error.)")) << env.con.text();
+            EXPECT_LT(lineAt("  (The program terminated with an error.)"), env.con.lines.size());
+        }
+    }
+}
+
+TEST_F(RunOutputTest, OnlyThatVeryFileGoes) {
+    // Deleted by the program already: nothing more is said.
+    makeOutput("out.txt", true, false);
+    CLSEQ(runOutput().unit, "delete", err);
+    EXPECT_EQ(endRun("E-Failed"), 1);
+    EXPECT_EQ(env.con.text().find("Deleted"), std::string::npos) << env.con.text();
+
+    // A file of that name that is another file now stays.
+    env.startState();
+    env.writeFile("other.txt", "not the run's\n");
+    makeOutput("out.txt", true, true);
+    ASSERT_EQ(std::rename("other.txt", "out.txt"), 0);
+    EXPECT_EQ(endRun("E-Failed"), 1);
+    EXPECT_EQ(env.readFile("out.txt"), "not the run's\n");
+    EXPECT_EQ(env.con.text().find("Deleted"), std::string::npos) << env.con.text();
+
+    // A run that fails does not remove the output an earlier run kept.
+    env.startState();
+    makeOutput("kept.txt", true, true);
+    EXPECT_EQ(endRun(""), 0);
+    env.startState();
+    EXPECT_EQ(endRun("E-Failed"), 1);
+    EXPECT_TRUE(env.exists("kept.txt"));
+}
+
+// A log or a report file that cannot take its last lines fails the run after
+// exit kept the output: the output goes, and a log that failed is not named
+// as holding it.
+TEST_F(RunOutputTest, LogOrReportFullAtTheEnd) {
+    struct Case {
+        const char* full;
+        off_t room;  // the lines written before the end
+        bool logNamed;
+    };
+    const Case cases[] = {{"run.log", 10, false}, {"run.rpt", 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.full);
+        env.startState();
+        zvtest::FullDisk full(c.full, c.room);
+        const int log = openFile("run.log");
+        QVSLOG(true, log, "b", err);
+        QVTO("Hello", err);
+        const int rpt = openFile("run.rpt");
+        QVSRPT(true, rpt);
+        makeOutput("out.txt", true, true);
+        EXPECT_EQ(endRun(""), 1);
+        EXPECT_GT(full.failures, 0);
+        EXPECT_FALSE(env.exists("out.txt"));
+        EXPECT_TRUE(env.exists("run.log"));
+        EXPECT_TRUE(env.exists("run.rpt"));
+        const std::string screen = env.con.text();
+        EXPECT_LT(lineAt(" (Deleted new file 'out.txt'.)"), lineAt("  (The program terminated with an error.)"))
+            << screen;
+        const bool named = screen.find("(Output has also been written to log file") != std::string::npos;
+        EXPECT_EQ(named, c.logNamed) << screen;
+    }
+}
+
+// The process stop fails the run when a file cannot be closed: the output,
+// closed and kept before, goes then too.
+TEST_F(RunOutputTest, CloseThatFailsAtTheStop) {
+    struct CloseFails : plat::RealDisk {
+        CloseFails() { plat::setDisk(this); }
+        ~CloseFails() override { plat::setDisk(nullptr); }
+        int close(int fd) override {
+            RealDisk::close(fd);
+            errno = EIO;
+            return -1;
+        }
+    };
+    makeOutput("out.txt", false, true);
+    openFile("data.txt");
+    const CloseFails disk;
+    EXPECT_EQ(endRun(""), 1);
+    EXPECT_FALSE(env.exists("out.txt"));
+    const std::string screen = env.con.text();
+    EXPECT_LT(screen.find("** ERROR closing file 'data.txt'"), screen.find("Output deleted.")) << screen;
 }
 
 class FileNameEchoTest : public RunEndTest {};
