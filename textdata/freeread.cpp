@@ -14,7 +14,7 @@ namespace zv::textdata {
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isSeparator(char c) { return c == ',' || c == ';'; }
+bool isSeparator(char c) { return c == ','; }
 
 // The library's one number test, as the runs of row and column order take it
 // (a real below the smallest one reads as its nearest value there too).

@@ -2,15 +2,15 @@
 // starting at its next line and running over as many lines as needed; the
 // rest of the line that holds the last number is not used.
 //
-// Numbers are separated by blanks, tabs, commas or semicolons (the data
-// separators of spreadsheet files) and may carry a repeat factor (k*v).  A
-// number is what the library's one number test (runctl/numword.h) takes, so
-// the words that a C library reads as values that are not finite ("nan",
-// "inf", "infinity", in any case and with any sign) are a read failure here
-// as in every other reader.
-// Between two numbers stands at most one comma or semicolon; an empty value
-// (a separator at the start of the read or two in a row) is a read failure,
-// since it would leave an entry without a value.  Comments follow the
+// Numbers are separated by blanks, tabs or commas and may carry a repeat
+// factor (k*v).  A number is what the library's one number test
+// (runctl/numword.h) takes, word for word as the runs of row and column
+// order take it: a word with anything after its digits ("1;") is a read
+// failure, and so are the words that a C library reads as values that are
+// not finite ("nan", "inf", "infinity", in any case and with any sign).
+// Between two numbers stands at most one comma; an empty value (a comma at
+// the start of the read or two in a row) is a read failure, since it would
+// leave an entry without a value.  Comments follow the
 // comment rule of answers: a line whose first character is a single "!" is
 // passed over, and a "!" that is not doubled ends the line's data.
 #pragma once

@@ -3,22 +3,13 @@
 #pragma once
 
 #include "runctl/fixtext.h"
+#include "viewer/optionmarks.h"
 #include "viewer/options.h"
 
 namespace zv {
 
 // Runs the dialogue until a blank answer and returns the options.
 void QBLCOP(ViewerOptions& opt, ChView programLine, ChRef err);
-
-// The flags the options screen marks.
-struct OptionScreenState {
-    bool batch = false, brief = false;
-    Chars<1> sti{"n"};
-    bool storing = false, log = false;
-    bool col = false, row = false, ss = false, sse = false, gms = false;
-    bool w1c = false, nel = false, fnp = false;
-    bool decChanged = false, widthChanged = false, lengthChanged = false;
-};
 
 // Writes the options screen.
 void QBLDOP(const OptionScreenState& s, ChRef err);

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "runctl/fixtext.h"
-#include "viewer/optdialog.h"
+#include "viewer/optionmarks.h"
 #include "viewer/options.h"
 
 namespace zv {

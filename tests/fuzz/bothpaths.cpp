@@ -6,23 +6,30 @@
 // transfers on and off, and both must give the same transcript: the same
 // error texts and console lines, and after each success the same values.
 // A file that the large transfers reach is read so again with its records
-// damaged one field at a time (below).
+// damaged one field at a time (below).  Besides the files given, a file made
+// here whose values span the range of every data type (rangefile.h) is read
+// so, since a check of the values that one path lacks passes every file
+// whose values it does not refuse.
 //
 //   zv_both_paths FILE...
 //
-// Exit code 0; 1 when the two paths differ (the first difference is shown)
-// or when no damaged copy reached the large transfers and was refused (more
-// error texts than the sound file's; the test would hold nothing then); 2
-// when a file cannot be read.
+// Exit code 0; 1 when the two paths differ or a read broke a contract of the
+// harness (each such input is named, with the damage done to it, and the
+// first difference shown) or when no damaged copy reached the large
+// transfers and was refused (more error texts than the sound file's; the
+// test would hold nothing then); 2 when a file cannot be read or made.
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "fuzzcommon.h"
 #include "harness.h"
+#include "rangefile.h"
 #include "hafile/recordbatch.h"
 #include "platform/recfile.h"
 
@@ -33,13 +40,18 @@ using Bytes = std::vector<std::uint8_t>;
 struct Read {
     std::string transcript;
     std::int64_t transferred = 0;  // records taken in large transfers
+    std::string broken;            // the contract of the harness the read broke
 };
 
 Read readWith(const Bytes& input, bool transfers) {
     zv::ha::setLargeTransfers(transfers);
     const std::int64_t before = zv::ha::largeTransferRecords();
     Read r;
-    zvfuzz::runOne(input.data(), input.size(), &r.transcript);
+    try {
+        zvfuzz::runOne(input.data(), input.size(), &r.transcript);
+    } catch (const zvfuzz::Broken& b) {
+        r.broken = b.what();
+    }
     r.transferred = zv::ha::largeTransferRecords() - before;
     zv::ha::recordbatch::reset();
     return r;
@@ -66,6 +78,17 @@ std::string lineAround(const std::string& t, std::size_t at) {
     return out;
 }
 
+// Bytes at..at+n-1 of `b` in hex, least significant first as on the file.
+std::string hexBytes(const Bytes& b, std::size_t at, std::size_t n) {
+    std::string out;
+    for (std::size_t i = at; i < at + n; ++i) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%02X", b[i]);
+        out += (i == at ? "" : " ") + std::string(hex);
+    }
+    return out;
+}
+
 int errors(const std::string& transcript) {
     int n = 0;
     for (std::size_t at = 0; (at = transcript.find("error 'E", at)) != std::string::npos; ++at) ++n;
@@ -79,17 +102,25 @@ struct Outcome {
     int errors = 0;                // error texts the readers gave
 };
 
-// One input read both ways; not the same (with the difference shown) when
-// the two reads differ.
-Outcome bothWays(const std::string& what, const Bytes& input) {
+// One input read both ways; not the same when the two reads differ or
+// either broke a contract, shown (when `show`) with the input named.
+Outcome bothWays(const std::string& what, const Bytes& input, bool show) {
     const Read on = readWith(input, true), off = readWith(input, false);
     Outcome o{true, on.transferred, errors(on.transcript)};
     if (off.transferred != 0) {
-        std::fprintf(stderr, "%s: the large transfers took records while turned off\n", what.c_str());
+        if (show) std::fprintf(stderr, "%s: the large transfers took records while turned off\n", what.c_str());
+        o.same = false;
+    }
+    for (const Read* r : {&on, &off}) {
+        if (r->broken.empty()) continue;
+        if (show)
+            std::fprintf(stderr, "%s: the read %s the large transfers: %s\n", what.c_str(),
+                         r == &on ? "with" : "without", r->broken.c_str());
         o.same = false;
     }
     if (on.transcript == off.transcript) return o;
     o.same = false;
+    if (!show) return o;
     std::size_t at = 0;
     while (at < on.transcript.size() && at < off.transcript.size() && on.transcript[at] == off.transcript[at]) ++at;
     std::fprintf(stderr,
@@ -114,10 +145,11 @@ struct Damage {
 std::vector<Damage> damagedCopies(const Bytes& file) {
     std::vector<Damage> out;
     if (file.empty() || file[0] != zv::plat::REC_MARK) return out;
-    auto changed = [&](std::size_t record, const char* field, std::size_t at, std::size_t bytes, int add) {
+    auto changed = [&](std::size_t record, const std::string& field, std::size_t at, std::size_t bytes, int add) {
         Bytes b = file;
         for (std::size_t i = at; i < at + bytes; ++i) b[i] = add != 0 ? std::uint8_t(b[i] + add) : 0xFF;
-        out.push_back({"record " + std::to_string(record) + " " + field + " at byte " + std::to_string(at),
+        out.push_back({"record " + std::to_string(record) + " " + field + " at byte " + std::to_string(at) + ": " +
+                           hexBytes(file, at, bytes) + " written as " + hexBytes(b, at, bytes),
                        std::move(b)});
     };
     auto cut = [&](std::size_t record, const char* where, std::size_t size) {
@@ -137,12 +169,13 @@ std::vector<Damage> damagedCopies(const Bytes& file) {
         if (end > file.size()) break;
         changed(record, "length + 1", pos, 1, 4);
         changed(record, "length - 1", pos, 1, -4);
-        std::vector<std::size_t> fields;
-        for (std::size_t k = 0; k < 8 && 4 * k + 4 <= length; ++k) fields.push_back(data + 4 * k);
-        if (length >= 36) fields.push_back(trailer - 4);
-        for (const std::size_t at : fields) {
-            changed(record, "field + 1", at, 1, 1);
-            changed(record, "field all ones", at, 4, 0);
+        std::vector<std::pair<std::string, std::size_t>> fields;
+        for (std::size_t k = 0; k < 8 && 4 * k + 4 <= length; ++k)
+            fields.emplace_back("data field " + std::to_string(k + 1), data + 4 * k);
+        if (length >= 36) fields.emplace_back("last data field", trailer - 4);
+        for (const auto& [field, at] : fields) {
+            changed(record, field + " + 1", at, 1, 1);
+            changed(record, field + " all ones", at, 4, 0);
         }
         changed(record, "trailer", end - 1, 1, 4);
         cut(record, "in its data", data + length / 2);
@@ -153,25 +186,46 @@ std::vector<Damage> damagedCopies(const Bytes& file) {
     return out;
 }
 
+// How many failing inputs are shown; the rest are counted.
+constexpr int SHOWN = 20;
+
+bool readFile(const std::string& path, Bytes& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    int files = 0, copies = 0, reached = 0, refusedThere = 0;
-    bool same = true;
-    for (int i = 1; i < argc; ++i) {
-        std::ifstream in(argv[i], std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "zv_both_paths: cannot read %s\n", argv[i]);
+    std::vector<std::string> paths(argv + 1, argv + argc);
+    const std::string ranges = zvfuzz::scratchFile("ranges.har");
+    std::string problem;
+    if (!zvfuzz::writeRangeFile(ranges, problem)) {
+        std::fprintf(stderr, "zv_both_paths: cannot make %s: %s\n", ranges.c_str(), problem.c_str());
+        return 2;
+    }
+    paths.push_back(ranges);
+    int files = 0, copies = 0, reached = 0, refusedThere = 0, failed = 0;
+    for (const std::string& path : paths) {
+        Bytes bytes;
+        if (!readFile(path, bytes)) {
+            std::fprintf(stderr, "zv_both_paths: cannot read %s\n", path.c_str());
             return 2;
         }
-        const Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        const Outcome sound = bothWays(argv[i], bytes);
-        same = sound.same && same;
+        const std::string name = path == ranges ? "ranges.har (made by zv_both_paths)" : path;
+        const Outcome sound = bothWays(name, bytes, failed < SHOWN);
+        failed += sound.same ? 0 : 1;
         ++files;
+        if (sound.transferred == 0 && path == ranges) {
+            std::fprintf(stderr, "zv_both_paths: the large transfers took no record of %s\n", ranges.c_str());
+            return 1;
+        }
         if (sound.transferred == 0) continue;
         for (const Damage& d : damagedCopies(bytes)) {
-            const Outcome o = bothWays(std::string(argv[i]) + ", " + d.what, d.bytes);
-            same = o.same && same;
+            const Outcome o = bothWays(name + ", " + d.what, d.bytes, failed < SHOWN);
+            failed += o.same ? 0 : 1;
             ++copies;
             if (o.transferred > 0) ++reached;
             // Refused: more errors than the readers of the sound file gave.
@@ -181,9 +235,14 @@ int main(int argc, char** argv) {
     std::printf("%d files and %d damaged copies read both ways; %d copies reached the large transfers, %d of them "
                 "refused\n",
                 files, copies, reached, refusedThere);
-    if (same && refusedThere == 0) {
+    if (failed > 0) {
+        std::fprintf(stderr, "zv_both_paths: %d inputs read differently both ways or broke a contract%s\n", failed,
+                     failed > SHOWN ? " (the first shown)" : "");
+        return 1;
+    }
+    if (refusedThere == 0) {
         std::fprintf(stderr, "zv_both_paths: no damaged copy reached the large transfers and was refused\n");
         return 1;
     }
-    return same ? 0 : 1;
+    return 0;
 }

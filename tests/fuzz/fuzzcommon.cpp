@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -51,10 +50,7 @@ const std::filesystem::path& scratchDir() {
 
 }  // namespace
 
-void broken(const char* what) {
-    std::fprintf(stderr, "zvfuzz: broken contract: %s\n", what);
-    std::abort();
-}
+void broken(const char* what) { throw Broken(std::string("broken contract: ") + what); }
 
 void checkText(zv::ChView err) {
     const char c = err.size() > 0 ? err[0] : ' ';

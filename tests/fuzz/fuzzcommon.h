@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,14 @@ constexpr int GUARD = 16;  // guard cells after the room given
 constexpr int GUARD_INT = 0x5A5A5A5A;
 constexpr float GUARD_REAL = -7.25e11f;
 
-// Reports a broken contract and aborts.
+// A broken contract of a reader.  A caller that reads many inputs catches it
+// to name the input that broke it; uncaught it ends the process abnormally,
+// which is what a fuzz target reports as a finding.
+struct Broken : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Throws Broken with the contract broken.
 [[noreturn]] void broken(const char* what);
 inline void expect(bool ok, const char* what) {
     if (!ok) broken(what);

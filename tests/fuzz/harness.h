@@ -12,7 +12,8 @@ namespace zvfuzz {
 // and runs the listing and every typed reader over each header found, with
 // caller arrays of fixed, bounded sizes.  Returns normally for any input; a
 // broken contract of a reader (a success that claims more than the room
-// given, an error text of neither kind) aborts.  Given `transcript`, it
+// given, an error text of neither kind) throws Broken (fuzzcommon.h); the
+// next call starts afresh all the same.  Given `transcript`, it
 // appends there what the reads gave, in their order: every error text, every
 // console line and, after each success, what the reader returned (so that
 // two runs over one input can be compared).

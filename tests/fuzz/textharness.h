@@ -14,7 +14,7 @@ namespace zvfuzz {
 // the bytes also goes to the argument-list analyser.  Returns normally for
 // any input; a broken contract (a value stored outside the room given, a
 // size or argument the reader should have refused, an error text of neither
-// kind) aborts.
+// kind) throws Broken (fuzzcommon.h).
 void runOneText(const std::uint8_t* data, std::size_t size);
 
 }  // namespace zvfuzz

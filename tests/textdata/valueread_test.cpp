@@ -61,7 +61,7 @@ TEST_F(ValueRead, IntegerMatrixFromFile) {
     } cases[] = {
         {"row", 2, "1 2 3\n4,5,6\n", matrix, 1, ""},
         {"col", 2, "1 4\n! a comment line\n2 5\n3\n6\n", matrix, 1, ""},
-        {"sso", 2, "1,2,3,4,5,6\n4;5;6;\n", matrix, 1, ""},
+        {"sso", 2, "1,2,3,4,5,6\n4\t5\t6\t\n", matrix, 1, ""},
         {"row", 1, "1 2\n3 4 5 6\n", {-1, 1, 2, 3, 4, 5, 6, -1}, 1, ""},
         {"sso", 1, "1 2 3 4\n5,6 7\n", {-1, 1, 2, 3, 4, 5, 6, -1}, 1, ""},
         {"row", 2, "1 2 3 4 5 6\n4 5 6\n", {-1, 1, 0, 2, 0, 3, 0, -1}, 0,
@@ -132,7 +132,7 @@ TEST_F(ValueRead, RealArrayFromFile) {
         {"row", {3, 1, 1, 1, 1, 1, 1}, 1, "1 NaN 2\n", {1, 0, 0}, 0},
         {"row", {2, 2, 1, 1, 1, 1, 1}, 2, "1 2\ninf 3\n", {1, 0, 2, 0}, 0},
         {"col", {2, 1, 1, 1, 1, 1, 1}, 1, "-inf 2\n", {0, 0}, 0},
-        {"sso", {5, 1, 1, 1, 1, 1, 1}, 1, "1;2;INF;\nnan -Inf\n", {1, 2, 0, 0, 0}, 0},
+        {"sso", {5, 1, 1, 1, 1, 1, 1}, 1, "1,2,INF,\nnan -Inf\n", {1, 2, 0, 0, 0}, 0},
         {"row", {2, 3, 1, 1, 1, 1, 1}, 2, "1 2 3\n4 5\n", {1, 4, 2, 5, 3, 0}, 0},  // ends within a row
         {"row", {2, 0, 4, 1, 1, 1, 1}, 3, "", {0, 0, 0, 0}, 1},                  // nothing to read
         // A value beyond the largest real is bad data, not a fault.
@@ -172,6 +172,48 @@ TEST_F(ValueRead, SpreadsheetRowsRefuseWordsThatAreNotFinite) {
             EXPECT_TRUE(shows(order[0] == 's' ? "There was an error reading data from a text file."
                                                : "Expecting one or more real numbers."))
                 << order << env.con.text();
+        }
+    }
+}
+
+// A spreadsheet row is parted by blanks, tabs or commas, and each word must
+// be a number as a whole, as in the runs of row order: a word with a
+// semicolon after its digits is refused by both, whatever separates the
+// words around it.
+TEST_F(ValueRead, SpreadsheetRowsTakeWholeWordsOnly) {
+    const struct {
+        const char* text;
+        bool read;
+    } cases[] = {
+        {"1 1 3\n", true},        {"1,1,3,\n", true},     {"1\t1\t3\t\n", true},
+        {"1, 1\t,3\n", true},     {"1 1; 3\n", false},    {"1;1;3;\n", false},
+        {"1,1;,3\n", false},      {"1\t1;\t3\n", false},  {"1 1 3;\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (const char* order : {"sso", "row"}) {
+            file(c.text);
+            env.con.clear();
+            std::vector<int> ints(3, -1);
+            int done = -1;
+            R2IVTX(unit, 3, ints, 1, 2, 1, 3, ChView(std::string_view(order)), done, err);
+            EXPECT_EQ(trim(err), "");
+            EXPECT_EQ(done, c.read ? 1 : 0) << order;
+            if (c.read) {
+                EXPECT_EQ(ints, (std::vector<int>{1, 1, 3})) << order;
+            }
+
+            file(c.text);
+            std::vector<float> reals(3, -1.0f);
+            R7RVTX(unit, ChView(std::string_view(order)), std::array<int, 7>{1, 3, 1, 1, 1, 1, 1}, 2, reals, 3, 1,
+                   done, err);
+            EXPECT_EQ(trim(err), "");
+            EXPECT_EQ(done, c.read ? 1 : 0) << order;
+            if (c.read) {
+                EXPECT_TRUE(sameValues(reals, {1, 1, 3})) << order;
+            } else if (order[0] == 's') {
+                EXPECT_TRUE(shows("There was an error reading data from a text file.")) << env.con.text();
+            }
         }
     }
 }
