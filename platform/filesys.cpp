@@ -61,6 +61,26 @@ int deleteFile(const std::string& name) {
     return IOS_OK;
 }
 
+int cutFile(const std::string& name, std::uint64_t size) {
+    if (name.empty()) return IOS_BAD_NAME;
+    int fd;
+    do {
+        fd = disk().open(name.c_str(), O_WRONLY | O_CLOEXEC, 0);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errno;
+    struct stat st {};
+    int e = disk().fstat(fd, &st) != 0 ? errno : IOS_OK;
+    if (e == IOS_OK && static_cast<std::uint64_t>(st.st_size) > size) {
+        int r;
+        do {
+            r = disk().ftruncate(fd, static_cast<off_t>(size));
+        } while (r != 0 && errno == EINTR);
+        if (r != 0) e = errno;
+    }
+    (void)disk().close(fd);
+    return e;
+}
+
 int createExclusive(const std::string& name, bool& created) {
     created = false;
     if (name.empty()) return IOS_BAD_NAME;

@@ -8,6 +8,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 
 namespace zv::plat {
@@ -25,6 +26,9 @@ bool standsForNonFile(const std::string& name);
 int isSymbolicLink(const std::string& name, bool& link);
 int fileExists(const std::string& name, bool& exists);
 int deleteFile(const std::string& name);
+// Cuts the file of `name` to its first `size` bytes (a file shorter than
+// that is left as it is).
+int cutFile(const std::string& name, std::uint64_t size);
 // Creates `name` only if no file of that name exists (atomic).  `created` is
 // false when it already existed.
 int createExclusive(const std::string& name, bool& created);

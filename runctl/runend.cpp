@@ -1,12 +1,14 @@
 #include "runctl/runend.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/filesys.h"
 #include "platform/numedit.h"
 #include "platform/process.h"
+#include "platform/textfile.h"
 #include "platform/units.h"
 #include "runctl/datetime.h"
 #include "runctl/errtext.h"
@@ -101,13 +103,27 @@ void endLog(EndingLog& log, ChRef err) {
     CLSEQ(log.unit, "keep", err);
 }
 
+// The report says "Status = ok" only when it holds that line whole.  A disk
+// that runs full in it leaves what fitted ("Status = ok" without its line
+// end, for one), and a program reading it would take the failed run for a
+// good one: the report is cut back to the lines before the status.
 void endReport(ChRef err) {
     bool report = false;
     int unit = 0;
     QVRPT(report, unit, err);
     if (!report) return;
     if (!isErr(err)) {
+        const plat::TextFile* file = plat::textFile(unit);
+        const bool text = file != nullptr;
+        const std::uint64_t before = text ? file->tell() : 0;
         QVTOL("f", unit, "a", "Status = ok");
+        if (!writeOutUnit(unit, err)) {
+            std::string name;
+            plat::inquireName(unit, name);
+            CLSEQ(unit, "keep", err);
+            if (text) (void)plat::cutFile(name, before);
+            return;
+        }
     } else {
         QVTOL("f", unit, "a", "Status = error");
         QVTOL("f", unit, "a", ChView("Error = " + err.str()));

@@ -79,4 +79,18 @@ TEST(FileSys, NamesAreAskedThroughTheDisk) {
     EXPECT_TRUE(env.exists("data.txt"));
 }
 
+// A file is cut to its first bytes, never lengthened; a name of nothing is
+// an error.
+TEST(FileSysTest, CutFile) {
+    zvtest::TestEnv env;
+    env.writeFile("data.txt", "[Result]\r\nStatus = ok");
+    EXPECT_EQ(cutFile("data.txt", 10), IOS_OK);
+    EXPECT_EQ(env.readFile("data.txt"), "[Result]\r\n");
+    EXPECT_EQ(cutFile("data.txt", 50), IOS_OK);
+    EXPECT_EQ(env.readFile("data.txt"), "[Result]\r\n");
+    EXPECT_EQ(cutFile("none.txt", 0), ENOENT);
+    EXPECT_FALSE(env.exists("none.txt"));
+    EXPECT_EQ(cutFile("", 0), IOS_BAD_NAME);
+}
+
 }  // namespace

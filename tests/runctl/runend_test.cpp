@@ -12,6 +12,7 @@
 #include "runctl/errtext.h"
 #include "runctl/fileops.h"
 #include "runctl/formatter.h"
+#include "runctl/lineout.h"
 #include "runctl/logfile.h"
 #include "runctl/runend.h"
 #include "runctl/runstate.h"
@@ -223,6 +224,31 @@ TEST_F(RunEndTest, LogOrReportThatCannotTakeTheLastLinesFailsTheRun) {
         if (c.report != nullptr) {
             EXPECT_EQ(env.readFile("run.rpt"), c.report);
         }
+    }
+}
+
+// A report that runs full in its status line never reads "Status = ok" for
+// a run that fails: what of that line fitted is cut off again, and the
+// report keeps the lines before it.  The disk takes what fits of a write,
+// as a full one does, so a line end alone can be what is missing.
+TEST_F(RunEndTest, ReportFullInItsStatusLineDoesNotSayOk) {
+    const std::string head = "[Result]\r\n";
+    const std::string status = "Status = ok\r\n";
+    for (std::size_t room = head.size(); room <= head.size() + status.size(); ++room) {
+        SCOPED_TRACE(room);
+        env.startState();
+        zvtest::FullDisk full("run.rpt", static_cast<off_t>(room));
+        full.partial = true;
+        const int rpt = openFile("run.rpt");
+        QVSRPT(true, rpt);
+        QVTOL("f", rpt, "a", "[Result]");
+        const bool fits = room == head.size() + status.size();
+        EXPECT_EQ(endRun(""), fits ? 0 : 1);
+        EXPECT_EQ(env.readFile("run.rpt"), fits ? head + status : head);
+        const std::string screen = env.con.text();
+        EXPECT_EQ(screen.find("completed without error") != std::string::npos, fits) << screen;
+        EXPECT_EQ(screen.find("(Not all data could be written to file 'run.rpt'.)") != std::string::npos, !fits)
+            << screen;
     }
 }
 

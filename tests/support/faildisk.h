@@ -30,6 +30,10 @@ public:
     FullDisk& operator=(const FullDisk&) = delete;
 
     int failures = 0;  // writes refused so far
+    // Set: a write that would pass the limit first writes the bytes that fit
+    // and returns their count, as a disk that runs full in the middle of a
+    // write does; only the write after it fails.
+    bool partial = false;
 
     int open(const char* path, int flags, mode_t mode) override {
         const int fd = RealDisk::open(path, flags, mode);
@@ -43,17 +47,30 @@ public:
         return RealDisk::close(fd);
     }
     ssize_t pwrite(int fd, const void* src, std::size_t n, off_t pos) override {
+        if (const std::size_t fits = room(fd, pos, n); fits > 0) return RealDisk::pwrite(fd, src, fits, pos);
         if (refuse(fd, pos, n)) return -1;
         return RealDisk::pwrite(fd, src, n, pos);
     }
     ssize_t pwritev(int fd, const iovec* iov, int count, off_t pos) override {
         std::size_t n = 0;
         for (int i = 0; i < count; ++i) n += iov[i].iov_len;
+        if (const std::size_t fits = room(fd, pos, n); fits > 0) {
+            std::string bytes;
+            for (int i = 0; i < count && bytes.size() < fits; ++i)
+                bytes.append(static_cast<const char*>(iov[i].iov_base), iov[i].iov_len);
+            return RealDisk::pwrite(fd, bytes.data(), fits, pos);
+        }
         if (refuse(fd, pos, n)) return -1;
         return RealDisk::pwritev(fd, iov, count, pos);
     }
 
 private:
+    // The bytes a partial write takes: 0 unless it would pass the limit from
+    // a position before it.
+    std::size_t room(int fd, off_t pos, std::size_t n) const {
+        if (!partial || watched_.count(fd) == 0 || pos >= limit_ || pos + static_cast<off_t>(n) <= limit_) return 0;
+        return static_cast<std::size_t>(limit_ - pos);
+    }
     bool refuse(int fd, off_t pos, std::size_t n) {
         if (watched_.count(fd) == 0 || pos + static_cast<off_t>(n) <= limit_) return false;
         ++failures;
