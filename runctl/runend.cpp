@@ -88,10 +88,33 @@ EndingLog takeOverLog(ChRef err) {
     return log;
 }
 
+// Where the last lines written to a unit will begin.  A unit without a text
+// file gives a place no file reaches, so that nothing is ever cut from it.
+std::uint64_t lastLinesStart(int unit) {
+    const plat::TextFile* file = plat::textFile(unit);
+    return file != nullptr ? file->tell() : UINT64_MAX;
+}
+
+// Writes out the last lines of a log or report, which say how the run ended.
+// When they cannot all reach the file (a disk that runs full in them), the
+// file is closed and cut back to where they began: it then ends with the
+// lines it holds whole, and never with a claim about the run's end (such as
+// "completed without error" or "Status = ok") that the run did not keep.
+// Returns whether they reached the file; the unit is still open then.
+bool lastLinesWhole(int unit, std::uint64_t start, ChRef err) {
+    if (writeOutUnit(unit, err)) return true;
+    std::string name;
+    plat::inquireName(unit, name);
+    CLSEQ(unit, "keep", err);
+    (void)plat::cutFile(name, start);
+    return false;
+}
+
 // The final lines, a blank line and the run-end stamp, then the close.  The
 // lines are written out before the close so that the end of run knows
 // whether the log holds them, whatever error the run had already.
 void endLog(EndingLog& log, ChRef err) {
+    const std::uint64_t start = lastLinesStart(log.unit);
     for (const std::string& line : finalLines(err)) QVTOL("f", log.unit, "x", ChView(line));
     Chars<24> stamp;
     QVTDC(stamp, err);
@@ -99,31 +122,22 @@ void endLog(EndingLog& log, ChRef err) {
     if (line.size() > 75) line.resize(75);
     QVTOL("f", log.unit, "x", "");
     QVTOL("f", log.unit, "x", ChView(line));
-    log.took = writeOutUnit(log.unit, err);
-    CLSEQ(log.unit, "keep", err);
+    log.took = lastLinesWhole(log.unit, start, err);
+    if (log.took) CLSEQ(log.unit, "keep", err);
 }
 
-// The report says "Status = ok" only when it holds that line whole.  A disk
-// that runs full in it leaves what fitted ("Status = ok" without its line
-// end, for one), and a program reading it would take the failed run for a
-// good one: the report is cut back to the lines before the status.
+// The report says "Status = ok" only when it holds that line whole: what
+// fitted of it ("Status = ok" without its line end, for one) would make a
+// program reading the report take the failed run for a good one.
 void endReport(ChRef err) {
     bool report = false;
     int unit = 0;
     QVRPT(report, unit, err);
     if (!report) return;
     if (!isErr(err)) {
-        const plat::TextFile* file = plat::textFile(unit);
-        const bool text = file != nullptr;
-        const std::uint64_t before = text ? file->tell() : 0;
+        const std::uint64_t start = lastLinesStart(unit);
         QVTOL("f", unit, "a", "Status = ok");
-        if (!writeOutUnit(unit, err)) {
-            std::string name;
-            plat::inquireName(unit, name);
-            CLSEQ(unit, "keep", err);
-            if (text) (void)plat::cutFile(name, before);
-            return;
-        }
+        if (!lastLinesWhole(unit, start, err)) return;
     } else {
         QVTOL("f", unit, "a", "Status = error");
         QVTOL("f", unit, "a", ChView("Error = " + err.str()));

@@ -252,6 +252,32 @@ TEST_F(RunEndTest, ReportFullInItsStatusLineDoesNotSayOk) {
     }
 }
 
+// A log that runs full in its last lines never ends with "completed without
+// error" for a run that fails: what of those lines fitted is cut off again,
+// and the log keeps the lines of the run before them.
+TEST_F(RunEndTest, LogFullInItsLastLinesHoldsNoEnding) {
+    const std::string head = " Hello log\r\n";
+    const std::string ending =
+        "  \r\n  (The program has completed without error.)\r\n  \r\n"
+        "  \r\n  This run ended at 14:05:03 on 09-JUL-98\r\n";
+    for (std::size_t room = head.size(); room <= head.size() + ending.size(); ++room) {
+        SCOPED_TRACE(room);
+        env.startState();
+        zvtest::FullDisk full("run.log", static_cast<off_t>(room));
+        full.partial = true;
+        const int log = openFile("run.log");
+        QVSLOG(true, log, "l", err);
+        QVTO("Hello log", err);
+        ASSERT_TRUE(err.blank());
+        const bool fits = room == head.size() + ending.size();
+        EXPECT_EQ(endRun(""), fits ? 0 : 1);
+        EXPECT_EQ(env.readFile("run.log"), fits ? head + ending : head);
+        const std::string screen = env.con.text();
+        EXPECT_EQ(screen.find("completed without error") != std::string::npos, fits) << screen;
+        EXPECT_EQ(screen.find("(Output has also been written to log file") != std::string::npos, fits) << screen;
+    }
+}
+
 // The run's output file goes when the run fails, wherever it failed, also
 // after the program closed and kept it; a successful run keeps it, and
 // nothing but that very file is removed.
