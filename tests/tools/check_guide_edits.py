@@ -17,6 +17,9 @@ written.
   ("ds", then "at"): every array comes back as SHEETINPUT holds it, the
   changed value as changed.  The same edit with the csv module's defaults
   is refused with the message the guide shows.
+- The guide's commands for trying an example without a stored input of its
+  own (a copy of matrix.sti for amount.txt), run in a copy of the examples'
+  folder with the editor given: amount.har holds AMNT and VECT.
 Exit code 0 when all holds, else 1 with the faults.
 """
 import os
@@ -58,7 +61,7 @@ def write(work, name, text):
 def guide_command(guide):
     """The guide's command for doubling the "!" (an indented sed line)."""
     with open(guide) as f:
-        lines = [line.strip() for line in f if line.startswith('    sed ')]
+        lines = [line.strip() for line in f if line.startswith('    sed ') and '!!' in line]
     return lines[0] if len(lines) == 1 else None
 
 
@@ -130,6 +133,29 @@ def sheet(hadump, quibel, talvek, recipe, source, sets, work):
     return faults
 
 
+def copy_recipe(hadump, talvek, guide, work):
+    """The indented lines after the guide's "for example for `amount.txt`:"."""
+    with open(guide) as f:
+        text = f.read()
+    at = text.find('for example for `amount.txt`:\n\n')
+    if at == -1:
+        return [f'{guide} gives no commands for amount.txt']
+    commands = []
+    for line in text[at:].split('\n')[2:]:
+        if not line.startswith('    '):
+            break
+        commands.append(line.strip().replace('../editor/talvekcon', talvek))
+    folder = os.path.join(work, 'textdata')
+    shutil.copytree(os.path.dirname(os.path.abspath(guide)) + '/textdata', folder)
+    done = subprocess.run(' && '.join(commands), shell=True, cwd=folder, capture_output=True, text=True)
+    if done.returncode != 0 or len(commands) != 2:
+        return [f'the commands for amount.txt {commands} ended with {done.returncode}\n{done.stdout[-1500:]}']
+    got = dump_arrays(hadump, os.path.join(folder, 'amount.har'))
+    if not {'AMNT', 'VECT'} <= set(got):
+        return [f'amount.har holds {sorted(got)}']
+    return []
+
+
 def main():
     habuild, hadump, quibel, talvek, guide, recipe, source, sets, work = sys.argv[1:10]
     shutil.rmtree(work, ignore_errors=True)
@@ -140,6 +166,7 @@ def main():
     if command:
         faults += marks(habuild, hadump, quibel, talvek, command, os.path.join(work, 'marks'))
     faults += sheet(hadump, quibel, talvek, recipe, source, sets, os.path.join(work, 'sheet'))
+    faults += copy_recipe(hadump, talvek, guide, work)
     print('\n'.join(faults) or 'the guide\'s edits read back')
     return 1 if faults else 0
 

@@ -5,9 +5,14 @@
 # as "ss" spreadsheets with the separators comma, blank and tab, and the
 # editor reads each back ("ds" of sets.har, then "at") into arrays equal to
 # model.har's, with their sets and element names (check_roundtrip.py).
+# copy.sti runs again with "-log copy.log", as the README adds, and the
+# README's quotes of model.qbp and model.csv are checked against the files:
+# each line of a quote is a line of its file, in the order quoted (blank
+# lines and blanks at the ends of lines aside).
 #
 #   cmake -DTALVEK=<talvekcon> -DQUIBEL=<quibelcon> -DHADUMP=<zv_hadump>
 #         -DPYTHON=<python3> -DROUNDTRIP=<check_roundtrip.py>
+#         -DREADME=<README.md>
 #         -DWORKDIR=<the example's folder> -P run_readme_examples.cmake
 cmake_minimum_required(VERSION 3.20)
 set(_failed "")
@@ -63,6 +68,64 @@ string(REGEX REPLACE "\narray [0-9]+ " "" _arrays "${_arrays}")
 if(NOT _arrays STREQUAL "'XXCR';'XXCD';'POP';'SALE';'XXHS'")
   string(APPEND _failed "new.har holds the arrays ${_arrays}\n")
 endif()
+
+file(REMOVE "${WORKDIR}/copy.log")
+execute_process(COMMAND "${TALVEK}" -sti copy.sti -log copy.log WORKING_DIRECTORY "${WORKDIR}"
+                RESULT_VARIABLE _rc OUTPUT_FILE "${WORKDIR}/copy_log.out")
+if(NOT _rc EQUAL 0)
+  string(APPEND _failed "-sti copy.sti -log copy.log ended with ${_rc}\n")
+elseif(NOT EXISTS "${WORKDIR}/copy.log")
+  string(APPEND _failed "-sti copy.sti -log copy.log wrote no copy.log\n")
+else()
+  file(READ "${WORKDIR}/copy.log" _log)
+  string(FIND "${_log}" "(New Header Array file is 'new.har'.)" _at)
+  if(_at EQUAL -1)
+    string(APPEND _failed "copy.log does not hold the run's dialogue\n")
+  endif()
+endif()
+
+# The README's quotes: the sentence before each, and the file it quotes.
+file(READ "${README}" _readme)
+foreach(_quote "from the summary at the head of `model.qbp`:|model.qbp"
+               "One table of `model.qbp`:|model.qbp"
+               "The same array in `model.csv`:|model.csv")
+  string(FIND "${_quote}" "|" _bar)
+  string(SUBSTRING "${_quote}" 0 ${_bar} _lead)
+  math(EXPR _bar "${_bar} + 1")
+  string(SUBSTRING "${_quote}" ${_bar} -1 _name)
+  string(FIND "${_readme}" "${_lead}\n\n" _at)
+  if(_at EQUAL -1 OR NOT EXISTS "${WORKDIR}/${_name}")
+    string(APPEND _failed "no README quote after \"${_lead}\", or no ${_name}\n")
+    continue()
+  endif()
+  string(LENGTH "${_lead}\n\n" _n)
+  math(EXPR _at "${_at} + ${_n}")
+  string(SUBSTRING "${_readme}" ${_at} -1 _block)
+  string(REGEX MATCH "^(    [^\n]*\n|\n)*" _block "${_block}")
+  file(READ "${WORKDIR}/${_name}" _text)
+  string(REPLACE "\r" "" _text "\n${_text}")
+  string(REGEX REPLACE " +\n" "\n" _text "${_text}")
+  string(REPLACE "\n" ";" _lines "${_block}")
+  set(_count 0)
+  foreach(_line IN LISTS _lines)
+    string(REGEX REPLACE " +$" "" _line "${_line}")
+    if(_line STREQUAL "")
+      continue()
+    endif()
+    string(SUBSTRING "${_line}" 4 -1 _line)  # the block's indent
+    math(EXPR _count "${_count} + 1")
+    string(FIND "${_text}" "\n${_line}\n" _p)
+    if(_p EQUAL -1)
+      string(APPEND _failed "${_name} has no line \"${_line}\" where the README quotes it\n")
+      break()
+    endif()
+    math(EXPR _p "${_p} + 1")
+    string(SUBSTRING "${_text}" ${_p} -1 _text)
+  endforeach()
+  if(_count LESS 5)
+    string(APPEND _failed "the README quote after \"${_lead}\" has ${_count} lines\n")
+  endif()
+endforeach()
 
 set(_row "${WORKDIR}/model.row")
 if(NOT EXISTS "${_row}")
