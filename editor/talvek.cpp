@@ -13,6 +13,7 @@
 #include "hafile/headers.h"
 #include "hafile/history.h"
 #include "hafile/layout.h"
+#include "platform/iostat.h"
 #include "runctl/constants.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
@@ -89,13 +90,19 @@ void openNewFile(EditorRun& run, ChRef err) {
     QVTO1("\\n NEW HEADER ARRAY FILE TO BE CREATED\\n%s", " -----------------------------------", 0, err);
     if (passOn(err, "TALVEK")) return;
     int length = 0;
-    LFNAM(run.NEWNAM, length, 128, err);
+    bool cut = false;
+    LFNAM(run.NEWNAM, length, 128, cut, err);
     if (passOn(err, "TALVEK")) return;
-    // The name goes whole to the opener: one cut at its legal part could
-    // replace another file.  A blank answer names nothing.
+    // The name goes whole to the opener: one cut at its legal part, or at
+    // the end of what an answer is read in, could replace another file.  A
+    // blank answer names nothing.
     const ChView name = run.NEWNAM.blank() ? ChView() : run.NEWNAM.view();
     bool opened = false;
-    OPFLPN(run.NEWUN, name, "new", "header", opened, err);
+    if (cut) {
+        refuseOpen(name.trimmed(), plat::IOS_NAME_CUT, err);
+    } else {
+        OPFLPN(run.NEWUN, name, "new", "header", opened, err);
+    }
     if (passOn(err, "TALVEK")) return;
     if (!opened) {
         raise(err, "E-UNABLE TO OPEN NEW HEADER ARRAY FILE", "TALVEK");

@@ -64,6 +64,8 @@ std::string ioMessage(int iostat) {
             return "Not a regular file: a header array file must be a file of data";
         case IOS_NOT_TEXT_FILE:
             return "Not a regular file: a text file to read must be a file of data";
+        case IOS_NAME_CUT:
+            return "Name too long: an answer is read in its first 80 characters, and a file name cut there is not used";
         default:
             break;
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/iostat.h"
 #include "platform/units.h"
 #include "runctl/errtext.h"
 #include "runctl/fileops.h"
@@ -56,6 +57,14 @@ void creationWarning(FileType type, bool& opened, ChRef err) {
     }
     QVTO(" Despite that, continue executing the program.", err);
     passOn(err, "OPSFPN");
+}
+
+// The explanation that follows every open that failed.
+void notOpenedLines(ChView name, ChRef err) {
+    QVTO1("\\n **UNABLE TO OPEN FILE \\b'%t'.", name, 0, err);
+    if (isErr(err)) return;
+    QVTO2("\\n This may be because this file does not exist, or", "\\n  because this is not a legal file name, or\\n%s",
+          "   for one of several other reasons.", " ", 0, 0, err);
 }
 
 // How OPSFL finds the name: given or asked for, with a suffix appended and
@@ -176,11 +185,12 @@ private:
     // An empty answer takes the default on offer; without one, an answer
     // that begins with a blank is refused.
     bool readAnswer(bool& answered) {
-        QVINCS(buffer_, err_);
+        defaultTaken_ = false;
+        QVINCS(buffer_, cut_, err_);
         if (passOn(err_, "OPSFL")) return false;
         if (offer_ && buffer_.blank()) {
             buffer_ = rule_.defaultName.sub(0, defaultLength_);
-            defaultUsed_ = true;
+            defaultUsed_ = defaultTaken_ = true;
         } else if (!offer_ && buffer_[0] == ' ') {
             QVTO(" Filenames should not begin with a blank character.", err_);
             if (passOn(err_, "OPSFL")) return false;
@@ -189,13 +199,17 @@ private:
         return true;
     }
 
-    // NAME and its length from the buffer and the suffix.  An asked name
-    // too long for NAME is cut without a message; a given one is an error.
-    // A name with a character that no file name may hold is never cut to
-    // the legal part before it (that could name another file): it goes
-    // whole, with the suffix, to the opener, which refuses it.
+    // NAME and its length from the buffer and the suffix; a given name too
+    // long for NAME is an error.  A name is never used cut short, since the
+    // part could name another file: one with a character that no file name
+    // may hold goes whole, with the suffix, to the opener, which refuses it,
+    // and an asked one that the answer or NAME cuts is refused here.
     bool buildFullName() {
-        refused_ = illegalNameCharAt(buffer_) >= 0;
+        const std::size_t b = std::size_t(FNLEGL(buffer_, int(NAME_BUFFER), err_));
+        const std::size_t s = suffixLength_;
+        const std::size_t room = rule_.useSuffix ? (declared_ > s ? declared_ - s : 0) : declared_;
+        tooLong_ = !rule_.nameGiven && !defaultTaken_ && (cut_ || b > room);
+        refused_ = tooLong_ || illegalNameCharAt(buffer_) >= 0;
         if (refused_) {
             wholeName_ = buffer_.view().trimmed().str();
             if (rule_.useSuffix) wholeName_ += suffix().str();
@@ -203,8 +217,6 @@ private:
             nameLength_ = int(std::min(wholeName_.size(), declared_));
             return true;
         }
-        const std::size_t b = std::size_t(FNLEGL(buffer_, int(NAME_BUFFER), err_));
-        const std::size_t s = suffixLength_;
         if (!rule_.useSuffix) {
             const std::size_t n = std::max<std::size_t>(1, b);
             if (rule_.nameGiven && n > declared_) {
@@ -250,6 +262,11 @@ private:
     }
 
     bool open() {
+        if (tooLong_) {
+            refuseOpen(ChView(wholeName_), plat::IOS_NAME_CUT, err_);
+            opening_.opened = false;
+            return !passOn(err_, "OPSFL");
+        }
         const ChView name = refused_ ? ChView(wholeName_) : name_.sub(0, std::size_t(nameLength_));
         OPSFPN(opening_.unit, name, opening_.status, opening_.type, opening_.reclAsked, opening_.reclUsed,
                opening_.opened, err_);
@@ -298,7 +315,10 @@ private:
     std::size_t defaultLength_ = 0;
     Chars<NAME_BUFFER> buffer_;
     bool defaultUsed_ = false;
-    bool refused_ = false;   // the name holds a character no file name may hold
+    bool cut_ = false;           // the answer went on past what an answer is read in
+    bool defaultTaken_ = false;  // this answer is the default on offer
+    bool tooLong_ = false;       // the name would be used cut short
+    bool refused_ = false;   // the name holds a character no file name may hold, or is too long
     std::string wholeName_;  // such a name as given, for the opener's refusal
 };
 
@@ -326,10 +346,7 @@ void OPSFPN(int unit, ChView name, ChView status, ChView type, int reclAsked, in
     if (passOn(err, "OPSFPN")) return;
 
     if (!opened) {
-        QVTO1("\\n **UNABLE TO OPEN FILE \\b'%t'.", name, 0, err);
-        if (passOn(err, "OPSFPN")) return;
-        QVTO2("\\n This may be because this file does not exist, or", "\\n  because this is not a legal file name, or\\n%s",
-              "   for one of several other reasons.", " ", 0, 0, err);
+        notOpenedLines(name, err);
         passOn(err, "OPSFPN");
         return;
     }
@@ -377,6 +394,12 @@ void OPSFPN(int unit, ChView name, ChView status, ChView type, int reclAsked, in
         QVREW(unit, err);
         passOn(err, "OPSFPN");
     }
+}
+
+void refuseOpen(ChView name, int iostat, ChRef err) {
+    reportOpenStatus(iostat, err);
+    if (isErr(err)) return;
+    notOpenedLines(name, err);
 }
 
 void OPFLPN(int unit, ChView name, ChView status, ChView type, bool& opened, ChRef err) {

@@ -36,6 +36,9 @@ void OPSFL(int unit, bool nameGiven, ChView givenName, ChView status, ChView typ
 // unit connected but opened false, with a "W" text.
 void OPSFPN(int unit, ChView name, ChView status, ChView type, int reclAsked, int& reclUsed, bool& opened,
             ChRef err);
+// Reports an open that is refused without being tried, as one that failed
+// with `iostat`: the status lines, then the explanation with the name.
+void refuseOpen(ChView name, int iostat, ChRef err);
 // Asks whether to try another file name; an error in non-recovery mode.
 void QVDFNM(bool& again, ChRef err);
 

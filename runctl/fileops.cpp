@@ -136,10 +136,15 @@ void OPSEQN(int unit, ChView name, ChView status, ChView form, int reclAsked, in
     }
 
     if (!quiet) {
-        QVTO1("     (IOSTAT value is %i.)", " ", ios, err);
-        if (passOn(err, "OPSEQ")) return;
-        QVIOSM(ios);
+        reportOpenStatus(ios, err);
+        passOn(err, "OPSEQ");
     }
+}
+
+void reportOpenStatus(int iostat, ChRef err) {
+    QVTO1("     (IOSTAT value is %i.)", " ", iostat, err);
+    if (isErr(err)) return;
+    QVIOSM(iostat);
 }
 
 void OPSEQ(int unit, ChView name, ChView status, ChView form, int reclAsked, int& reclUsed, bool& opened,

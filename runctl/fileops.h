@@ -41,6 +41,9 @@ void ENDSEQ(int unit, ChView type, bool& done, ChRef err);
 void QVWERR(int unit, int iostat, ChRef err);
 // Shows the I/O library's own text for `iostat`, if it has one.
 void QVIOSM(int iostat);
+// The report of an open that failed with `iostat`: its status line, then
+// QVIOSM of it.  No error text is set but a failure of the writing.
+void reportOpenStatus(int iostat, ChRef err);
 
 // Writes out the data still held for the unit's file, so that a close
 // cannot lose it unseen.  A failure is reported like a failed write

@@ -103,9 +103,10 @@ bool switchToTerminal(int unit, ChRef err) {
 
 enum class Read { Line, Failed, Stop };
 
-// One line from the dialogue source into buf; its length in `length`.
-// Stop: an error text is set and reported.
-Read readDialogue(ChRef buf, int& length, ChRef err) {
+// One line from the dialogue source into buf; its length in `length`, and
+// in `whole` the line as it came, however long.  Stop: an error text is set
+// and reported.
+Read readDialogue(ChRef buf, int& length, std::string& whole, ChRef err) {
     std::string s;
     for (;;) {
         Chars<1> state;
@@ -142,6 +143,7 @@ Read readDialogue(ChRef buf, int& length, ChRef err) {
         }
         if (ios > 0) return Read::Failed;
         length = takeLine(s, buf, DIALOGUE_READ);
+        whole = std::move(s);
         return Read::Line;
     }
 }
@@ -187,14 +189,15 @@ std::size_t keptLength(std::string_view line, ChRef err) {
     return std::size_t(lennb(copy.view().sub(0, std::size_t(kept))));
 }
 
-void QVINC2(int unit, ChRef line, int& done, ChRef err) {
-    bool overLong = false;
-    QVINC2(unit, line, done, overLong, err);
-}
+namespace {
 
-void QVINC2(int unit, ChRef line, int& done, bool& overLong, ChRef err) {
+// QVINC2's reading.  `overLong`: a line of a named file, without its
+// comment, ran past `line`.  `cut`: an answer of the dialogue source, without
+// its comment, ran past the 80 characters it is read in (or past `line`).
+void inputLine(int unit, ChRef line, int& done, bool& overLong, bool& cut, ChRef err) {
     done = 0;
     overLong = false;
+    cut = false;
     bool recovery = false;
     QVREC(recovery, err);
     if (passOn(err, "QVINC2")) return;
@@ -204,6 +207,7 @@ void QVINC2(int unit, ChRef line, int& done, bool& overLong, ChRef err) {
     int failedReads = 0;
     for (;;) {
         buf.fill();
+        overLong = cut = false;
         int length = 0;
         if (unit != 0) {
             int maxRead = 0;
@@ -227,7 +231,7 @@ void QVINC2(int unit, ChRef line, int& done, bool& overLong, ChRef err) {
         } else {
             qvcpmt(err);
             if (passOn(err, "QVINC2")) return;
-            const Read r = readDialogue(buf, length, err);
+            const Read r = readDialogue(buf, length, s, err);
             if (r == Read::Stop) return;
             if (r == Read::Failed) {
                 QVTO("\\n Error reading your input.", err);
@@ -245,6 +249,11 @@ void QVINC2(int unit, ChRef line, int& done, bool& overLong, ChRef err) {
                 continue;
             }
             failedReads = 0;
+            const std::size_t taken = std::min(DIALOGUE_READ, line.size());
+            if (s.size() > taken) {
+                cut = keptLength(s, err) > taken;
+                if (passOn(err, "QVINC2")) return;
+            }
 
             // Echo and stored copy show the line as read, comment included.
             const ChView read = buf.sub(0, std::size_t(length));
@@ -269,9 +278,27 @@ void QVINC2(int unit, ChRef line, int& done, bool& overLong, ChRef err) {
     }
 }
 
+}  // namespace
+
+void QVINC2(int unit, ChRef line, int& done, ChRef err) {
+    bool overLong = false;
+    QVINC2(unit, line, done, overLong, err);
+}
+
+void QVINC2(int unit, ChRef line, int& done, bool& overLong, ChRef err) {
+    bool cut = false;
+    inputLine(unit, line, done, overLong, cut, err);
+}
+
 void QVINCS(ChRef line, ChRef err) {
+    bool cut = false;
+    QVINCS(line, cut, err);
+}
+
+void QVINCS(ChRef line, bool& cut, ChRef err) {
     int done = 0;
-    QVINC2(0, line, done, err);
+    bool overLong = false;
+    inputLine(0, line, done, overLong, cut, err);
     if (passOn(err, "QVINCS")) return;
     if (done == 0) raiseInternal(err, "E-DONEOK problem", "QVINCS");
 }
@@ -328,12 +355,18 @@ void ANSCK(ChRef answer, ChView allowed, ChRef err) {
 }
 
 void LFNAM(ChRef name, int& length, int maxlen, ChRef err) {
+    bool cut = false;
+    LFNAM(name, length, maxlen, cut, err);
+}
+
+void LFNAM(ChRef name, int& length, int maxlen, bool& cut, ChRef err) {
+    cut = false;
     TSTLEI(1, maxlen, "E 1 110", err);
     if (isErr(err)) {
         PERETM("LFNAM", err);
         return;
     }
-    QVINCS(name, err);
+    QVINCS(name, cut, err);
     if (passOn(err, "LFNAM")) return;
     length = FNLEGL(name, maxlen, err);
 }

@@ -20,6 +20,10 @@ void QVINC2(int unit, ChRef line, int& done, ChRef err);
 void QVINC2(int unit, ChRef line, int& done, bool& overLong, ChRef err);
 // line := the next answer from the dialogue source, without its comment.
 void QVINCS(ChRef line, ChRef err);
+// QVINCS that also tells whether the answer, without its comment, went on
+// past the 80 characters an answer is read in (or past `line`): it is
+// delivered cut, and a file name cut so must not be used.
+void QVINCS(ChRef line, bool& cut, ChRef err);
 // line := the user's response after a pause message the caller has written.
 void QVPAUS(ChRef line, ChRef err);
 // Reads a one-character answer until it is one of `allowed` (either case,
@@ -29,6 +33,9 @@ void ANSCK(ChRef answer, ChView allowed, ChRef err);
 // Reads a file name: name := the answer, length := its leading legal
 // file-name characters within maxlen.
 void LFNAM(ChRef name, int& length, int maxlen, ChRef err);
+// LFNAM that also tells whether the answer was cut (QVINCS's `cut`): a file
+// name cut so must not be used.
+void LFNAM(ChRef name, int& length, int maxlen, bool& cut, ChRef err);
 // Strips a comment in place; length receives the length that remains.
 void QVCMNT(ChRef line, int& length, ChRef err);
 // The length of a whole line of a file without its comment, up to its last

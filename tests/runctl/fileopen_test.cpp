@@ -89,6 +89,57 @@ TEST_F(FileOpen, TypedNameWithABlankIsRefusedWhole) {
     EXPECT_EQ(count(" (Opened existing file 'my'.)"), 1);
 }
 
+// A name is never used cut short: an asked name longer than NAME (or than
+// NAME leaves beside the suffix), or one on an answer longer than the 80
+// characters an answer is read in, is refused, and the file of its first
+// part is neither made nor replaced.
+TEST_F(FileOpen, AskedNameTooLongIsRefused) {
+    const std::string long81 = std::string(77, 'a') + ".dat";
+    env.writeFile(long81.substr(0, 80), "keep\n");
+    env.writeFile("abcdefgh", "keep\n");
+    env.writeFile("abcd.log", "keep\n");
+    struct Case {
+        std::string suffix, typed, shownName;
+        std::size_t declared;
+    } cases[] = {
+        {"", "abcdefghijk.txt", "abcdefghijk.txt", 8},
+        {".log", "abcdefgh", "abcdefgh.log", 8},
+        {"", long81, long81.substr(0, 80), 128},
+        {"", long81 + "   ! a comment may follow", long81.substr(0, 80), 128},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        env.con.lines.clear();
+        env.con.input = {c.typed, "n"};
+        ErrText e;
+        Text name(c.declared);
+        int length = 0, reclUsed = 0;
+        OPSFL(newUnit(), false, " ", "nwk", "formatted", !c.suffix.empty(), ChView(c.suffix), false, " ", 0, reclUsed,
+              name, length, false, opened, e);
+        EXPECT_FALSE(opened);
+        EXPECT_TRUE(e.blank()) << e.str();
+        EXPECT_TRUE(shown("      (IOSTAT value is " + std::to_string(plat::IOS_NAME_CUT) + ".)"));
+        EXPECT_TRUE(shown(" " + plat::ioMessage(plat::IOS_NAME_CUT)));
+        // A long name is folded over the screen's lines.
+        std::string screen = env.con.text();
+        screen.erase(std::remove_if(screen.begin(), screen.end(), [](char ch) { return ch == ' ' || ch == '\n'; }),
+                     screen.end());
+        EXPECT_NE(screen.find("**UNABLETOOPENFILE'" + c.shownName + "'."), std::string::npos) << env.con.text();
+        EXPECT_TRUE(shown(kRetry));
+    }
+    EXPECT_EQ(env.readFile(long81.substr(0, 80)), "keep\n");
+    EXPECT_EQ(env.readFile("abcdefgh"), "keep\n");
+    EXPECT_EQ(env.readFile("abcd.log"), "keep\n");
+    EXPECT_FALSE(env.exists("abcd"));
+    // An answer of exactly 80 characters is whole.
+    const std::string long80 = std::string(76, 'b') + ".dat";
+    env.con.input = {long80};
+    Chars<128> name;
+    OPFILE(newUnit(), "new", "formatted", name, opened, err);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(env.exists(long80));
+}
+
 // The refused name is shown as given, with the suffix that would have been
 // appended; the file of its legal part is neither made nor replaced.
 TEST_F(FileOpen, RefusedNamesOfTheDialogue) {
@@ -145,8 +196,8 @@ TEST_F(FileOpen, NamesBuiltFromAnswers) {
         {".log", "def", "", 20, "def.log", ""},
         {"", "def.txt", "", 20, "def.txt", ""},
         {".lo g", "", "x", 20, "x.lo", "W-Suffix has been truncated"},
-        {"", "", "abcdefghijk.txt", 8, "abcdefgh", ""},  // an asked name is cut silently
-        {".log", "", "abcdefgh", 8, "abcd.log", ""},     // the stem leaves room for the suffix
+        {"", "", "abcdefgh", 8, "abcdefgh", ""},  // a name that fills NAME
+        {".log", "", "abcd", 8, "abcd.log", ""},  // a stem that fills NAME with the suffix
     };
     for (const Case& c : cases) {
         env.con.input = {c.typed};
