@@ -263,7 +263,7 @@ private:
 
     bool open() {
         if (tooLong_) {
-            refuseOpen(ChView(wholeName_), plat::IOS_NAME_CUT, err_);
+            refuseOpen(ChView(wholeName_), cut_ ? plat::IOS_NAME_CUT : plat::IOS_NAME_TOO_LONG, err_);
             opening_.opened = false;
             return !passOn(err_, "OPSFL");
         }

@@ -19,6 +19,7 @@
 #include "runctl/logfile.h"
 #include "runctl/runstate.h"
 #include "runctl/textutil.h"
+#include "runctl/unitpool.h"
 
 namespace zv {
 
@@ -27,6 +28,9 @@ namespace {
 // Answers from the terminal and the stored-input file are read in their
 // first 80 characters; lines of a named file in up to 512.
 constexpr std::size_t DIALOGUE_READ = 80;
+// The widest line of a text file written through the unit pool's width tag
+// ("w999").
+constexpr std::size_t WIDEST_STORED = 999;
 constexpr std::size_t BUFFER = 512;
 
 // A dialogue source that fails this many times in a row will not recover by
@@ -264,7 +268,19 @@ void inputLine(int unit, ChRef line, int& done, bool& overLong, bool& cut, ChRef
             QVSIF(storing, storeUnit, err);
             if (passOn(err, "QVINC2")) return;
             if (storing) {
-                QVTOG("f", storeUnit, "%t", "\\x", "\\x", read, " ", " ", 0, 0, 0.0f, 0.0f, err);
+                // An answer that went on past the 80 characters it is read
+                // in is stored whole (up to the widest line a text file
+                // takes): stored cut, a file name refused as too long would
+                // come back from the file as the name of another file.  Read
+                // again, it is cut as it was, so every other answer is the
+                // same.
+                const bool whole = s.size() > DIALOGUE_READ;
+                if (whole) {
+                    QVUNIT("w999", storeUnit, err);
+                    if (passOn(err, "QVINC2")) return;
+                }
+                const ChView stored = whole ? ChView(s.data(), std::min(s.size(), WIDEST_STORED)) : read;
+                QVTOG("f", storeUnit, "%t", "\\x", "\\x", stored, " ", " ", 0, 0, 0.0f, 0.0f, err);
                 if (passOn(err, "QVINC2")) return;
             }
         }

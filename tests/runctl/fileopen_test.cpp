@@ -101,11 +101,12 @@ TEST_F(FileOpen, AskedNameTooLongIsRefused) {
     struct Case {
         std::string suffix, typed, shownName;
         std::size_t declared;
+        int status;
     } cases[] = {
-        {"", "abcdefghijk.txt", "abcdefghijk.txt", 8},
-        {".log", "abcdefgh", "abcdefgh.log", 8},
-        {"", long81, long81.substr(0, 80), 128},
-        {"", long81 + "   ! a comment may follow", long81.substr(0, 80), 128},
+        {"", "abcdefghijk.txt", "abcdefghijk.txt", 8, plat::IOS_NAME_TOO_LONG},
+        {".log", "abcdefgh", "abcdefgh.log", 8, plat::IOS_NAME_TOO_LONG},
+        {"", long81, long81.substr(0, 80), 128, plat::IOS_NAME_CUT},
+        {"", long81 + "   ! a comment may follow", long81.substr(0, 80), 128, plat::IOS_NAME_CUT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -118,8 +119,8 @@ TEST_F(FileOpen, AskedNameTooLongIsRefused) {
               name, length, false, opened, e);
         EXPECT_FALSE(opened);
         EXPECT_TRUE(e.blank()) << e.str();
-        EXPECT_TRUE(shown("      (IOSTAT value is " + std::to_string(plat::IOS_NAME_CUT) + ".)"));
-        EXPECT_TRUE(shown(" " + plat::ioMessage(plat::IOS_NAME_CUT)));
+        EXPECT_TRUE(shown("      (IOSTAT value is " + std::to_string(c.status) + ".)"));
+        EXPECT_TRUE(shown(" " + plat::ioMessage(c.status)));
         // A long name is folded over the screen's lines.
         std::string screen = env.con.text();
         screen.erase(std::remove_if(screen.begin(), screen.end(), [](char ch) { return ch == ' ' || ch == '\n'; }),
