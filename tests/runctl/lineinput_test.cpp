@@ -83,9 +83,40 @@ TEST_F(LineInput, TerminalAnswersAreEchoedAndStored) {
     ASSERT_GE(env.con.lines.size(), start.size());
     EXPECT_EQ(std::vector<std::string>(env.con.lines.begin(), env.con.lines.begin() + long(start.size())), start);
 
+    // The answer that went on past 80 characters reached the caller cut, but
+    // is stored whole: read back from the file it is cut the same way, and a
+    // reader that refuses a cut answer (a file name) refuses it again.
     plat::closeAllUnits();
     EXPECT_EQ(env.readFile("stored.sti"),
-              "abc ! c\r\n!skip\r\n!!x\r\n \r\nx!\r\na!!b!c\r\n" + std::string(80, 'z') + "\r\n");
+              "abc ! c\r\n!skip\r\n!!x\r\n \r\nx!\r\na!!b!c\r\n" + std::string(100, 'z') + "\r\n");
+}
+
+// Whether an answer was cut: only what goes on past 80 characters once the
+// comment is taken off counts.
+TEST_F(LineInput, AnswerCutPastEightyCharacters) {
+    const std::string n80(80, 'n');
+    struct Case {
+        std::string typed;
+        bool cut;
+    } cases[] = {
+        {n80, false},
+        {n80 + "     ", false},
+        {n80 + "  ! a comment", false},
+        {n80 + "!!", true},
+        {n80 + "x", true},
+        {std::string(79, 'n') + " x", true},
+    };
+    for (const Case& c : cases) {
+        env.con.input = {c.typed};
+        Text line(200);
+        bool cut = !c.cut;
+        QVINCS(line, cut, err);
+        ASSERT_TRUE(err.blank());
+        EXPECT_EQ(cut, c.cut) << c.typed;
+        std::string first = c.typed.substr(0, 80);
+        first.erase(first.find_last_not_of(' ') + 1);
+        EXPECT_EQ(trim(line), first) << c.typed;
+    }
 }
 
 TEST_F(LineInput, ShortLineReceivesTheAnswerCut) {
