@@ -142,10 +142,10 @@ private:
     // A given name holding a character no file name may hold is taken
     // whole, for the opener to refuse.
     bool takeGivenName() {
-        const std::size_t legal =
-            std::size_t(std::max(1, FNLEGL(rule_.givenName, int(rule_.givenName.size()), err_)));
         const std::size_t n =
-            illegalNameCharAt(rule_.givenName) >= 0 ? rule_.givenName.trimmedSize() : legal;
+            illegalNameCharAt(rule_.givenName) >= 0
+                ? rule_.givenName.trimmedSize()
+                : std::size_t(std::max(1, FNLEGL(rule_.givenName, int(rule_.givenName.size()), err_)));
         if (n > NAME_BUFFER) {
             raiseInternal(err_, "E-NAMEXS too short", "OPSFL");
             return false;
