@@ -101,9 +101,9 @@ void OPSEQN(int unit, ChView name, ChView status, ChView form, int reclAsked, in
         QVBNF1("mxrecl", mxrecl, err);
         if (passOn(err, "OPSEQ")) return;
         reclUsed = std::max(80, std::min(reclAsked, mxrecl));
-        const std::string action = reclUsed >= 1000 ? std::string("w999") : "w" + std::to_string(reclUsed);
+        // The pool gives the widest tag for a wider length.
         int u = unit;
-        QVUNIT(ChView(action), u, err);
+        QVUNIT(ChView("w" + std::to_string(reclUsed)), u, err);
         if (passOn(err, "OPSEQ")) return;
     }
 

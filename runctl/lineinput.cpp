@@ -28,9 +28,11 @@ namespace {
 // Answers from the terminal and the stored-input file are read in their
 // first 80 characters; lines of a named file in up to 512.
 constexpr std::size_t DIALOGUE_READ = 80;
-// The widest line of a text file written through the unit pool's width tag
-// ("w999").
-constexpr std::size_t WIDEST_STORED = 999;
+// The widest line of a text file written through the unit pool's width tag.
+constexpr std::size_t WIDEST_STORED = WIDEST_LINE;
+// What the stored copy of an answer holds in place of what it cannot hold
+// (ASCII SUB, "substitute").
+constexpr char SUB = '\x1a';
 constexpr std::size_t BUFFER = 512;
 
 // A dialogue source that fails this many times in a row will not recover by
@@ -195,9 +197,121 @@ std::size_t keptLength(std::string_view line, ChRef err) {
 
 namespace {
 
-// QVINC2's reading.  `overLong`: a line of a named file, without its
-// comment, ran past `line`.  `cut`: an answer of the dialogue source, without
-// its comment, ran past the 80 characters it is read in (or past `line`).
+// What one attempt of QVINC2 gave: a line to deliver, no line (a failed read
+// of a named file in recovery mode), another attempt, or a stop with the
+// error text set.
+enum class Attempt { Line, None, Again, Stop };
+
+// One line of a named file into buf.  `overLong`: the line, without its
+// comment, ran past `line`.
+Attempt readFileLine(int unit, ChRef buf, int& length, std::size_t wanted, bool& overLong, bool recovery,
+                     ChRef err) {
+    int maxRead = 0;
+    QVBNF1("max read length", maxRead, err);
+    if (passOn(err, "QVINC2")) return Attempt::Stop;
+    const std::size_t readLength = std::clamp<std::size_t>(std::size_t(std::max(maxRead, 1)), 1, BUFFER);
+    std::string s;
+    const int ios = plat::readLine(unit, s);
+    if (ios != plat::IOS_OK) {
+        QVTO("\\n Error reading from file.", err);
+        if (passOn(err, "QVINC2")) return Attempt::Stop;
+        if (recovery) return Attempt::None;
+        raise(err, NONRECOVERY_INPUT_ERROR, "QVINC2");
+        return Attempt::Stop;
+    }
+    length = takeLine(s, buf, readLength);
+    // Only a line longer than the caller takes can hide text.
+    if (s.size() > wanted) {
+        overLong = keptLength(s, err) > wanted;
+        if (passOn(err, "QVINC2")) return Attempt::Stop;
+    }
+    return Attempt::Line;
+}
+
+// A failed read of the dialogue source: asked again in recovery mode, a few
+// times at most.
+Attempt failedRead(int& failedReads, bool recovery, ChRef err) {
+    QVTO("\\n Error reading your input.", err);
+    if (passOn(err, "QVINC2")) return Attempt::Stop;
+    if (!recovery) {
+        raise(err, NONRECOVERY_INPUT_ERROR, "QVINC2");
+        return Attempt::Stop;
+    }
+    if (++failedReads >= MAX_FAILED_READS) {
+        raise(err, "E-Repeated errors reading the input", "QVINC2");
+        return Attempt::Stop;
+    }
+    QVTO("\\n Please input it again.", err);
+    return passOn(err, "QVINC2") ? Attempt::Stop : Attempt::Again;
+}
+
+// Whether a line of the dialogue source, without its comment, goes on past
+// the `taken` characters an answer is read in.
+bool readsCut(std::string_view whole, std::size_t taken, ChRef err) {
+    return whole.size() > taken && keptLength(whole, err) > taken;
+}
+
+// The input-storing file's copy of an answer.  Read back, it must give the
+// same answer or one that is refused again, never the name of another file:
+// - an answer that goes on past the 80 characters it is read in is stored
+//   whole up to the widest line (a copy cut at 80 would name the file of its
+//   first 80 characters), and is read back cut the same way;
+// - a CR would end the stored line there (a lone CR ends a line of a text
+//   file), so each is stored as SUB (0x1A), which no file name, number or
+//   choice takes either;
+// - an answer whose text past 80 characters lies beyond the widest line,
+//   after blanks only, would read back as its first 80 characters alone: the
+//   last character kept is made SUB, so that it still reads back cut.
+std::string storedCopy(ChView read, const std::string& whole, ChRef err) {
+    if (whole.size() <= DIALOGUE_READ) {
+        std::string copy(read.sv());
+        std::replace(copy.begin(), copy.end(), '\r', SUB);
+        return copy;
+    }
+    std::string copy = whole.substr(0, WIDEST_STORED);
+    std::replace(copy.begin(), copy.end(), '\r', SUB);
+    if (whole.size() > WIDEST_STORED && readsCut(whole, DIALOGUE_READ, err) && !readsCut(copy, DIALOGUE_READ, err))
+        copy.back() = SUB;
+    return copy;
+}
+
+// Echoes an answer of the dialogue source and copies it to the input-storing
+// file.  Echo and stored copy show the line as read, comment included.
+bool echoAndStore(ChView read, const std::string& whole, ChRef err) {
+    QVTO1("%t", read, 0, err);
+    if (passOn(err, "QVINC2")) return false;
+    bool storing = false;
+    int storeUnit = 0;
+    QVSIF(storing, storeUnit, err);
+    if (passOn(err, "QVINC2")) return false;
+    if (!storing) return true;
+    if (whole.size() > DIALOGUE_READ) {
+        QVUNIT(ChView("w" + std::to_string(WIDEST_STORED)), storeUnit, err);
+        if (passOn(err, "QVINC2")) return false;
+    }
+    const std::string stored = storedCopy(read, whole, err);
+    QVTOG("f", storeUnit, "%t", "\\x", "\\x", ChView(stored), " ", " ", 0, 0, 0.0f, 0.0f, err);
+    return !passOn(err, "QVINC2");
+}
+
+// One answer of the dialogue source into buf, echoed and stored.  `cut`:
+// the answer, without its comment, went on past the 80 characters it is read
+// in (or past `line`).
+Attempt readAnswer(ChRef buf, int& length, std::size_t wanted, bool& cut, int& failedReads, bool recovery,
+                   ChRef err) {
+    qvcpmt(err);
+    if (passOn(err, "QVINC2")) return Attempt::Stop;
+    std::string whole;
+    const Read r = readDialogue(buf, length, whole, err);
+    if (r == Read::Stop) return Attempt::Stop;
+    if (r == Read::Failed) return failedRead(failedReads, recovery, err);
+    failedReads = 0;
+    cut = readsCut(whole, std::min(DIALOGUE_READ, wanted), err);
+    if (passOn(err, "QVINC2")) return Attempt::Stop;
+    return echoAndStore(buf.sub(0, std::size_t(length)), whole, err) ? Attempt::Line : Attempt::Stop;
+}
+
+// QVINC2's reading: attempts until a line with an answer is read.
 void inputLine(int unit, ChRef line, int& done, bool& overLong, bool& cut, ChRef err) {
     done = 0;
     overLong = false;
@@ -207,83 +321,15 @@ void inputLine(int unit, ChRef line, int& done, bool& overLong, bool& cut, ChRef
     if (passOn(err, "QVINC2")) return;
 
     Chars<BUFFER> buf;
-    std::string s;
     int failedReads = 0;
     for (;;) {
         buf.fill();
         overLong = cut = false;
         int length = 0;
-        if (unit != 0) {
-            int maxRead = 0;
-            QVBNF1("max read length", maxRead, err);
-            if (passOn(err, "QVINC2")) return;
-            const std::size_t readLength = std::clamp<std::size_t>(std::size_t(std::max(maxRead, 1)), 1, BUFFER);
-            const int ios = plat::readLine(unit, s);
-            if (ios != plat::IOS_OK) {
-                QVTO("\\n Error reading from file.", err);
-                if (passOn(err, "QVINC2")) return;
-                if (recovery) return;
-                raise(err, NONRECOVERY_INPUT_ERROR, "QVINC2");
-                return;
-            }
-            length = takeLine(s, buf, readLength);
-            // Only a line longer than the caller takes can hide text.
-            if (s.size() > line.size()) {
-                overLong = keptLength(s, err) > line.size();
-                if (passOn(err, "QVINC2")) return;
-            }
-        } else {
-            qvcpmt(err);
-            if (passOn(err, "QVINC2")) return;
-            const Read r = readDialogue(buf, length, s, err);
-            if (r == Read::Stop) return;
-            if (r == Read::Failed) {
-                QVTO("\\n Error reading your input.", err);
-                if (passOn(err, "QVINC2")) return;
-                if (!recovery) {
-                    raise(err, NONRECOVERY_INPUT_ERROR, "QVINC2");
-                    return;
-                }
-                if (++failedReads >= MAX_FAILED_READS) {
-                    raise(err, "E-Repeated errors reading the input", "QVINC2");
-                    return;
-                }
-                QVTO("\\n Please input it again.", err);
-                if (passOn(err, "QVINC2")) return;
-                continue;
-            }
-            failedReads = 0;
-            const std::size_t taken = std::min(DIALOGUE_READ, line.size());
-            if (s.size() > taken) {
-                cut = keptLength(s, err) > taken;
-                if (passOn(err, "QVINC2")) return;
-            }
-
-            // Echo and stored copy show the line as read, comment included.
-            const ChView read = buf.sub(0, std::size_t(length));
-            QVTO1("%t", read, 0, err);
-            if (passOn(err, "QVINC2")) return;
-            bool storing = false;
-            int storeUnit = 0;
-            QVSIF(storing, storeUnit, err);
-            if (passOn(err, "QVINC2")) return;
-            if (storing) {
-                // An answer that went on past the 80 characters it is read
-                // in is stored whole (up to the widest line a text file
-                // takes): stored cut, a file name refused as too long would
-                // come back from the file as the name of another file.  Read
-                // again, it is cut as it was, so every other answer is the
-                // same.
-                const bool whole = s.size() > DIALOGUE_READ;
-                if (whole) {
-                    QVUNIT("w999", storeUnit, err);
-                    if (passOn(err, "QVINC2")) return;
-                }
-                const ChView stored = whole ? ChView(s.data(), std::min(s.size(), WIDEST_STORED)) : read;
-                QVTOG("f", storeUnit, "%t", "\\x", "\\x", stored, " ", " ", 0, 0, 0.0f, 0.0f, err);
-                if (passOn(err, "QVINC2")) return;
-            }
-        }
+        const Attempt a = unit != 0 ? readFileLine(unit, buf, length, line.size(), overLong, recovery, err)
+                                    : readAnswer(buf, length, line.size(), cut, failedReads, recovery, err);
+        if (a == Attempt::Stop || a == Attempt::None) return;
+        if (a == Attempt::Again) continue;
 
         int kept = 0;
         QVCMNT(buf.sub(0, std::size_t(length)), kept, err);

@@ -97,8 +97,8 @@ void QVUNIT(ChRef action, int& unit, ChRef err) {
     int width = 0;
     QVCHTI(word.sub(1), width, local);
     if (failed(local, err)) return;
-    if (width > 999) {
-        p.tag[k] = "w999";
+    if (width > WIDEST_LINE) {
+        p.tag[k] = ChView("w" + std::to_string(WIDEST_LINE));
     } else if (word.size() == 1) {
         p.tag[k] = "w";
     } else {

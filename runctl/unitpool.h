@@ -7,6 +7,9 @@
 
 namespace zv {
 
+// The widest line a width tag sets: a wider width asked for gives "w999".
+constexpr int WIDEST_LINE = 999;
+
 // The unit pool: "begin" frees all units; "new" hands out a free unit (tag
 // "w80 "); "end" frees `unit`; "w?" returns its width tag in `action`, "wN"
 // sets it.  A unit not in the pool is an error; other words do nothing.

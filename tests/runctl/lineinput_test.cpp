@@ -119,6 +119,68 @@ TEST_F(LineInput, AnswerCutPastEightyCharacters) {
     }
 }
 
+// Every answer typed at the terminal reads back from the input-storing file
+// as the answer the live run took, cut or not, so that a replay never takes a
+// name the live run refused as that of another file.  A CR, which would end
+// the stored line, and text past 80 characters that lies beyond the widest
+// stored line are stored as SUB (0x1A): a CR answer reads back with SUB in
+// its place, which every reader refuses as it refuses the CR.
+TEST_F(LineInput, StoredAnswersReadBackAsTyped) {
+    const std::string n80(80, 'n'), sub(1, '\x1a');
+    struct Case {
+        std::string typed, stored;
+    } cases[] = {
+        {"plain", "plain"},
+        {n80 + "x", n80 + "x"},
+        {n80 + std::string(918, ' ') + "x", n80 + std::string(918, ' ') + "x"},
+        {n80 + std::string(919, ' ') + "x", n80 + std::string(918, ' ') + sub},
+        {n80 + std::string(2000, ' ') + "tail", n80 + std::string(918, ' ') + sub},
+        {n80 + std::string(919, ' ') + "!!", n80 + std::string(918, ' ') + sub},
+        {n80 + std::string(919, ' ') + "! comment", n80},
+        {n80 + std::string(1200, 'y'), n80 + std::string(919, 'y')},
+        {"good\rbad", "good" + sub + "bad"},
+        {"good\r", "good" + sub},
+        {n80 + std::string(950, ' ') + "\r", n80 + std::string(918, ' ') + sub},
+    };
+    storingFile("stored.sti");
+    struct Live {
+        std::string answer;
+        bool cut;
+    };
+    std::vector<Live> live;
+    std::string file;
+    for (const Case& c : cases) {
+        env.con.input = {c.typed};
+        Text line(100);
+        bool cut = false;
+        QVINCS(line, cut, err);
+        ASSERT_TRUE(err.blank());
+        live.push_back({trim(line), cut});
+        file += c.stored + "\r\n";
+    }
+    plat::closeAllUnits();
+    QVSSIF(false, 0);
+    EXPECT_EQ(env.readFile("stored.sti"), file);
+
+    int again = 0;
+    QVUNIT("new", again, err);
+    bool opened = false;
+    int used = 0;
+    OPSEQ(again, "stored.sti", "old", "formatted", 0, used, opened, err);
+    ASSERT_TRUE(opened);
+    QVSSTI("u", again, err);
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        Text line(100);
+        bool cut = false;
+        QVINCS(line, cut, err);
+        ASSERT_TRUE(err.blank());
+        std::string answer = live[i].answer;
+        std::replace(answer.begin(), answer.end(), '\r', '\x1a');
+        EXPECT_EQ(trim(line), answer) << i;
+        EXPECT_EQ(cut, live[i].cut) << i;
+    }
+}
+
 TEST_F(LineInput, ShortLineReceivesTheAnswerCut) {
     env.con.input = {"abcdef"};
     Chars<3> line;
