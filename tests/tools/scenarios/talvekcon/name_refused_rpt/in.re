@@ -1,1 +1,0 @@
-A user's own file: it must stay as it is.
