@@ -15,9 +15,10 @@ checks:
 - the files left: exactly the inputs and the files the row names (the
   temporary log qvxx*.log aside), every input byte for byte as it was;
 - where the row stores its answers, the stored copy of the refused name.
-A replay row then runs the same program again from the stored copy with
--sti, in the same folder, and checks the same: the name is refused again and
-no file but the run's own is opened, made or removed.
+A replay row stores its answers ("sif", or "asi" on an empty stored-input
+file), then runs the same program again from the stored copy with -sti, in
+the same folder, and checks the same: the name is refused again and no file
+but the run's own is opened, made or removed.
 Rows may be named to run only those.  Exit code 0 when all holds, else 1
 with the faults.
 """
@@ -126,6 +127,14 @@ for place, (prog, answers, files) in PLACES.items():
             stored=('rec.sti', stored), replay=True)
 
 
+# The same through "asi": the answers of an empty stored-input file, then
+# those typed, added to that file.
+for kind, typed, stored, cut in (('blanks', CUT_BLANKS, STORED_BLANKS, LONG), ('cr', WITH_CR, STORED_CR, PART)):
+    ROWS['talvekcon_replay_asi_%s' % kind] = row(
+        'talvekcon', 'pipe', ['asi', 'go.sti', '', 'n', typed], typed, 'long' if kind == 'blanks' else '\r',
+        {'go.sti': b'', cut: OWN}, stored=('go.sti', stored), replay=True)
+
+
 def make_inputs(work, files, fixtures):
     for name, content in files.items():
         path = os.path.join(work, name)
@@ -188,6 +197,8 @@ def check_run(rid, rc, out, r, work, inputs, before, replayed):
     if left != expected:
         faults.append('%s: files left %s, not %s' % (what, sorted(left), sorted(expected)))
     for name, content in before.items():
+        if r['stored'] and name == r['stored'][0] and not replayed:
+            continue  # the file the answers are added to
         path = os.path.join(work, name)
         if os.path.exists(path) and open(path, 'rb').read() != content:
             faults.append('%s: %s changed' % (what, name))
