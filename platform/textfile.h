@@ -1,6 +1,7 @@
 // Text files: lines of characters.  Lines are written ended by CR LF.  On
 // reading, CR LF ends a line, and so does a lone LF; a lone CR also ends a
-// line (the byte after it is kept).
+// line.  After a CR only an LF is skipped (the CR LF line end): any other
+// byte there begins the next line, and is kept.
 #pragma once
 
 #include <cstdint>
