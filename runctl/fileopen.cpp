@@ -19,7 +19,7 @@ namespace zv {
 
 namespace {
 
-// Names typed by the user or given to OPSFL pass through a buffer of this size.
+// Names typed by the user pass through a buffer of this size.
 constexpr std::size_t NAME_BUFFER = 200;
 
 // The reader of creation information, set by the layer that knows the file
@@ -67,13 +67,9 @@ void notOpenedLines(ChView name, ChRef err) {
           "   for one of several other reasons.", " ", 0, 0, err);
 }
 
-// How OPSFL finds the name: given or asked for, with a suffix appended and
-// a default on offer; an essential file must open.
+// How OPSFL finds the name: asked for, with a default on offer; an
+// essential file must open.
 struct NameRule {
-    bool nameGiven;
-    ChView givenName;
-    bool useSuffix;
-    ChView suffix;
     bool offerDefault;
     ChView defaultName;
     bool essential;
@@ -102,17 +98,13 @@ public:
         name_.fill();
         nameLength_ = 1;
         opening_.opened = false;
-        if (rule_.useSuffix && !cutSuffix()) return;
         for (;;) {
             bool answered = true;  // false: a typed name was refused before any open
-            if (rule_.nameGiven) {
-                if (!takeGivenName()) return;
-            } else {
-                if (!askForName()) return;
-                if (!readAnswer(answered)) return;
-            }
+            if (!askForName()) return;
+            if (!readAnswer(answered)) return;
             if (answered) {
-                if (!buildFullName() || !checkFullName() || !open()) return;
+                buildFullName();
+                if (!open()) return;
                 if (opening_.opened) return;
             }
             if (!mayTryAgain()) return;
@@ -120,61 +112,15 @@ public:
     }
 
 private:
-    ChView suffix() const { return rule_.suffix.sub(0, suffixLength_); }
-
-    // The suffix up to its first illegal character; a cut suffix is a warning.
-    bool cutSuffix() {
-        suffixLength_ = std::size_t(FNLEGL(rule_.suffix, int(rule_.suffix.size()), err_));
-        if (suffixLength_ == 0) {
-            raiseInternal(err_, "E-Invalid SUFFIX", "OPSFL");
-            return false;
-        }
-        if (rule_.suffix.sub(suffixLength_).blank()) return true;
-        QVTO2("\\n (\\%\\%WARNING. Suffix '%t' has been truncated ", "to '%t'.)", rule_.suffix, suffix(), 0, 0, err_);
-        if (passOn(err_, "OPSFL")) return false;
-        QVTO1("  (This occurred in subroutine '%t'.)", "OPSFL", 0, err_);
-        if (passOn(err_, "OPSFL")) return false;
-        countWarning();
-        err_ = "W-Suffix has been truncated";
-        return true;
-    }
-
-    // A given name holding a character no file name may hold is taken
-    // whole, for the opener to refuse.
-    bool takeGivenName() {
-        const std::size_t n =
-            illegalNameCharAt(rule_.givenName) >= 0
-                ? rule_.givenName.trimmedSize()
-                : std::size_t(std::max(1, FNLEGL(rule_.givenName, int(rule_.givenName.size()), err_)));
-        if (n > NAME_BUFFER) {
-            raiseInternal(err_, "E-NAMEXS too short", "OPSFL");
-            return false;
-        }
-        buffer_ = rule_.givenName.sub(0, n);
-        return true;
-    }
-
-    // The prompt, with the suffix that will be appended and the default on
-    // offer.
+    // The prompt, with the default on offer.
     bool askForName() {
-        if (rule_.useSuffix) {
-            QVTO("\\n Input the full name (excluding suffix) of this file.", err_);
-            if (passOn(err_, "OPSFL")) return false;
-            QVTO2("  (The suffix '%s' will be ", "appended automatically to your input.)", suffix(), " ", 0, 0, err_);
-            if (passOn(err_, "OPSFL")) return false;
-        } else {
-            QVTO("\\n Input the full name (INCLUDING suffix) of this file.", err_);
-            if (passOn(err_, "OPSFL")) return false;
-        }
+        QVTO("\\n Input the full name (INCLUDING suffix) of this file.", err_);
+        if (passOn(err_, "OPSFL")) return false;
         defaultLength_ = 0;
         if (!offer_) return true;
         defaultLength_ = std::size_t(FNLEGL(rule_.defaultName, int(rule_.defaultName.size()), err_));
         if (defaultLength_ == 0) {
             raiseInternal(err_, "E-Unexpected DEFNM", "OPSFL");
-            return false;
-        }
-        if (rule_.useSuffix && suffixLength_ + defaultLength_ > declared_) {
-            raiseInternal(err_, "E-DEFNM plus SUFFIX too long", "OPSFL");
             return false;
         }
         QVTO1("   Enter a CARRIAGE-RETURN to use the name \\b   '%t'.", rule_.defaultName.sub(0, defaultLength_), 0,
@@ -199,71 +145,27 @@ private:
         return true;
     }
 
-    // NAME and its length from the buffer and the suffix; a given name too
-    // long for NAME is an error.  A name is never used cut short, since the
-    // part could name another file: one with a character that no file name
-    // may hold goes whole, with the suffix, to the opener, which refuses it,
-    // and an asked one that the answer or NAME cuts is refused here.
-    bool buildFullName() {
+    // NAME and its length from the buffer.  A name is never used cut short,
+    // since the part could name another file: one with a character that no
+    // file name may hold goes whole to the opener, which refuses it, and one
+    // that the answer or NAME would cut is refused here.
+    void buildFullName() {
         const std::size_t b = std::size_t(FNLEGL(buffer_, int(NAME_BUFFER), err_));
-        const std::size_t s = suffixLength_;
-        const std::size_t room = rule_.useSuffix ? (declared_ > s ? declared_ - s : 0) : declared_;
-        tooLong_ = !rule_.nameGiven && !defaultTaken_ && (cut_ || b > room);
+        tooLong_ = (cut_ && !defaultTaken_) || b > declared_;
         refused_ = tooLong_ || illegalNameCharAt(buffer_) >= 0;
         if (refused_) {
             wholeName_ = buffer_.view().trimmed().str();
-            if (rule_.useSuffix) wholeName_ += suffix().str();
             name_ = ChView(wholeName_);
             nameLength_ = int(std::min(wholeName_.size(), declared_));
-            return true;
+            return;
         }
-        if (!rule_.useSuffix) {
-            const std::size_t n = std::max<std::size_t>(1, b);
-            if (rule_.nameGiven && n > declared_) {
-                raiseInternal(err_, "E-NAME too long", "OPSFL");
-                return false;
-            }
-            nameLength_ = int(rule_.nameGiven ? n : std::min(n, declared_));
-            name_ = buffer_.sub(0, std::size_t(nameLength_));
-        } else if (!rule_.nameGiven) {
-            if (declared_ < s + 1) {
-                name_ = suffix();
-                nameLength_ = int(s);
-            } else {
-                const std::size_t k = std::min(b, declared_ - s);
-                name_ = buffer_.sub(0, k);
-                name_.sub(k).assign(suffix());
-                nameLength_ = int(k + s);
-            }
-        } else {
-            if (b + s > declared_) {
-                raiseInternal(err_, "E-NAME plus SUFFIX too long", "OPSFL");
-                return false;
-            }
-            name_ = buffer_.sub(0, b);
-            name_.sub(b).assign(suffix());
-            nameLength_ = int(b + s);
-        }
-        return true;
-    }
-
-    bool checkFullName() {
-        if (refused_) return true;
-        if (nameLength_ < 1) {
-            raiseInternal(err_, "E-Invalid LUSNAM", "OPSFL");
-            return false;
-        }
-        const int legal = FNLEGL(name_, int(declared_), err_);
-        if (!(legal == nameLength_ || (legal == 0 && nameLength_ == 1))) {
-            raiseInternal(err_, "E-Unexpected NLFNAM value", "OPSFL");
-            return false;
-        }
-        return true;
+        nameLength_ = int(std::max<std::size_t>(1, b));
+        name_ = buffer_.sub(0, std::size_t(nameLength_));
     }
 
     bool open() {
         if (tooLong_) {
-            refuseOpen(ChView(wholeName_), cut_ ? plat::IOS_NAME_CUT : plat::IOS_NAME_TOO_LONG, err_);
+            refuseOpen(ChView(wholeName_), cut_ && !defaultTaken_ ? plat::IOS_NAME_CUT : plat::IOS_NAME_TOO_LONG, err_);
             opening_.opened = false;
             return !passOn(err_, "OPSFL");
         }
@@ -274,8 +176,7 @@ private:
     }
 
     // After a failed open: an essential file and non-recovery mode end the
-    // dialogue with an error, a given name without one; otherwise the user
-    // decides.
+    // dialogue with an error; otherwise the user decides.
     bool mayTryAgain() {
         if (rule_.essential) {
             raise(err_, "E-Unable to open an essential file", "OPSFL");
@@ -288,7 +189,6 @@ private:
             raise(err_, NONRECOVERY_INPUT_ERROR, "OPSFL");
             return false;
         }
-        if (rule_.nameGiven) return false;
         bool again = false;
         QVDFNM(again, err_);
         if (passOn(err_, "OPSFL")) return false;
@@ -311,7 +211,6 @@ private:
     ChRef err_;
 
     const std::size_t declared_;  // NAME's length
-    std::size_t suffixLength_ = 0;
     std::size_t defaultLength_ = 0;
     Chars<NAME_BUFFER> buffer_;
     bool defaultUsed_ = false;
@@ -415,7 +314,7 @@ void OPFLPN(int unit, ChView name, ChView status, ChView type, bool& opened, ChR
 void OPFILE(int unit, ChView status, ChView type, ChRef name, bool& opened, ChRef err) {
     int reclUsed = 0;
     int length = 0;
-    OPSFL(unit, false, " ", status, type, false, " ", false, " ", 0, reclUsed, name, length, false, opened, err);
+    OPSFL(unit, status, type, false, " ", 0, reclUsed, name, length, false, opened, err);
     passOn(err, "OPFILE");
 }
 
@@ -439,10 +338,9 @@ void QVDFNM(bool& again, ChRef err) {
     }
 }
 
-void OPSFL(int unit, bool nameGiven, ChView givenName, ChView status, ChView type, bool useSuffix, ChView suffix,
-           bool offerDefault, ChView defaultName, int reclAsked, int& reclUsed, ChRef name, int& nameLength,
-           bool essential, bool& opened, ChRef err) {
-    NameDialogue({nameGiven, givenName, useSuffix, suffix, offerDefault, defaultName, essential},
+void OPSFL(int unit, ChView status, ChView type, bool offerDefault, ChView defaultName, int reclAsked, int& reclUsed,
+           ChRef name, int& nameLength, bool essential, bool& opened, ChRef err) {
+    NameDialogue({offerDefault, defaultName, essential},
                  {unit, status, type, reclAsked, reclUsed, opened}, name, nameLength, err)
         .run();
 }

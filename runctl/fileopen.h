@@ -1,7 +1,7 @@
 // Opening files by name: the name dialogue and the opening with its echo.
 //   OPFILE  asks for a name and opens the file
-//   OPSFL   the full name dialogue: a given or asked name, a suffix appended
-//           automatically, a default name, retries, essential files
+//   OPSFL   the full name dialogue: the name asked for, a default name,
+//           retries, essential files
 //   OPFLPN  opens a file whose full name is known
 //   OPSFPN  opens by status and type, echoes the opening and reads the
 //           creation information of an existing file
@@ -24,13 +24,13 @@ void OPFILE(int unit, ChView status, ChView type, ChRef name, bool& opened, ChRe
 // OPSFPN without a record length; no error when it fails to open, as when
 // the name holds a character no file name may hold.
 void OPFLPN(int unit, ChView name, ChView status, ChView type, bool& opened, ChRef err);
-// The file-name dialogue: the name given or asked for (with `suffix` added,
-// `defaultName` offered for an empty line), retried on request, then opened
-// by OPSFPN; name/nameLength receive it.  An essential file, or a file in
-// non-recovery mode, that does not open is an error.
-void OPSFL(int unit, bool nameGiven, ChView givenName, ChView status, ChView type, bool useSuffix, ChView suffix,
-           bool offerDefault, ChView defaultName, int reclAsked, int& reclUsed, ChRef name, int& nameLength,
-           bool essential, bool& opened, ChRef err);
+// The file-name dialogue: the name asked for (`defaultName` offered for an
+// empty line), retried on request, then opened by OPSFPN; name/nameLength
+// receive it.  A name the answer or `name` would cut is refused.  An
+// essential file, or a file in non-recovery mode, that does not open is an
+// error.
+void OPSFL(int unit, ChView status, ChView type, bool offerDefault, ChView defaultName, int reclAsked, int& reclUsed,
+           ChRef name, int& nameLength, bool essential, bool& opened, ChRef err);
 // Opens `name` by status and type, echoes the opening and, for "old", reads
 // and shows the creation information; unreadable information leaves the
 // unit connected but opened false, with a "W" text.

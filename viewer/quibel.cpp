@@ -176,8 +176,8 @@ void openOutput(ViewerRun& run, ChRef err) {
     if (passOn(err, NAME)) return;
     bool opened = false;
     int nameLength = 0;
-    OPSFL(run.outUnit, false, " ", "new", kind.fileType.view().trimmed(), false, " ", made == 1, defaultName,
-          kind.recordLength, run.recordLength, run.outName, nameLength, true, opened, err);
+    OPSFL(run.outUnit, "new", kind.fileType.view().trimmed(), made == 1, defaultName, kind.recordLength,
+          run.recordLength, run.outName, nameLength, true, opened, err);
     if (passOn(err, NAME)) return;
     run.outOpened = opened;
     // Exit keeps it, but a run that still fails after that must not.

@@ -97,14 +97,13 @@ TEST_F(FileOpen, AskedNameTooLongIsRefused) {
     const std::string long81 = std::string(77, 'a') + ".dat";
     env.writeFile(long81.substr(0, 80), "keep\n");
     env.writeFile("abcdefgh", "keep\n");
-    env.writeFile("abcd.log", "keep\n");
     struct Case {
-        std::string suffix, typed, shownName;
+        std::string defaultName, typed, shownName;
         std::size_t declared;
         int status;
     } cases[] = {
         {"", "abcdefghijk.txt", "abcdefghijk.txt", 8, plat::IOS_NAME_TOO_LONG},
-        {".log", "abcdefgh", "abcdefgh.log", 8, plat::IOS_NAME_TOO_LONG},
+        {"abcdefghijk.txt", "", "abcdefghijk.txt", 8, plat::IOS_NAME_TOO_LONG},  // nor is a default
         {"", long81, long81.substr(0, 80), 128, plat::IOS_NAME_CUT},
         {"", long81 + "   ! a comment may follow", long81.substr(0, 80), 128, plat::IOS_NAME_CUT},
     };
@@ -115,8 +114,8 @@ TEST_F(FileOpen, AskedNameTooLongIsRefused) {
         ErrText e;
         Text name(c.declared);
         int length = 0, reclUsed = 0;
-        OPSFL(newUnit(), false, " ", "nwk", "formatted", !c.suffix.empty(), ChView(c.suffix), false, " ", 0, reclUsed,
-              name, length, false, opened, e);
+        OPSFL(newUnit(), "nwk", "formatted", !c.defaultName.empty(), ChView(c.defaultName), 0, reclUsed, name, length,
+              false, opened, e);
         EXPECT_FALSE(opened);
         EXPECT_TRUE(e.blank()) << e.str();
         EXPECT_TRUE(shown("      (IOSTAT value is " + std::to_string(c.status) + ".)"));
@@ -130,8 +129,6 @@ TEST_F(FileOpen, AskedNameTooLongIsRefused) {
     }
     EXPECT_EQ(env.readFile(long81.substr(0, 80)), "keep\n");
     EXPECT_EQ(env.readFile("abcdefgh"), "keep\n");
-    EXPECT_EQ(env.readFile("abcd.log"), "keep\n");
-    EXPECT_FALSE(env.exists("abcd"));
     // An answer of exactly 80 characters is whole.
     const std::string long80 = std::string(76, 'b') + ".dat";
     env.con.input = {long80};
@@ -141,20 +138,16 @@ TEST_F(FileOpen, AskedNameTooLongIsRefused) {
     EXPECT_TRUE(env.exists(long80));
 }
 
-// The refused name is shown as given, with the suffix that would have been
-// appended; the file of its legal part is neither made nor replaced.
+// The refused name is shown as typed; the file of its legal part is
+// neither made nor replaced.
 TEST_F(FileOpen, RefusedNamesOfTheDialogue) {
     env.writeFile("a", "keep\n");
-    env.writeFile("a.log", "keep\n");
     struct Case {
-        bool given;
-        std::string givenName, suffix, defaultName, typed, shownName;
+        std::string defaultName, typed, shownName;
     } cases[] = {
-        {false, "", "", "", "a+b.log", "a+b.log"},
-        {false, "", ".log", "", "a b", "a b.log"},
-        {false, "", "", "def.txt", "a(2)", "a(2)"},
-        {true, "a+b.log", "", "", "", "a+b.log"},
-        {true, "a b", ".log", "", "", "a b.log"},
+        {"", "a+b.log", "a+b.log"},
+        {"", "a b.log", "a b.log"},
+        {"def.txt", "a(2)", "a(2)"},
     };
     for (const Case& c : cases) {
         QVSREC(false);
@@ -163,15 +156,14 @@ TEST_F(FileOpen, RefusedNamesOfTheDialogue) {
         ErrText e;
         Chars<8> name;  // shorter than the names: no internal error for them
         int length = 0, reclUsed = 0;
-        OPSFL(newUnit(), c.given, ChView(c.givenName), "new", "formatted", !c.suffix.empty(), ChView(c.suffix),
-              !c.defaultName.empty(), ChView(c.defaultName), 0, reclUsed, name, length, false, opened, e);
+        OPSFL(newUnit(), "new", "formatted", !c.defaultName.empty(), ChView(c.defaultName), 0, reclUsed, name, length,
+              false, opened, e);
         EXPECT_FALSE(opened) << c.shownName;
         EXPECT_EQ(trim(e), "E-Unexpected input in non-recovery mode") << c.shownName;
         EXPECT_TRUE(shown("  **UNABLE TO OPEN FILE '" + c.shownName + "'.")) << c.shownName;
         EXPECT_FALSE(shownPart("has been deleted")) << c.shownName;
     }
     EXPECT_EQ(env.readFile("a"), "keep\n");
-    EXPECT_EQ(env.readFile("a.log"), "keep\n");
     EXPECT_FALSE(env.exists("def.txt"));
 }
 
@@ -185,63 +177,53 @@ TEST_F(FileOpen, AnswerBeginningWithABlank) {
     EXPECT_TRUE(shown(kRetry));
 }
 
-// The name dialogue: suffixes, defaults and the declared length of NAME.
+// The name dialogue: defaults and the declared length of NAME.
 TEST_F(FileOpen, NamesBuiltFromAnswers) {
     struct Case {
-        std::string suffix, defaultName, typed;
+        std::string defaultName, typed;
         std::size_t declared;
         std::string file;
-        std::string err;
     } cases[] = {
-        {".log", "", "abc", 20, "abc.log", ""},
-        {".log", "def", "", 20, "def.log", ""},
-        {"", "def.txt", "", 20, "def.txt", ""},
-        {".lo g", "", "x", 20, "x.lo", "W-Suffix has been truncated"},
-        {"", "", "abcdefgh", 8, "abcdefgh", ""},  // a name that fills NAME
-        {".log", "", "abcd", 8, "abcd.log", ""},  // a stem that fills NAME with the suffix
+        {"", "abc.log", 20, "abc.log"},
+        {"def.txt", "", 20, "def.txt"},
+        {"def.txt", "ghi.txt  ! a comment", 20, "ghi.txt"},
+        {"", "abcdefgh", 8, "abcdefgh"},  // a name that fills NAME
     };
     for (const Case& c : cases) {
         env.con.input = {c.typed};
         ErrText e;
         Text name(c.declared);
         int length = 0, reclUsed = 0;
-        OPSFL(newUnit(), false, " ", "nwk", "formatted", !c.suffix.empty(), ChView(c.suffix), !c.defaultName.empty(),
-              ChView(c.defaultName), 0, reclUsed, name, length, false, opened, e);
+        OPSFL(newUnit(), "nwk", "formatted", !c.defaultName.empty(), ChView(c.defaultName), 0, reclUsed, name, length,
+              false, opened, e);
         EXPECT_TRUE(opened) << c.file;
-        EXPECT_EQ(trim(e), c.err) << c.file;
+        EXPECT_TRUE(e.blank()) << c.file;
         EXPECT_EQ(trim(name), c.file);
         EXPECT_EQ(length, int(c.file.size()));
         EXPECT_TRUE(env.exists(c.file)) << c.file;
     }
-    EXPECT_EQ(warnings(), 1);
-    EXPECT_TRUE(shownPart("(%%WARNING. Suffix '.lo g' has been truncated to '.lo'.)"));
-    EXPECT_TRUE(shown("   (The suffix '.log' will be appended automatically to your input.)"));
-    EXPECT_TRUE(shown("    Enter a CARRIAGE-RETURN to use the name    'def'."));
+    EXPECT_TRUE(shown("    Enter a CARRIAGE-RETURN to use the name    'def.txt'."));
 }
 
 TEST_F(FileOpen, DefaultIsOfferedOnlyUntilUsed) {
     env.writeFile("here.dat", "");
-    env.con.input = {"", "", "here"};
+    env.con.input = {"", "", "here.dat"};
     Chars<20> name;
     int length = 0, reclUsed = 0;
-    OPSFL(newUnit(), false, " ", "old", "formatted", true, ".dat", true, "gone", 0, reclUsed, name, length, false,
-          opened, err);
+    OPSFL(newUnit(), "old", "formatted", true, "gone.dat", 0, reclUsed, name, length, false, opened, err);
     EXPECT_TRUE(opened);
     EXPECT_EQ(trim(name), "here.dat");
-    EXPECT_EQ(count("    Enter a CARRIAGE-RETURN to use the name    'gone'."), 1);
+    EXPECT_EQ(count("    Enter a CARRIAGE-RETURN to use the name    'gone.dat'."), 1);
     EXPECT_TRUE(shown("  **UNABLE TO OPEN FILE 'gone.dat'."));
 }
 
 TEST_F(FileOpen, FailedOpensThatEndTheDialogue) {
     struct Case {
-        bool given, essential, recovery;
+        bool essential, recovery;
         std::string err;
     } cases[] = {
-        {true, true, true, "E-Unable to open an essential file"},
-        {false, true, true, "E-Unable to open an essential file"},
-        {true, false, true, ""},
-        {true, false, false, "E-Unexpected input in non-recovery mode"},
-        {false, false, false, "E-Unexpected input in non-recovery mode"},
+        {true, true, "E-Unable to open an essential file"},
+        {false, false, "E-Unexpected input in non-recovery mode"},
     };
     for (const Case& c : cases) {
         QVSREC(c.recovery);
@@ -250,22 +232,12 @@ TEST_F(FileOpen, FailedOpensThatEndTheDialogue) {
         Chars<20> name;
         int length = 0, reclUsed = 0;
         opened = true;
-        OPSFL(newUnit(), c.given, "nothere", "old", "formatted", false, " ", false, " ", 0, reclUsed, name, length,
-              c.essential, opened, e);
+        OPSFL(newUnit(), "old", "formatted", false, " ", 0, reclUsed, name, length, c.essential, opened, e);
         EXPECT_FALSE(opened);
         EXPECT_EQ(trim(e), c.err);
-        EXPECT_EQ(env.con.input.size(), c.given ? 3u : 2u);  // one name read at most, no question
+        EXPECT_EQ(env.con.input.size(), 2u);  // one name read, no question
         EXPECT_FALSE(shown(kRetry));
     }
-}
-
-TEST_F(FileOpen, GivenNameTooLong) {
-    Chars<8> name;
-    int length = 0, reclUsed = 0;
-    OPSFL(newUnit(), true, "abcdefghijk", "nwk", "formatted", false, " ", false, " ", 0, reclUsed, name, length, false,
-          opened, err);
-    EXPECT_EQ(trim(err), "E-NAME too long");
-    EXPECT_FALSE(env.exists("abcdefgh"));
 }
 
 TEST_F(FileOpen, StatusAndTypeWords) {

@@ -11,9 +11,8 @@
 //   --answer           one answer line
 //   --read-file N      asks for a text file, opens it "old" and shows its
 //                      first N lines after the comment rule
-//   --write-file SUF DEF
-//                      asks for a new file with suffix SUF and default name
-//                      DEF, and writes one answer line into it
+//   --write-file DEF   asks for a new file with the default name DEF, and
+//                      writes one answer line into it
 // The exit code is the end of run's: 0, or 1 for an error.
 #include <cstdio>
 #include <cstdlib>
@@ -91,8 +90,7 @@ Options parse(int argc, char** argv) {
         } else if (key == "--read-file") {
             o.steps.push_back({key, next(i, key), ""});
         } else if (key == "--write-file") {
-            std::string suffix = next(i, key);
-            o.steps.push_back({key, suffix, next(i, key)});
+            o.steps.push_back({key, next(i, key), ""});
         } else {
             usage("unknown option " + key);
         }
@@ -175,8 +173,7 @@ void writeFile(const Step& s, ChRef err) {
     int length = 0;
     int reclUsed = 0;
     bool opened = false;
-    OPSFL(unit, false, " ", "new", "formatted", true, ChView(s.a), true, ChView(s.b), 0, reclUsed, name, length,
-          false, opened, err);
+    OPSFL(unit, "new", "formatted", true, ChView(s.a), 0, reclUsed, name, length, false, opened, err);
     if (passOn(err, "PROBE")) return;
     if (!opened) {
         QVTO(" (No file written.)", err);
