@@ -263,12 +263,7 @@ bool readsCut(std::string_view whole, std::size_t taken, ChRef err) {
 //   after blanks only, would read back as its first 80 characters alone: the
 //   last character kept is made SUB, so that it still reads back cut.
 std::string storedCopy(ChView read, const std::string& whole, ChRef err) {
-    if (whole.size() <= DIALOGUE_READ) {
-        std::string copy(read.sv());
-        std::replace(copy.begin(), copy.end(), '\r', SUB);
-        return copy;
-    }
-    std::string copy = whole.substr(0, WIDEST_STORED);
+    std::string copy = whole.size() > DIALOGUE_READ ? whole.substr(0, WIDEST_STORED) : std::string(read.sv());
     std::replace(copy.begin(), copy.end(), '\r', SUB);
     if (whole.size() > WIDEST_STORED && readsCut(whole, DIALOGUE_READ, err) && !readsCut(copy, DIALOGUE_READ, err))
         copy.back() = SUB;

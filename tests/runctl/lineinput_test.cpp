@@ -124,7 +124,8 @@ TEST_F(LineInput, AnswerCutPastEightyCharacters) {
 // name the live run refused as that of another file.  A CR, which would end
 // the stored line, and text past 80 characters that lies beyond the widest
 // stored line are stored as SUB (0x1A): a CR answer reads back with SUB in
-// its place, which every reader refuses as it refuses the CR.
+// its place, which a file name, a number or a choice refuses as it refuses
+// the CR.
 TEST_F(LineInput, StoredAnswersReadBackAsTyped) {
     const std::string n80(80, 'n'), sub(1, '\x1a');
     struct Case {
