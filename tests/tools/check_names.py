@@ -54,12 +54,12 @@ def text(c):
     return TOO_LONG if c == 'long' else BLANK if c == ' ' else char(c)
 
 
-# A row: program, how it runs ('sti': from run.sti, or 'pipe': the answers
-# piped in), the answers (a list of lines), its arguments, the input files
-# ({name: bytes or '@built' for a built input}), the refused name, the
-# character that refuses it ('long': too long), the files it leaves besides
-# its inputs, and for a stored copy (name of the stored file, the line it
-# must hold).
+# A row: program, how it runs ('sti': from run.sti, 'pipe': the answers
+# piped in, None: the arguments alone), the answers (a list of lines), the
+# refused name, the character that refuses it ('long': too long), the input
+# files ({name: bytes, or '@built' for a built input}), its arguments, the
+# files it leaves besides its inputs, the stored copy (name of the stored
+# file, the line it must hold) and whether the stored file is replayed.
 def row(prog, how, answers, refused, cause, files, args=None, left=(), stored=None, replay=False):
     return dict(prog=prog, how=how, answers=answers, refused=refused, cause=cause, files=files,
                 args=args, left=set(left), stored=stored, replay=replay)
@@ -71,6 +71,10 @@ PART = 'part'
 WITH_CR = PART + '\rrest'                    # a CR that a pipe delivers inside an answer
 STORED_CR = PART + '\x1arest'
 SIF = ['sif', 'rec.sti']
+# The answers that cannot be stored as typed: the kind, the answer typed,
+# its stored copy, the name of the user's file that it would name if cut,
+# and what refuses it live.
+KINDS = (('blanks', CUT_BLANKS, STORED_BLANKS, LONG, 'long'), ('cr', WITH_CR, STORED_CR, PART, '\r'))
 
 ROWS = {
     # talvekcon, each place a name is taken
@@ -119,20 +123,18 @@ PLACES = {
     'output': ('quibelcon', SIF + ['', 'vdata', '%s'], {'vdata': '@v.har'}),
 }
 for place, (prog, answers, files) in PLACES.items():
-    for kind, typed, stored, cut in (('blanks', CUT_BLANKS, STORED_BLANKS, LONG),
-                                     ('cr', WITH_CR, STORED_CR, PART)):
+    for kind, typed, stored, cut, cause in KINDS:
         ROWS['%s_replay_%s_%s' % (prog, place, kind)] = row(
-            prog, 'pipe', [a.replace('%s', typed) for a in answers], typed,
-            'long' if kind == 'blanks' else '\r', dict(files, **{cut: OWN}), left=['rec.sti'],
-            stored=('rec.sti', stored), replay=True)
+            prog, 'pipe', [a.replace('%s', typed) for a in answers], typed, cause, dict(files, **{cut: OWN}),
+            left=['rec.sti'], stored=('rec.sti', stored), replay=True)
 
 
 # The same through "asi": the answers of an empty stored-input file, then
 # those typed, added to that file.
-for kind, typed, stored, cut in (('blanks', CUT_BLANKS, STORED_BLANKS, LONG), ('cr', WITH_CR, STORED_CR, PART)):
+for kind, typed, stored, cut, cause in KINDS:
     ROWS['talvekcon_replay_asi_%s' % kind] = row(
-        'talvekcon', 'pipe', ['asi', 'go.sti', '', 'n', typed], typed, 'long' if kind == 'blanks' else '\r',
-        {'go.sti': b'', cut: OWN}, stored=('go.sti', stored), replay=True)
+        'talvekcon', 'pipe', ['asi', 'go.sti', '', 'n', typed], typed, cause, {'go.sti': b'', cut: OWN},
+        stored=('go.sti', stored), replay=True)
 
 
 def make_inputs(work, files, fixtures):
@@ -190,7 +192,7 @@ def check_run(rid, rc, out, r, work, inputs, before, replayed):
         name = name[:80].rstrip(' ')  # a name too long is shown as read, in its first 80 characters
     if unable_name(lines) != name:
         faults.append('%s: the refused name is shown as %r' % (what, unable_name(lines)))
-    if not lines or '(The program terminated with an error.)' not in out:
+    if '(The program terminated with an error.)' not in out:
         faults.append('%s: no line that the program terminated with an error' % what)
     left = {n for n in os.listdir(work) if not fnmatch.fnmatch(n, 'qvxx*.log')}
     expected = set(inputs) | r['left']
