@@ -10,7 +10,7 @@ written.
   the guide's command names it; that command, taken from GUIDE as it
   stands, makes model2.row, which talvekcon reads with "at": the long names
   and strings come back, but a string that leaves no room for the doubled
-  "!", which comes back as the guide says.
+  "!" and those that begin with "!", which come back as the guide says.
 - A spreadsheet edited with Python's csv module: quibelcon writes
   SHEETINPUT as an "ss" file with ",", RECIPE (the guide's script) changes
   one value, and talvekcon reads the result after defining the sets of SETS
@@ -44,14 +44,18 @@ MARKS = """array 1 'MARK' type 2R
   (2,1) -2.25
 array 2 'STRS' type 1C
   long name 'strings! with marks!'
-  sizes 4 10
+  sizes 6 10
   string 1 'al!pha'
   string 2 'two !! x'
   string 3 '3 cheers!'
   string 4 'abcdefghi!'
+  string 5 '!x'
+  string 6 '!!y'
 """
-# The string that fills its length comes back without its last character.
-CUT = {"'abcdefghi!'": "'abcdefghi'"}  # as the dump quotes them
+# The string that fills its length comes back without its last character;
+# those that begin with "!" look like comment lines, which the command
+# leaves alone, and come back as a comment and a "!!" read.
+CUT = {"'abcdefghi!'": "'abcdefghi'", "'!x'": "''", "'!!y'": "'!y'"}  # as the dump quotes them
 NEW_VALUE = '25.5'
 
 
