@@ -140,7 +140,7 @@ bool Increase::run() {
         bool accepted = false;
         if (!askExtra(accepted)) return false;
         if (!accepted) {
-            if (!say("\\n RECOMMENCING ENTRY OF SIZE INCREASE")) return false;
+            if (!say("\\n RECOMMENCING SPECIFICATION OF SIZE INCREASE")) return false;
             continue;
         }
         fits_ = newSizesFit();

@@ -89,9 +89,8 @@ void openOldFile(EditorRun& run, ChRef err) {
 void openNewFile(EditorRun& run, ChRef err) {
     QVTO1("\\n NEW HEADER ARRAY FILE TO BE CREATED\\n%s", " -----------------------------------", 0, err);
     if (passOn(err, "TALVEK")) return;
-    int length = 0;
     bool cut = false;
-    LFNAM(run.NEWNAM, length, 128, cut, err);
+    LFNAM(run.NEWNAM, cut, err);
     if (passOn(err, "TALVEK")) return;
     // The name goes whole to the opener: one cut at its legal part, or at
     // the end of what an answer is read in, could replace another file.  A

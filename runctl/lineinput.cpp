@@ -412,20 +412,21 @@ void ANSCK(ChRef answer, ChView allowed, ChRef err) {
 }
 
 void LFNAM(ChRef name, int& length, int maxlen, ChRef err) {
-    bool cut = false;
-    LFNAM(name, length, maxlen, cut, err);
-}
-
-void LFNAM(ChRef name, int& length, int maxlen, bool& cut, ChRef err) {
-    cut = false;
     TSTLEI(1, maxlen, "E 1 110", err);
     if (isErr(err)) {
         PERETM("LFNAM", err);
         return;
     }
-    QVINCS(name, cut, err);
-    if (passOn(err, "LFNAM")) return;
+    bool cut = false;
+    LFNAM(name, cut, err);
+    if (isErr(err)) return;
     length = FNLEGL(name, maxlen, err);
+}
+
+void LFNAM(ChRef name, bool& cut, ChRef err) {
+    cut = false;
+    QVINCS(name, cut, err);
+    passOn(err, "LFNAM");
 }
 
 }  // namespace zv

@@ -33,9 +33,10 @@ void ANSCK(ChRef answer, ChView allowed, ChRef err);
 // Reads a file name: name := the answer, length := its leading legal
 // file-name characters within maxlen.
 void LFNAM(ChRef name, int& length, int maxlen, ChRef err);
-// LFNAM that also tells whether the answer was cut (QVINCS's `cut`): a file
-// name cut so must not be used.
-void LFNAM(ChRef name, int& length, int maxlen, bool& cut, ChRef err);
+// Reads a file name whole: name := the answer, cut := whether it went on past
+// what an answer is read in (QVINCS's `cut`): a file name cut so must not be
+// used.
+void LFNAM(ChRef name, bool& cut, ChRef err);
 // Strips a comment in place; length receives the length that remains.
 void QVCMNT(ChRef line, int& length, ChRef err);
 // The length of a whole line of a file without its comment, up to its last

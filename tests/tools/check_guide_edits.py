@@ -10,7 +10,7 @@ written.
   the guide's command names it; that command, taken from GUIDE as it
   stands, makes model2.row, which talvekcon reads with "at": the long names
   and strings come back, but a string that leaves no room for the doubled
-  "!", which comes back as the guide says.
+  "!" and those that begin with "!", which come back as the guide says.
 - A spreadsheet edited with Python's csv module: quibelcon writes
   SHEETINPUT as an "ss" file with ",", RECIPE (the guide's script) changes
   one value, and talvekcon reads the result after defining the sets of SETS
@@ -20,6 +20,12 @@ written.
 - The guide's commands for trying an example without a stored input of its
   own (a copy of matrix.sti for amount.txt), run in a copy of the examples'
   folder with the editor given: amount.har holds AMNT and VECT.
+- The guide's commands for editing a spreadsheet, run in a copy of the
+  examples' folder after sets.sti and labelled.sti, as the guide says:
+  edited.har holds the arrays of labelled.har, with their sets, the one
+  value changed.  The usage line of RECIPE is one of those commands, and
+  RECIPE asked to change a comment line says so in one line and writes
+  nothing.
 Exit code 0 when all holds, else 1 with the faults.
 """
 import os
@@ -38,14 +44,18 @@ MARKS = """array 1 'MARK' type 2R
   (2,1) -2.25
 array 2 'STRS' type 1C
   long name 'strings! with marks!'
-  sizes 4 10
+  sizes 6 10
   string 1 'al!pha'
   string 2 'two !! x'
   string 3 '3 cheers!'
   string 4 'abcdefghi!'
+  string 5 '!x'
+  string 6 '!!y'
 """
-# The string that fills its length comes back without its last character.
-CUT = {"'abcdefghi!'": "'abcdefghi'"}  # as the dump quotes them
+# The string that fills its length comes back without its last character;
+# those that begin with "!" look like comment lines, which the command
+# leaves alone, and come back as a comment and a "!!" read.
+CUT = {"'abcdefghi!'": "'abcdefghi'", "'!x'": "''", "'!!y'": "'!y'"}  # as the dump quotes them
 NEW_VALUE = '25.5'
 
 
@@ -133,20 +143,35 @@ def sheet(hadump, quibel, talvek, recipe, source, sets, work):
     return faults
 
 
+def guide_commands(text, marker, programs):
+    """The indented lines after MARKER and an empty line, each program's
+    name as the guide gives it ("../editor/talvekcon") replaced by its path."""
+    at = text.find(marker + '\n\n')
+    commands = []
+    for line in text[at:].split('\n')[2:] if at != -1 else []:
+        if not line.startswith('    '):
+            break
+        command = line.strip()
+        for name, path in programs.items():
+            command = command.replace(name, path)
+        commands.append(command)
+    return commands
+
+
+def guide_folder(guide, work):
+    """A copy of the guide's examples' folder in WORK."""
+    folder = os.path.join(work, 'textdata')
+    shutil.copytree(os.path.dirname(os.path.abspath(guide)) + '/textdata', folder)
+    return folder
+
+
 def copy_recipe(hadump, talvek, guide, work):
     """The indented lines after the guide's "for example for `amount.txt`:"."""
     with open(guide) as f:
-        text = f.read()
-    at = text.find('for example for `amount.txt`:\n\n')
-    if at == -1:
+        commands = guide_commands(f.read(), 'for example for `amount.txt`:', {'../editor/talvekcon': talvek})
+    if not commands:
         return [f'{guide} gives no commands for amount.txt']
-    commands = []
-    for line in text[at:].split('\n')[2:]:
-        if not line.startswith('    '):
-            break
-        commands.append(line.strip().replace('../editor/talvekcon', talvek))
-    folder = os.path.join(work, 'textdata')
-    shutil.copytree(os.path.dirname(os.path.abspath(guide)) + '/textdata', folder)
+    folder = guide_folder(guide, work)
     done = subprocess.run(' && '.join(commands), shell=True, cwd=folder, capture_output=True, text=True)
     if done.returncode != 0 or len(commands) != 2:
         return [f'the commands for amount.txt {commands} ended with {done.returncode}\n{done.stdout[-1500:]}']
@@ -154,6 +179,40 @@ def copy_recipe(hadump, talvek, guide, work):
     if not {'AMNT', 'VECT'} <= set(got):
         return [f'amount.har holds {sorted(got)}']
     return []
+
+
+def sheet_recipe(hadump, quibel, talvek, guide, recipe, work):
+    """The guide's commands after "... and read the file back:", run
+    after sets.sti and labelled.sti in a copy of the examples' folder."""
+    with open(guide) as f:
+        commands = guide_commands(f.read(), 'read the file back:',
+                                  {'../viewer/quibelcon': quibel, '../editor/talvekcon': talvek})
+    with open(recipe) as f:
+        usage = [line[1:].strip() for line in f if line.startswith('#   python3 ')]
+    if len(commands) != 3 or usage != [commands[1]]:
+        return [f'{guide} gives the commands {commands}, {recipe} the usage {usage}']
+    folder = guide_folder(guide, work)
+    for sti in ('sets.sti', 'labelled.sti'):
+        made = run(talvek, sti, folder)
+        if made.returncode != 0:
+            return [f'{sti} ended with {made.returncode}']
+    done = subprocess.run(' && '.join(commands), shell=True, cwd=folder, capture_output=True, text=True)
+    if done.returncode != 0:
+        return [f'the spreadsheet commands ended with {done.returncode}\n{done.stdout[-1500:]}{done.stderr}']
+    want = dump_arrays(hadump, os.path.join(folder, 'labelled.har'))
+    want['SALE']['values'][want['SALE']['sizes'][0]] = float(NEW_VALUE)  # north, goods
+    faults = compare(want, dump_arrays(hadump, os.path.join(folder, 'edited.har')), 'edited.har', False, True)
+
+    # Field 2 of a comment line: there is none.
+    with open(os.path.join(folder, 'labelled.csv'), newline='') as f:
+        comment = next(i for i, line in enumerate(f.read().split('\r\n')) if line.lstrip().startswith('!')) + 1
+    refused = subprocess.run([sys.executable, 'edit_sheet.py', 'labelled.csv', 'refused.csv', str(comment), '2',
+                              NEW_VALUE], cwd=folder, capture_output=True, text=True)
+    said = refused.stderr.strip().split('\n')
+    if (refused.returncode != 1 or len(said) != 1 or 'holds no number' not in said[0]
+            or os.path.exists(os.path.join(folder, 'refused.csv'))):
+        faults.append(f'edit_sheet.py on a comment line: {refused.returncode}, {refused.stderr}')
+    return faults
 
 
 def main():
@@ -167,6 +226,7 @@ def main():
         faults += marks(habuild, hadump, quibel, talvek, command, os.path.join(work, 'marks'))
     faults += sheet(hadump, quibel, talvek, recipe, source, sets, os.path.join(work, 'sheet'))
     faults += copy_recipe(hadump, talvek, guide, work)
+    faults += sheet_recipe(hadump, quibel, talvek, guide, recipe, os.path.join(work, 'edited'))
     print('\n'.join(faults) or 'the guide\'s edits read back')
     return 1 if faults else 0
 
