@@ -318,6 +318,9 @@ void writeValues(Writer& w, int& success, ChRef err) {
     std::int64_t matrices = 1;
     for (int e = 2; e < s.neff; ++e) matrices *= s.eff[std::size_t(e)];
     const std::int64_t block = std::int64_t{s.rows()} * s.cols();
+    // An array with no entries has no submatrix to show, however large its
+    // other sizes: nothing follows its amount-of-data information.
+    if (matrices == 0 || block == 0) return;
     std::array<int, MAXDIM> index{1, 1, 1, 1, 1, 1, 1};  // of effective dimensions 3 onward
     for (std::int64_t m = 0; m < matrices; ++m) {
         for (int e = 2; e < s.neff; ++e) {
