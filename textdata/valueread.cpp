@@ -198,9 +198,9 @@ private:
     const ChView name_;
     const Prompts prompts_;
     ChRef err_;
-    Sizes idx_{1, 1, 1, 1, 1, 1, 1};
-    Sizes firstPos_{1, 1, 1, 1, 1, 1, 1};
-    Sizes counts_{1, 1, 1, 1, 1, 1, 1};
+    Sizes idx_ = ALL_ONES;
+    Sizes firstPos_ = ALL_ONES;
+    Sizes counts_ = ALL_ONES;
 };
 
 // The sizes s1 to s7 from RDSZ; none may be negative.
