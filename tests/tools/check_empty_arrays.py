@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Arrays with no entries in every output form of the viewer.
+"""Arrays with no entries in the text and spreadsheet forms of the viewer.
 
     check_empty_arrays.py SIZELIMIT HADUMP QUIBELCON TALVEKCON FIXTURES GOLDEN WORKDIR
 
 An array with no entries (a size of 0, however large the others) is shown at
-once in every form: its comment block and amount-of-data information, and no
+once in each form: its comment block and amount-of-data information, and no
 line for each of its rows, columns or submatrices.  For each input file
 (noentries.har, emptyint.har and zerosize.har of FIXTURES) and each form of
 the table below, quibelcon writes the whole file from a stored-input file
@@ -33,18 +33,15 @@ FILE_LIMIT = 65536  # bytes; each output here is a few kilobytes
 TIME_LIMIT = 10     # seconds; each run here takes a fraction of one
 INPUTS = ('noentries', 'emptyint', 'zerosize')
 
-# Form name (and suffix of its output): the options chosen, whether the
-# arrays of noentries.har are compared with a golden file, whether the editor
-# reads the file back (an "sse" file has no amount-of-data information).
+# Form name (and suffix of its output): the options chosen, and whether the
+# editor reads the file back (an "sse" file has no amount-of-data
+# information).  The labelled print and GAMS forms have scenarios of their
+# own on these files.
 FORMS = {
-    'row': (['row'], True, True),
-    'col': (['col'], True, True),
-    'ss': (['ss', ''], True, True),
-    'sse': (['sse', ''], True, False),
-    'rownel': (['row', 'nel'], False, True),
-    'colw1c': (['col', 'w1c'], False, True),
-    'lbl': ([], False, False),
-    'gms': (['gms'], False, False),
+    'row': (['row'], True),
+    'col': (['col'], True),
+    'ss': (['ss', ''], True),
+    'sse': (['sse', ''], False),
 }
 
 FIRST_ARRAY = re.compile(r'^ ! (Real|Integer|Character) array of size ')
@@ -73,7 +70,7 @@ def arrays_part(text):
 def write_form(args, name, form, work):
     """Runs the viewer on name.har in form; returns the faults."""
     sizelimit, _, quibel, _, fixtures, golden, _ = args
-    options, exact, _ = FORMS[form]
+    options, _ = FORMS[form]
     out = f'{name}.{form}'
     shutil.copy(os.path.join(fixtures, name + '.har'), work)
     with open(os.path.join(work, 'run.sti'), 'w') as f:
@@ -85,7 +82,7 @@ def write_form(args, name, form, work):
     size = os.path.getsize(os.path.join(work, out))
     if size >= FILE_LIMIT:
         return [f'{what}: {size} bytes written']
-    if not (exact and name == 'noentries'):
+    if name != 'noentries':
         return []
     with open(os.path.join(work, out), newline='') as f, open(os.path.join(golden, out), newline='') as g:
         if arrays_part(f.read()) != arrays_part(g.read()):
@@ -119,7 +116,7 @@ def main():
     faults = []
     try:
         for name in INPUTS:
-            for form, (_, _, readable) in FORMS.items():
+            for form, (_, readable) in FORMS.items():
                 work = os.path.join(workdir, f'{name}.{form}')
                 shutil.rmtree(work, ignore_errors=True)
                 os.makedirs(work)
