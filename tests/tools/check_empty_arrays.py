@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Arrays with no entries in the text and spreadsheet forms of the viewer.
+"""Arrays with no entries in the text, spreadsheet and GAMS forms of the viewer.
 
     check_empty_arrays.py SIZELIMIT HADUMP QUIBELCON TALVEKCON FIXTURES GOLDEN WORKDIR
 
@@ -33,15 +33,17 @@ FILE_LIMIT = 65536  # bytes; each output here is a few kilobytes
 TIME_LIMIT = 10     # seconds; each run here takes a fraction of one
 INPUTS = ('noentries', 'emptyint', 'zerosize')
 
-# Form name (and suffix of its output): the options chosen, and whether the
+# Form name (and suffix of its output): the options chosen, whether the
+# arrays of noentries.har are compared with a golden file, and whether the
 # editor reads the file back (an "sse" file has no amount-of-data
-# information).  The labelled print and GAMS forms have scenarios of their
-# own on these files.
+# information).  The labelled print form has scenarios of its own on the
+# two large files.
 FORMS = {
-    'row': (['row'], True),
-    'col': (['col'], True),
-    'ss': (['ss', ''], True),
-    'sse': (['sse', ''], False),
+    'row': (['row'], True, True),
+    'col': (['col'], True, True),
+    'ss': (['ss', ''], True, True),
+    'sse': (['sse', ''], True, False),
+    'gms': (['gms'], False, False),
 }
 
 FIRST_ARRAY = re.compile(r'^ ! (Real|Integer|Character) array of size ')
@@ -70,7 +72,7 @@ def arrays_part(text):
 def write_form(args, name, form, work):
     """Runs the viewer on name.har in form; returns the faults."""
     sizelimit, _, quibel, _, fixtures, golden, _ = args
-    options, _ = FORMS[form]
+    options, exact, _ = FORMS[form]
     out = f'{name}.{form}'
     shutil.copy(os.path.join(fixtures, name + '.har'), work)
     with open(os.path.join(work, 'run.sti'), 'w') as f:
@@ -82,7 +84,7 @@ def write_form(args, name, form, work):
     size = os.path.getsize(os.path.join(work, out))
     if size >= FILE_LIMIT:
         return [f'{what}: {size} bytes written']
-    if name != 'noentries':
+    if not (exact and name == 'noentries'):
         return []
     with open(os.path.join(work, out), newline='') as f, open(os.path.join(golden, out), newline='') as g:
         if arrays_part(f.read()) != arrays_part(g.read()):
@@ -116,7 +118,7 @@ def main():
     faults = []
     try:
         for name in INPUTS:
-            for form, (_, readable) in FORMS.items():
+            for form, (_, _, readable) in FORMS.items():
                 work = os.path.join(workdir, f'{name}.{form}')
                 shutil.rmtree(work, ignore_errors=True)
                 os.makedirs(work)
