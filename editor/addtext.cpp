@@ -31,7 +31,7 @@ constexpr ChView HEADER_PROMPT_HINT = "          (XXX to skip over this array or
 // One array as the text file's reader returned it.
 struct TextArray {
     Chars<2> type{dataTypeCode(DataType::Unknown)};
-    std::array<int, MAXDIM> sizes{1, 1, 1, 1, 1, 1, 1};
+    std::array<int, MAXDIM> sizes = ALL_ONES;
     int ndim = 0;
     bool read = false;
     TextLineFound line;
@@ -282,7 +282,7 @@ void writeArray(TextRun& t, const TextArray& a, const Labels& l, ChView header, 
         hm.newSizes(i)[std::size_t(k)] = sizes[std::size_t(k)];
     }
     if (!putWorkMatrix(am, run.NEWUN, header, a.type, sizes[0], sizes[1], a.line.longName, err)) {
-        const std::array<int, MAXDIM> ones{1, 1, 1, 1, 1, 1, 1};
+        const std::array<int, MAXDIM> ones = ALL_ONES;
         PUT7RE(run.NEWUN, header, am.WKREAL, sizes, ones, sizes, labelled, true, l.nargs, a.line.coefName, true, MAXDIM,
                l.setNames.view(), l.kinds.view(), l.elnum, l.elad, t.sets.ndsel(), t.sets.elements(), a.line.longName,
                run.MMRLR, true, err);

@@ -54,7 +54,7 @@ bool isDefined(const SetTables& sets, ChView name, ChRef err) {
 // Reads the description record that follows the header record just read.
 void describe(int unit, Described& d, ChRef err) {
     Chars<4> storage;
-    std::array<int, MAXDIM> sizes{1, 1, 1, 1, 1, 1, 1};
+    std::array<int, MAXDIM> sizes = ALL_ONES;
     int ndim = 0;
     RDR2HA(unit, d.type, storage, MAXDIM, ndim, sizes, d.longName, err);
     d.number = sizes[0];

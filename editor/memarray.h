@@ -34,7 +34,7 @@ struct MemArray {
     bool SETINF = false;  // the array carries set and element information
     int NHDSUB = 0;       // entries the sub-commands see (NHDTAB, +1 while adding)
     std::array<int, MAXDIM> SAVSIZ{};                    // NEWSIZ of MEMENT when the loop was (re-)entered
-    std::array<int, MAXDIM> SIZES{1, 1, 1, 1, 1, 1, 1};  // sizes of the data as read
+    std::array<int, MAXDIM> SIZES = ALL_ONES;  // sizes of the data as read
     Chars<2> DATTP;   // type of the data as read
     char SOURCE = ' ';  // t terminal, f text file, o old file, h other header array file
     bool EXTOPN = false;  // another header array file is open on EXTUN

@@ -392,7 +392,7 @@ void ModifyWrite::echoReals(ChRef err) {
     const int nd = std::max(mem_.ND, 1);
     // The line of dimension-1 position p with the higher positions `high`.
     const auto row = [&](int p, const std::array<int, MAXDIM>& high) {
-        std::array<int, MAXDIM> first = high, counts{1, 1, 1, 1, 1, 1, 1};
+        std::array<int, MAXDIM> first = high, counts = ALL_ONES;
         first[0] = p;
         first[1] = 1;
         counts[1] = shown;
@@ -412,7 +412,7 @@ void ModifyWrite::echoReals(ChRef err) {
         QVTOAR("t", 0, capacityArg(am.MMREAL), am.WKREAL, static_cast<int>(offset + 1), shown, n[0], err);
         return !passOn(err, NAME);
     };
-    const std::array<int, MAXDIM> ones{1, 1, 1, 1, 1, 1, 1};
+    const std::array<int, MAXDIM> ones = ALL_ONES;
     if (!row(1, ones)) return;
     if (n[0] >= 2 && !row(2, ones)) return;
     const bool more = n[0] >= 3 || std::any_of(n.begin() + 2, n.end(), [](int s) { return s >= 2; });
@@ -674,7 +674,7 @@ void writeWholeArray(EditorRun& run, MemArray& mem, SubOutcome& outcome, ChRef e
             raiseInternal(err, ChView("E-Unexpected data type " + mem.DATTP.str()), NAME);
             return;
         }
-        const std::array<int, MAXDIM> first{1, 1, 1, 1, 1, 1, 1};
+        const std::array<int, MAXDIM> first = ALL_ONES;
         const MemSets& s = mem.sets;
         PUT7RE(run.NEWUN, header, am.WKREAL, n, first, n, mem.SETINF, s.dimflag, s.acdim, s.coef, s.elflag, MAXDIM,
                s.setNames.view(), s.stelst.view(), s.elnum, s.elad, capacityArg(am.MMELE), am.stel(), longName,

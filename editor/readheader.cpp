@@ -300,7 +300,7 @@ void TVRDH(ArrayMod& am, int unit, ChView header, char chtype, int sizeCheck, Ch
         return s == Step::Go;
     };
 
-    std::array<int, MAXDIM> file{1, 1, 1, 1, 1, 1, 1};
+    std::array<int, MAXDIM> file = ALL_ONES;
     PS4BFS(unit, header, found, err);
     if (passOn(err, NAME)) return;
     if (!found) return refuse();

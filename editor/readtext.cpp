@@ -13,6 +13,7 @@
 #include "runctl/fileops.h"
 #include "runctl/formatter.h"
 #include "runctl/lineinput.h"
+#include "runctl/maxdim.h"
 #include "runctl/numinput.h"
 #include "runctl/numtext.h"
 #include "runctl/runstate.h"
@@ -108,7 +109,7 @@ private:
     Chars<3> order_;
     // The shape the values are read by: the sizes given (sizes to be read)
     // or the sizes other than 1 (known sizes).
-    std::array<int, MAXDIM> shape_{1, 1, 1, 1, 1, 1, 1};
+    std::array<int, MAXDIM> shape_ = ALL_ONES;
     int shapeDims_ = 1;
     bool allSame_ = false;
 };

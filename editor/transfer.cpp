@@ -168,7 +168,7 @@ bool copyArrayEntry(EditorRun& run, int unit, int i, bool& found, ChView routine
     HeadMod& hm = run.headmod;
     ArrayMod& am = run.arraymod;
     Chars<2> dtype(hm.HDTYPE[i - 1]);
-    std::array<int, MAXDIM> sizes{1, 1, 1, 1, 1, 1, 1};
+    std::array<int, MAXDIM> sizes = ALL_ONES;
     Chars<70> longName;
     int ndim = 0;
     bool dimflag = false, elflag = false, read = false;
@@ -184,7 +184,7 @@ bool copyArrayEntry(EditorRun& run, int unit, int i, bool& found, ChView routine
     const ChView header = hm.NEWHDR[i - 1];
     const ChView name = hm.NEWLNM[i - 1];
     if (!putWorkMatrix(am, run.NEWUN, header, dtype, sizes[0], sizes[1], name, err)) {
-        const std::array<int, MAXDIM> first{1, 1, 1, 1, 1, 1, 1};
+        const std::array<int, MAXDIM> first = ALL_ONES;
         const bool withsets = dataTypeOf(dtype) == DataType::RealSets;
         PUT7RE(run.NEWUN, header, am.WKREAL, sizes, first, sizes, withsets, dimflag, acdim, coef, elflag,
                MAXDIM, setnames.view(), stelst.view(), elnum, elad, capacityArg(am.MMELE), am.stel(), name, run.MMRLR,

@@ -45,8 +45,8 @@ using Index7 = std::array<int64_t, MAXDIM>;
 
 constexpr ChView NO_DIRECT = "E-Direct access not implemented";
 constexpr ChView NO_ROOM = "\\n Not enough room in array to read data.";
-constexpr std::size_t SIZES_INTS = 9;    // NREC, 7, N1..N7
-constexpr std::size_t BOUNDS_INTS = 15;  // NREC, first and last index of 7 dimensions
+constexpr std::size_t SIZES_INTS = 2 + MAXDIM;      // NREC, MAXDIM, N1..N7
+constexpr std::size_t BOUNDS_INTS = 1 + 2 * MAXDIM;  // NREC, first and last index of each dimension
 constexpr std::size_t MAX_CODE = 200;
 
 // Product of non-negative values, or cap + 1 when it exceeds cap (cap >= 0).
@@ -304,11 +304,12 @@ struct Target {
 };
 
 
-// Seven numbers right-aligned in fields of 7 characters.
+// One number of each dimension, right-aligned in a field of 7 characters.
+constexpr std::size_t SIZE_FIELD = 7;
 template <class T>
-Chars<49> sevenFields(const T& v) {
-    Chars<49> t;
-    for (std::size_t k = 0; k < MAXDIM; ++k) plat::editInt(v[k], 7, t.data() + 7 * k);
+Chars<SIZE_FIELD * MAXDIM> sevenFields(const T& v) {
+    Chars<SIZE_FIELD * MAXDIM> t;
+    for (std::size_t k = 0; k < MAXDIM; ++k) plat::editInt(v[k], SIZE_FIELD, t.data() + SIZE_FIELD * k);
     return t;
 }
 

@@ -47,7 +47,7 @@ struct ArrayDescription {
     Chars<2> dataType;
     Chars<4> storage;
     int ndim = 0;
-    std::array<int, MAXDIM> sizes{1, 1, 1, 1, 1, 1, 1};  // sizes beyond n stay 1
+    std::array<int, MAXDIM> sizes = ALL_ONES;  // sizes beyond n stay 1
 };
 
 // The sizes of a description record, checked before anything is taken from

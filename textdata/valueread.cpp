@@ -198,9 +198,9 @@ private:
     const ChView name_;
     const Prompts prompts_;
     ChRef err_;
-    Sizes idx_{1, 1, 1, 1, 1, 1, 1};
-    Sizes firstPos_{1, 1, 1, 1, 1, 1, 1};
-    Sizes counts_{1, 1, 1, 1, 1, 1, 1};
+    Sizes idx_ = ALL_ONES;
+    Sizes firstPos_ = ALL_ONES;
+    Sizes counts_ = ALL_ONES;
 };
 
 // The sizes s1 to s7 from RDSZ; none may be negative.
@@ -258,6 +258,12 @@ void R2IVTX(int unit, int dim, std::span<int> array, int start, int ndims, int n
     done = 0;
     if (!matrixFits(dftopt, start, nrows, ncols, err)) return;
     if (!roomFor(start - 1 + std::int64_t{nrows} * ncols, dim, array.size(), IVTX, err)) return;
+    // A file holds no value of a matrix with no entries, however many rows
+    // or columns of none it has; the terminal still asks for its 0 entries.
+    if (unit != 0 && (nrows == 0 || ncols == 0)) {
+        done = 1;
+        return;
+    }
     const DataOrder order = dataOrderOf(dftopt);
     const bool sso = order == DataOrder::Sheet;
     // The terminal asks for a single row or column as for a vector.

@@ -8,6 +8,7 @@
 #include "platform/numedit.h"
 #include "runctl/errtext.h"
 #include "runctl/formatter.h"
+#include "runctl/maxdim.h"
 
 namespace zv {
 
@@ -83,7 +84,7 @@ bool parameterLine(int acdim, ChView coef, std::span<const int, MAXDIM> setno, c
 // element names; the last element also when nothing was written before it.
 void dataLines(int unit, ChView kind, int acdim, std::span<const int, MAXDIM> sizes, std::span<const float> reals,
                std::span<const int> ints, std::span<const int, MAXDIM> setno, const GamsSets& sets, ChRef err) {
-    std::array<int, MAXDIM> n{1, 1, 1, 1, 1, 1, 1};
+    std::array<int, MAXDIM> n = ALL_ONES;
     std::array<long long, MAXDIM> stride{};
     long long step = 1;
     for (int k = 0; k < MAXDIM; ++k) {

@@ -26,6 +26,8 @@ struct Part {
     int d1, d2, sr, sc, nrows, ncols;
     // 1-based index of element (r, c) of the part.
     int at(int r, int c) const { return int(std::int64_t{sc - 1 + c - 1} * d1 + (sr - 1 + r)); }
+    // No row or column to write, however many of the other it has.
+    bool noEntries() const { return nrows == 0 || ncols == 0; }
     int capacity() const { return int(std::min<std::int64_t>(std::int64_t{d1} * d2, std::int64_t(matrix.size()))); }
 };
 
@@ -59,6 +61,7 @@ void head(int unit, int lastLong, const Labels& l, ChView coef, ChView argSep, c
 
 void writeText(int unit, bool col, int lastLong, const Part& p, const Labels& l, ChView coef, ChView argSep,
                ChListView setnames, ChRef err) {
+    if (p.noEntries()) return;
     if (p.nrows == 1) {
         run(unit, p, l, p.at(1, 1), p.ncols, p.d1, true, " ", " ", 0, 0, p.ncols == 1 ? 0 : l.set(2), err);
         return;
@@ -83,6 +86,7 @@ void writeSheet(int unit, const Part& p, ChView sep, int recl, int& success, ChR
         raiseInternal(err, "E-Spreadsheet to terminal not allowed", NAME);
         return;
     }
+    if (p.noEntries()) return;
     if (p.nrows == 1) {
         TXWISS(unit, p.capacity(), p.matrix, p.at(1, 1), p.ncols, p.d1, recl, sep, success, err);
         return;

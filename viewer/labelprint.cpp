@@ -8,6 +8,7 @@
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/formatter.h"
+#include "runctl/maxdim.h"
 #include "runctl/numtext.h"
 #include "textdata/table7d.h"
 #include "viewer/printpage.h"
@@ -123,7 +124,7 @@ void printTable(PrintJob& job, char type, const std::array<int, MAXDIM>& sizes, 
     run.answer = pageAnswer.size() > 0 ? pageAnswer[0] : 'c';
     run.firstBlock = 1;
     run.onceOnly = first.used;
-    const std::array<int, MAXDIM> ones{1, 1, 1, 1, 1, 1, 1};
+    const std::array<int, MAXDIM> ones = ALL_ONES;
     ErrText message;
     WR7DMT(ChView(&type, 1), reals, ints, sizes, sizes, ones, -1, TableWork{}, page, totals, format, tpl, run, message,
            ArrayLabels{}, SetTable{}, oneDimAsRows != 0, err);
@@ -169,12 +170,8 @@ void OUTHAR(int unit, ChView header, ChView longName, ChView dataType, std::span
         return;
     }
     const ChView type = dataType.trimmed();
-    char letter = ' ';
-    if (isReal(dataTypeOf(type)))
-        letter = 'r';
-    else if (dataTypeOf(type) == DataType::IntMatrix)
-        letter = 'i';
-    else if (dataTypeOf(type) != DataType::Strings) {
+    const char letter = kindLetter(dataTypeOf(type));
+    if (letter == ' ') {
         QVTO2(" Header array called \"%s\" is of type %s", "\\n which is not implemented.\\n", header, dataType, 0, 0,
               err);
         passOn(err, NAME);
@@ -196,7 +193,7 @@ void OUTHAR(int unit, ChView header, ChView longName, ChView dataType, std::span
     std::copy(sizes.begin(), sizes.end(), dims.begin());
     // The spans carry the room of the caller's storage: the capacities add
     // nothing to them.
-    if (letter == ' ') {
+    if (letter == 'c') {
         printStrings(job, dims, strings, pageNumber, linesUsed, err);
     } else {
         // A matrix has two sizes whatever the rest of the list holds.

@@ -37,7 +37,7 @@ std::int64_t product(std::span<const int> sizes) {
 // The shape of the array as the amount-of-data line shows it: the effective
 // sizes, their count and the array dimension of each (index 0: none).
 struct Shape {
-    Sizes eff{1, 1, 1, 1, 1, 1, 1};
+    Sizes eff = ALL_ONES;
     int neff = 1;
     std::array<int, MAXDIM> map{};
     int dim(int e) const { return e < neff ? map[std::size_t(e)] : 0; }
@@ -318,7 +318,10 @@ void writeValues(Writer& w, int& success, ChRef err) {
     std::int64_t matrices = 1;
     for (int e = 2; e < s.neff; ++e) matrices *= s.eff[std::size_t(e)];
     const std::int64_t block = std::int64_t{s.rows()} * s.cols();
-    std::array<int, MAXDIM> index{1, 1, 1, 1, 1, 1, 1};  // of effective dimensions 3 onward
+    // An array with no entries has no submatrix to show, however large its
+    // other sizes: nothing follows its amount-of-data information.
+    if (matrices == 0 || block == 0) return;
+    std::array<int, MAXDIM> index = ALL_ONES;  // of effective dimensions 3 onward
     for (std::int64_t m = 0; m < matrices; ++m) {
         for (int e = 2; e < s.neff; ++e) {
             const int d = s.dim(e);

@@ -45,7 +45,7 @@ void TXSMHD(int unit, int lastLong, int hasSets, ChView coef, ChView argSep, std
     const std::string cols = std::to_string(effSizes.size() > 1 ? effSizes[1] : 1);
 
     if (hasSets == 0) {
-        const std::array<int, MAXDIM> counts{1, 1, 1, 1, 1, 1, 1};
+        const std::array<int, MAXDIM> counts = ALL_ONES;
         Chars<80> p;
         int plen = 0;
         QVCPSZ(std::max(lastLong, 1), positions.subspan(1), counts, p, plen, err);

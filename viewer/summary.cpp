@@ -28,7 +28,7 @@ std::string sizeText(ChView dataType, std::span<const int, MAXDIM> listed, int s
     if (dataTypeOf(dataType) == DataType::Strings) {
         text = digits(listed[0]) + " str, len " + digits(stringLength);
     } else {
-        std::array<int, MAXDIM> sizes{1, 1, 1, 1, 1, 1, 1};
+        std::array<int, MAXDIM> sizes = ALL_ONES;
         const bool all = isSevenD(dataTypeOf(dataType));
         std::copy_n(listed.begin(), all ? MAXDIM : 2, sizes.begin());
         int nd = -1;

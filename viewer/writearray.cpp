@@ -53,7 +53,7 @@ struct ArrayInHand {
     ChView coefText;
     ChView listedLongName;
     int lastLong = 0;
-    std::array<int, MAXDIM> sizes{1, 1, 1, 1, 1, 1, 1};  // as read
+    std::array<int, MAXDIM> sizes = ALL_ONES;  // as read
     Chars<70> longName;                             // as read
     SetData sets;
     // Work storage: one entry for the kinds this array does not use.
@@ -194,7 +194,7 @@ void writeLabelled(ViewerRun& run, ArrayInHand& a, ChRef err) {
         int ntitles = 0;
         titleLines(a, titles, ntitles);
         int decimals = o.decimals;
-        std::array<int, MAXDIM> ones{1, 1, 1, 1, 1, 1, 1};
+        std::array<int, MAXDIM> ones = ALL_ONES;
         std::array<float, 1> realWork{};
         std::array<int, 1> intWork{};
         KVDSP("ql", run.outUnit, "r", a.reals, a.ints, a.sets.coef, a.sets.acdim, a.listed, ones, a.listed, a.listed,
@@ -313,7 +313,7 @@ void writeText(ViewerRun& run, ArrayInHand& a, ChRef err) {
     int success = 0;
     Chars<3> dftopt = o.dftopt;
     if (isReal(dataTypeOf(a.dataType))) {
-        const std::array<int, MAXDIM> ones{1, 1, 1, 1, 1, 1, 1};
+        const std::array<int, MAXDIM> ones = ALL_ONES;
         std::array<int, MAXDIM> sizes{};
         std::copy(a.listed.begin(), a.listed.end(), sizes.begin());
         std::array<float, 1> unused{};

@@ -83,6 +83,30 @@ TEST_F(ValueRead, IntegerMatrixFromFile) {
     }
 }
 
+// A matrix with no entries has no value in the file, however many rows or
+// columns of none it has: nothing is read, in any order or shape, and the
+// next line is left for what follows.
+TEST_F(ValueRead, IntegerMatrixWithNoEntriesFromFile) {
+    for (const char* order : {"row", "col", "sso"}) {
+        for (const auto& [nrows, ncols] : {std::pair{4, 0}, std::pair{0, 3}, std::pair{1, 0}, std::pair{0, 1}}) {
+            for (int ndims : {2, 1}) {
+                SCOPED_TRACE(std::string(order) + " " + std::to_string(nrows) + "x" + std::to_string(ncols) +
+                             " ndims " + std::to_string(ndims));
+                file("7 8\n");
+                env.con.clear();
+                std::vector<int> a{-1};
+                int done = -1;
+                R2IVTX(unit, 1, a, 1, ndims, nrows, ncols, ChView(std::string_view(order)), done, err);
+                EXPECT_EQ(trim(err), "");
+                EXPECT_EQ(done, 1);
+                EXPECT_EQ(a, std::vector<int>{-1});
+                EXPECT_EQ(env.con.text(), "");
+                EXPECT_EQ(nextLine(), "7 8");
+            }
+        }
+    }
+}
+
 TEST_F(ValueRead, IntegerMatrixFromTerminal) {
     std::vector<int> a(6, 0);
     int done = 0;

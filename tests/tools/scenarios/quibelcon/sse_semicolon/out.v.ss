@@ -72,7 +72,6 @@ ZZZZZZZZ
  ! Long name of this array is
  ! 'an empty real matrix'.
  !
- 
  !
  ! Real array of size 3x2x3 from header "FLOW"
  !
@@ -216,6 +215,3 @@ ZZZZZZZZ
  ! Real array of size 2x0x3 from header "ZERO"
  
  ! (The next array is shown as 3 matrices - each of size 2x0.)
- 
- 
- 

@@ -76,7 +76,6 @@ ZZZZZZZZ
  0;3; real spreadsheet  header "EMPT" longname
  "an empty real matrix" ;
  
- 
  !
  ! Real array of size 3x2x3 from header "FLOW"
  !
@@ -250,7 +249,4 @@ ZZZZZZZZ
  
  2;0;3; real spreadsheet  header "ZERO" longname
  " " ;
- 
- 
- 
  
