@@ -46,7 +46,8 @@ void QVDFNM(bool& again, ChRef err);
 // unit, of type "header", "formatted" or "unformatted"; with `print` it is
 // written as comment lines to destUnit (0: terminal and log).  The reader
 // belongs to the header array file layer above, which installs it
-// (installHafileHooks) at the start of every program and test program;
+// (installHafileHooks) at the start of every program and test program that
+// opens files;
 // opening an existing file without it is an internal error.
 using CreationReader = void (*)(int unit, ChView fileType, bool print, int destUnit, ChRef err);
 void setCreationReader(CreationReader reader);

@@ -267,7 +267,10 @@ std::int64_t residentBytes() {
 }
 
 // A short file may declare a huge array: the room for it is made, yet only
-// the values the file holds take memory before the read stops.
+// the values the file holds take memory before the read stops.  Each room is
+// 200 MB, three times the growth allowed: enough to show an array filled
+// when made, small enough that a sanitizer build, which marks the whole
+// room again when it is freed, pays little for it.
 TEST_F(ReadText, HugeDeclarationOfAShortFileTakesLittleMemory) {
     if (residentBytes() == 0) GTEST_SKIP() << "resident memory not known here";
     const struct {
@@ -275,9 +278,9 @@ TEST_F(ReadText, HugeDeclarationOfAShortFileTakesLittleMemory) {
         std::int64_t room;
         const std::int64_t& capacity;
     } cases[] = {
-        {"2000000000 real row_order ;\n1 2 3\n", 2000000000, am.MMREAL},
-        {"44000 45000 integer ;\n1 2 3\n", 44000LL * 45000, am.MMINT},
-        {"10000000 strings length 1 ;\na\nb\n", 10000000, am.MMCHAR},
+        {"50000000 real row_order ;\n1 2 3\n", 50000000, am.MMREAL},
+        {"10000 5000 integer ;\n1 2 3\n", 10000LL * 5000, am.MMINT},
+        {"1000000 strings length 1 ;\na\nb\n", 1000000, am.MMCHAR},
     };
     for (const auto& k : cases) {
         const std::int64_t before = residentBytes();

@@ -5,11 +5,12 @@
 // given is read through the fuzz harness's reads twice, with the large
 // transfers on and off, and both must give the same transcript: the same
 // error texts and console lines, and after each success the same values.
-// A file that the large transfers reach is read so again with its records
-// damaged one field at a time (below).  Besides the files given, a file made
-// here whose values span the range of every data type (rangefile.h) is read
-// so, since a check of the values that one path lacks passes every file
-// whose values it does not refuse.
+// A file given that the large transfers reach is read so again with its
+// records damaged one field at a time (below).  Besides the files given, a
+// file made here whose values span the range of every data type
+// (rangefile.h) is read so, sound only, since a check of the values that
+// one path lacks passes every file whose values it does not refuse; its
+// damaged copies would hold nothing that those of the files given miss.
 //
 //   zv_both_paths FILE...
 //
@@ -218,7 +219,8 @@ int main(int argc, char** argv) {
         const Outcome sound = bothWays(name, bytes, failed < SHOWN);
         failed += sound.same ? 0 : 1;
         ++files;
-        if (sound.transferred == 0 && path == ranges) {
+        if (path == ranges) {
+            if (sound.transferred > 0) continue;
             std::fprintf(stderr, "zv_both_paths: the large transfers took no record of %s\n", ranges.c_str());
             return 1;
         }

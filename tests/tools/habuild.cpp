@@ -206,6 +206,7 @@ void parse(std::istream& in, Parsed& p) {
 
 int main(int argc, char** argv) {
     plat::setArguments(argc, argv);
+    installHafileHooks();
     if (argc != 3) {
         std::fprintf(stderr, "usage: zv_habuild TEXT OUT\n");
         return 2;
@@ -217,7 +218,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zv_habuild: cannot read %s %s\n", argv[1], parsed.problem.c_str());
         return 2;
     }
-    installHafileHooks();
     ErrText err;
     setStartValues("HABUILD", err);
     if (isErr(err)) QVENDR(err);
