@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/disk.h"
+#include "platform/filesys.h"
 #include "platform/iostat.h"
 
 namespace zv::plat {
@@ -83,12 +84,35 @@ int BlockFile::open(const std::string& path, Access access) {
     return IOS_OK;
 }
 
+// Deletes the file's name while the file is still open, so that its
+// identity is known: only while the name stands for this very file.
+int BlockFile::removeOwnName() {
+    struct stat st {};
+    if (disk().fstat(fd_, &st) != 0) return errno;
+    FileId own;
+    own.onDisk = true;
+    own.dev = st.st_dev;
+    own.ino = st.st_ino;
+    bool removed = false;
+    return deleteIfSame(path_, own, removed);
+}
+
+int BlockFile::close(FileHold& hold) {
+    if (fd_ < 0) return IOS_OK;
+    // A hold that could not be taken says so at its cut, if one is needed.
+    (void)hold.take(fd_);
+    return close(false);
+}
+
 int BlockFile::close(bool remove) {
     if (fd_ < 0) return IOS_OK;
     int status = flush();
+    if (remove) {
+        const int s = removeOwnName();
+        if (status == IOS_OK) status = s;
+    }
     if (disk().close(fd_) != 0 && status == IOS_OK) status = errno;
     fd_ = -1;
-    if (remove && disk().unlink(path_.c_str()) != 0 && status == IOS_OK) status = errno;
     path_.clear();
     rbufLen_ = 0;
     wbuf_.clear();

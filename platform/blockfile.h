@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "filehold.h"
+
 namespace zv::plat {
 
 enum class Access { Read, ReadWrite, Create };
@@ -31,8 +33,13 @@ public:
     // new empty one (replacing an existing file; a symbolic link of that
     // name makes it fail).  Returns an I/O status.
     int open(const std::string& path, Access access);
-    // Writes out pending bytes and closes; with `remove` the file is deleted.
+    // Writes out pending bytes and closes; with `remove` the file is deleted
+    // when its name still stands for it (another file put under that name
+    // since stays).
     int close(bool remove);
+    // Closes as close(false) does, with `hold` keeping a second descriptor of
+    // the file through which it can still be cut back.
+    int close(FileHold& hold);
     bool isOpen() const { return fd_ >= 0; }
     bool writable() const { return access_ != Access::Read; }
     const std::string& path() const { return path_; }
@@ -83,6 +90,7 @@ public:
     void advance(std::size_t k) { pos_ += k; }
 
 private:
+    int removeOwnName();
     int fillFrom(std::uint64_t pos, std::size_t need);
     int getcSlow(unsigned char& c);
     int readDirect(unsigned char* dst, std::size_t n, std::size_t& got);

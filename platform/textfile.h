@@ -19,6 +19,7 @@ public:
 
     int open(const std::string& path, Access access);
     int close(bool remove);
+    int close(FileHold& hold);
     bool isOpen() const { return file_.isOpen(); }
     const std::string& path() const { return file_.path(); }
 

@@ -26,6 +26,7 @@ struct Connection {
         if (text) return text->close(remove);
         return IOS_OK;
     }
+    int close(FileHold& hold) { return text ? text->close(hold) : close(false); }
 };
 
 // The table of connected units.
@@ -71,6 +72,14 @@ int closeUnit(int unit, bool remove) {
     auto it = table().find(unit);
     if (it == table().end()) return IOS_OK;
     int s = it->second.close(remove);
+    table().erase(it);
+    return s;
+}
+
+int closeUnit(int unit, FileHold& hold) {
+    auto it = table().find(unit);
+    if (it == table().end()) return IOS_OK;
+    int s = it->second.close(hold);
     table().erase(it);
     return s;
 }
@@ -145,14 +154,18 @@ std::vector<int> connectedUnits() {
     return units;
 }
 
-std::vector<CloseFailure> closeAllUnits() {
+std::vector<CloseFailure> closeAllUnits(const std::vector<int>& kept) {
     std::vector<CloseFailure> failed;
     auto& units = table();
-    for (auto& [unit, c] : units) {
-        const int s = c.close(false);
-        if (s > 0) failed.push_back({c.name, s});
+    for (auto it = units.begin(); it != units.end();) {
+        if (std::find(kept.begin(), kept.end(), it->first) != kept.end()) {
+            ++it;
+            continue;
+        }
+        const int s = it->second.close(false);
+        if (s > 0) failed.push_back({it->second.name, s});
+        it = units.erase(it);
     }
-    units.clear();
     return failed;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "blockfile.h"
+#include "filehold.h"
 
 namespace zv::plat {
 
@@ -25,6 +26,10 @@ int openUnit(int unit, const std::string& name, Access access, Form form, int re
 // Closes the unit's file, deleting it with `remove`.  A unit that is not
 // connected closes successfully (nothing to do).
 int closeUnit(int unit, bool remove);
+// Closes the unit's text file (status keep), with `hold` keeping a second
+// descriptor of it through which it can still be cut back, also when the
+// close fails.  A unit holding no text file is closed without a hold.
+int closeUnit(int unit, FileHold& hold);
 bool isConnected(int unit);
 int rewindUnit(int unit);
 int backspaceUnit(int unit);
@@ -51,8 +56,8 @@ struct CloseFailure {
     std::string name;
     int status = 0;
 };
-// Closes every connected unit with status keep (the process stop) and
-// returns the closes that failed.
-std::vector<CloseFailure> closeAllUnits();
+// Closes every connected unit but those of `kept` with status keep (the end
+// of run, the process stop) and returns the closes that failed.
+std::vector<CloseFailure> closeAllUnits(const std::vector<int>& kept = {});
 
 }  // namespace zv::plat
