@@ -87,14 +87,21 @@ int BlockFile::open(const std::string& path, Access access) {
 // Deletes the file's name while the file is still open, so that its
 // identity is known: only while the name stands for this very file.
 int BlockFile::removeOwnName() {
-    struct stat st {};
-    if (disk().fstat(fd_, &st) != 0) return errno;
-    FileId own;
-    own.onDisk = true;
-    own.dev = st.st_dev;
-    own.ino = st.st_ino;
+    const FileId own = identity();
+    if (!own.onDisk) return errno;
     bool removed = false;
     return deleteIfSame(path_, own, removed);
+}
+
+FileId BlockFile::identity() const {
+    FileId id;
+    id.absPath = path_;
+    struct stat st {};
+    if (fd_ < 0 || disk().fstat(fd_, &st) != 0) return id;
+    id.onDisk = true;
+    id.dev = st.st_dev;
+    id.ino = st.st_ino;
+    return id;
 }
 
 int BlockFile::close(FileHold& hold) {
@@ -382,6 +389,26 @@ int BlockFile::writeAt(std::uint64_t pos, const void* src, std::size_t n) {
     int s = flush();
     if (s != IOS_OK) return s;
     return writeDirect(pos, in, n);
+}
+
+int BlockFile::cut(std::uint64_t size) {
+    if (fd_ < 0) return EBADF;
+    wbuf_.clear();
+    pieces_.clear();
+    ownedFrom_ = 0;
+    borrowed_ = 0;
+    rbufLen_ = 0;
+    if (diskSize_ > size) {
+        int r;
+        do {
+            r = disk().ftruncate(fd_, static_cast<off_t>(size));
+        } while (r != 0 && errno == EINTR);
+        if (r != 0) return errno;
+        diskSize_ = size;
+    }
+    pos_ = diskSize_;
+    wbufPos_ = pos_;
+    return IOS_OK;
 }
 
 int BlockFile::flush() {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "filehold.h"
+#include "filesys.h"
 
 namespace zv::plat {
 
@@ -43,6 +44,9 @@ public:
     bool isOpen() const { return fd_ >= 0; }
     bool writable() const { return access_ != Access::Read; }
     const std::string& path() const { return path_; }
+    // The identity of the open file itself (whatever its name stands for
+    // now): device and inode.
+    FileId identity() const;
 
     std::uint64_t tell() const { return pos_; }
     // Moves the position; a position past the end makes the next read -1.
@@ -74,6 +78,10 @@ public:
     // Overwrites n bytes at `pos` (inside what was written already) without
     // moving the position and without cutting the file.
     int writeAt(std::uint64_t pos, const void* src, std::size_t n);
+    // Cuts the file to its first `size` bytes and puts the position at its
+    // end; bytes still pending are given up.  A file shorter than that keeps
+    // its length.
+    int cut(std::uint64_t size);
     // Writes out the pending block.  The block is given up whatever the
     // result: after a failure its data are lost, and reported once.
     int flush();

@@ -63,7 +63,9 @@ int openUnit(int unit, const std::string& name, Access access, Form form, int re
         s = c.text->open(name, access);
     }
     if (s != IOS_OK) return s;
-    c.id = fileId(name);
+    // The file opened, not what its name may stand for a moment later.
+    c.id = c.rec ? c.rec->identity() : c.text->identity();
+    if (!c.id.onDisk) c.id = fileId(name);
     table().insert_or_assign(unit, std::move(c));
     return IOS_OK;
 }
@@ -117,6 +119,18 @@ int unitOfFile(const std::string& name) {
     return 0;
 }
 
+int unitFileId(int unit, FileId& id) {
+    const Connection* c = find(unit);
+    if (!c) return IOS_NOT_CONNECTED;
+    id = c->id;
+    return IOS_OK;
+}
+
+bool unitHoldsItsName(int unit) {
+    const Connection* c = find(unit);
+    return c != nullptr && sameFile(c->id, fileId(c->name));
+}
+
 int writeLine(int unit, std::string_view line) {
     Connection* c = find(unit);
     if (!c) return IOS_NOT_CONNECTED;
@@ -140,6 +154,13 @@ RecordFile* recordFile(int unit) {
 TextFile* textFile(int unit) {
     Connection* c = find(unit);
     return c ? c->text.get() : nullptr;
+}
+
+int cutUnit(int unit, std::uint64_t size) {
+    Connection* c = find(unit);
+    if (!c) return IOS_NOT_CONNECTED;
+    if (!c->text) return IOS_WRONG_FORM;
+    return c->text->cut(size);
 }
 
 int flushUnit(int unit) {

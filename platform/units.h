@@ -11,6 +11,7 @@
 
 #include "blockfile.h"
 #include "filehold.h"
+#include "filesys.h"
 
 namespace zv::plat {
 
@@ -37,6 +38,11 @@ int backspaceUnit(int unit);
 int inquireName(int unit, std::string& name);
 // The unit a file of this name is connected to, or 0 when none is.
 int unitOfFile(const std::string& name);
+// The identity of the file open on the unit, as taken from the open file.
+int unitFileId(int unit, FileId& id);
+// Whether the name the unit's file was opened by still stands for it (not
+// for a file put under that name since).
+bool unitHoldsItsName(int unit);
 
 // Formatted access.
 int writeLine(int unit, std::string_view line);
@@ -45,6 +51,9 @@ int readLine(int unit, std::string& line);
 RecordFile* recordFile(int unit);
 TextFile* textFile(int unit);
 
+// Cuts the unit's text file to its first `size` bytes, the next line
+// written going there (BlockFile::cut).  Returns an I/O status.
+int cutUnit(int unit, std::uint64_t size);
 // Writes out the data still held for the unit's file.  Returns an I/O status;
 // after a failure the data held are given up (BlockFile::flush).
 int flushUnit(int unit);

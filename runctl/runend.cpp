@@ -139,6 +139,7 @@ struct Ending {
     std::uint64_t start = UINT64_MAX;
     bool claims = false;
     bool whole = true;
+    bool cut = false;
     plat::FileHold hold;
 };
 
@@ -193,8 +194,9 @@ void closeEnding(Ending& e, ChRef err) {
 // ends with the lines it holds whole, and claims nothing.  Its name is
 // never used for it: it may stand for another file by now.
 void cutBackEnding(Ending& e, ChRef err) {
-    if (e.unit == 0 || (e.whole && !(e.claims && isErr(err)))) return;
+    if (e.unit == 0 || e.cut || (e.whole && !(e.claims && isErr(err)))) return;
     e.whole = false;
+    e.cut = true;
     const int status = e.hold.cut(e.start);
     if (status > 0) sayFileFailure("cutting back", e.name, status, err);
 }
@@ -218,6 +220,22 @@ void removeOutputAndSay() {
         echoFileName(0, out.name, ChView(out.note));
     else
         endLine(out.note);
+}
+
+// The log took an ending that a later step (the report) took back: it is
+// cut back to where that ending began, still open, and takes the lines the
+// screen shows instead: the output's removal and the failed end.
+void rewriteLogEnding(const EndingLog& log, Ending& e, ChRef err) {
+    if (plat::cutUnit(e.unit, e.start) > 0) {
+        e.whole = false;
+        return;
+    }
+    QVSLOG(true, log.unit, "b", err);
+    removeOutputAndSay();
+    QVSLOG(false, log.unit, " ", err);
+    const Ending again = writeLogEnding(e.unit, err);
+    e.claims = again.claims;
+    e.whole = again.whole;
 }
 
 void showEnd(const EndingLog& log, ChRef err) {
@@ -249,18 +267,22 @@ void QVENDR(ChView finalErr) {
 
     // The log and the report take their last lines, and are closed, before
     // the screen says how the run ended.  Whatever fails among these steps
-    // fails the run, and the lines of either that claim a success it did not
-    // keep are cut back: nothing says the run went well unless every step
-    // of it did.
-    EndingLog log = takeOverLog(err);
-    // A failed run leaves no output behind, whichever step failed.
+    // fails the run, and nothing says the run went well unless every step
+    // of it did: a log whose ending the report's failure took back is given
+    // the ending the screen shows, and a log or report that cannot hold
+    // its ending, or whose ending a later step took back, is cut back.
+    // A failed run leaves no output behind, whichever step failed; the log
+    // says so too while it is still the log of the terminal lines.
     if (isErr(err)) removeOutputAndSay();
+    EndingLog log = takeOverLog(err);
     Ending logEnding = log.on ? writeLogEnding(log.unit, err) : Ending{};
-    Ending reportEnding = units.report != 0 ? writeReportEnding(units.report, err) : Ending{};
+    Ending report = units.report != 0 ? writeReportEnding(units.report, err) : Ending{};
+    closeEnding(report, err);
+    cutBackEnding(report, err);
+    if (isErr(err) && logEnding.claims && logEnding.whole) rewriteLogEnding(log, logEnding, err);
     closeEnding(logEnding, err);
-    closeEnding(reportEnding, err);
     cutBackEnding(logEnding, err);
-    cutBackEnding(reportEnding, err);
+    cutBackEnding(report, err);
     log.took = logEnding.whole;
     if (isErr(err)) removeOutputAndSay();
     showEnd(log, err);

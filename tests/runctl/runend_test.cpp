@@ -218,11 +218,14 @@ TEST_F(RunEndTest, LogOrReportThatCannotTakeTheLastLinesFailsTheRun) {
         EXPECT_NE(failure, std::string::npos) << screen;
         EXPECT_LT(failure, screen.find("(The program terminated with an error.)")) << screen;
         EXPECT_EQ(screen.find("completed without error"), std::string::npos) << screen;
-        // Neither a log that could not take its last lines nor one that took
-        // them before the report failed is named as holding the output: the
-        // second is cut back to the lines before its ending.
-        EXPECT_EQ(screen.find("(Output has also been written to log file"), std::string::npos) << screen;
-        EXPECT_EQ(env.readFile("run.log").find("This run ended"), std::string::npos);
+        // A log that could not take its last lines is not named as holding
+        // the output; one that took them before the report failed ends as
+        // the screen does.
+        const bool logFailed = std::string(c.full) == "run.log";
+        EXPECT_EQ(screen.find("(Output has also been written to log file") == std::string::npos, logFailed) << screen;
+        const std::string logText = env.readFile("run.log");
+        EXPECT_EQ(logText.find("This run ended") == std::string::npos, logFailed) << logText;
+        EXPECT_EQ(logText.find("completed without error"), std::string::npos) << logText;
         if (c.report != nullptr) {
             EXPECT_EQ(env.readFile("run.rpt"), c.report);
         }
@@ -379,9 +382,9 @@ TEST_F(RunOutputTest, EveryLateStepFailingInTurn) {
         {"log written out", "run.log", 30, 0, 1, LogEnd::Cut, "[Result]\r\nStatus = error\r\nError = E-WRITE ERROR\r\n",
          "(Not all data could be written to file 'run.log'.)"},
         {"log closed", "run.log", -1, EIO, 1, LogEnd::Cut, "[Result]\r\n", "** ERROR closing file 'run.log'"},
-        {"report written out", "run.rpt", 10, 0, 1, LogEnd::Cut, "[Result]\r\n",
+        {"report written out", "run.rpt", 10, 0, 1, LogEnd::Error, "[Result]\r\n",
          "(Not all data could be written to file 'run.rpt'.)"},
-        {"report closed", "run.rpt", -1, EIO, 1, LogEnd::Cut, "[Result]\r\n", "** ERROR closing file 'run.rpt'"},
+        {"report closed", "run.rpt", -1, EIO, 1, LogEnd::Error, "[Result]\r\n", "** ERROR closing file 'run.rpt'"},
         {"input-storing file closed", "run.sif", -1, EIO, 1, LogEnd::Error, nullptr, "** ERROR closing file"},
         {"old file closed", "old.dat", -1, EIO, 1, LogEnd::Error,
          "[Result]\r\nStatus = error\r\nError = E-Error closing file at the end of the run\r\n",
@@ -418,6 +421,9 @@ TEST_F(RunOutputTest, EveryLateStepFailingInTurn) {
         EXPECT_EQ(logText.find("terminated with an error") != std::string::npos, c.log == LogEnd::Error) << logText;
         EXPECT_EQ(logText.find(" This run ended") != std::string::npos, c.log != LogEnd::Cut) << logText;
         if (c.log == LogEnd::Cut) EXPECT_EQ(logText.substr(logText.size() - 2), "\r\n") << logText;
+        // A log that ends as the screen does tells the output's removal too.
+        if (c.log == LogEnd::Error)
+            EXPECT_NE(logText.find(" (Deleted new file 'out.txt'.)"), std::string::npos) << logText;
         if (c.report != nullptr) EXPECT_EQ(env.readFile("run.rpt"), c.report);
         if (!ok) {
             EXPECT_EQ(env.readFile("run.rpt").find("Status = ok"), std::string::npos);
