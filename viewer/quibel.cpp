@@ -192,7 +192,10 @@ void openOutput(ViewerRun& run, ChRef err) {
     if (run.outOpened) {
         ErrText local;
         // Only the run's own file goes, and is said to go: not a file that
-        // someone else put under its name meanwhile.
+        // someone else put under its name meanwhile.  What is still held
+        // goes out first (a file to be deleted loses nothing by it), so that
+        // the check comes right before the deletion.
+        (void)plat::flushUnit(run.outUnit);
         const bool own = plat::unitHoldsItsName(run.outUnit);
         CLSEQ(run.outUnit, "delete", local);
         if (own) QVTOL("t", 0, "x", OUTPUT_DELETED);
