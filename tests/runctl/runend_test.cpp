@@ -376,7 +376,6 @@ TEST_F(RunOutputTest, EveryLateStepFailingInTurn) {
         const char* report;
         const char* said;  // the screen line that tells the failure
     };
-    const std::string head = "[Result]\r\n";
     const Case cases[] = {
         {"none", "none", -1, 0, 0, LogEnd::Ok, "[Result]\r\nStatus = ok\r\n", nullptr},
         {"log written out", "run.log", 30, 0, 1, LogEnd::Cut, "[Result]\r\nStatus = error\r\nError = E-WRITE ERROR\r\n",
@@ -389,7 +388,8 @@ TEST_F(RunOutputTest, EveryLateStepFailingInTurn) {
         {"old file closed", "old.dat", -1, EIO, 1, LogEnd::Error,
          "[Result]\r\nStatus = error\r\nError = E-Error closing file at the end of the run\r\n",
          "** ERROR closing file 'old.dat' at the end of the run."},
-        {"other file written out", "data.txt", 0, 0, 1, LogEnd::Error, "[Result]\r\nStatus = error\r\nError = E-WRITE ERROR\r\n",
+        {"other file written out", "data.txt", 0, 0, 1, LogEnd::Error,
+         "[Result]\r\nStatus = error\r\nError = E-WRITE ERROR\r\n",
          "(Not all data could be written to file 'data.txt'.)"},
     };
     for (const Case& c : cases) {
@@ -420,11 +420,16 @@ TEST_F(RunOutputTest, EveryLateStepFailingInTurn) {
         EXPECT_EQ(logText.find("completed without error") != std::string::npos, c.log == LogEnd::Ok) << logText;
         EXPECT_EQ(logText.find("terminated with an error") != std::string::npos, c.log == LogEnd::Error) << logText;
         EXPECT_EQ(logText.find(" This run ended") != std::string::npos, c.log != LogEnd::Cut) << logText;
-        if (c.log == LogEnd::Cut) EXPECT_EQ(logText.substr(logText.size() - 2), "\r\n") << logText;
+        if (c.log == LogEnd::Cut) {
+            EXPECT_EQ(logText.substr(logText.size() - 2), "\r\n") << logText;
+        }
         // A log that ends as the screen does tells the output's removal too.
-        if (c.log == LogEnd::Error)
+        if (c.log == LogEnd::Error) {
             EXPECT_NE(logText.find(" (Deleted new file 'out.txt'.)"), std::string::npos) << logText;
-        if (c.report != nullptr) EXPECT_EQ(env.readFile("run.rpt"), c.report);
+        }
+        if (c.report != nullptr) {
+            EXPECT_EQ(env.readFile("run.rpt"), c.report);
+        }
         if (!ok) {
             EXPECT_EQ(env.readFile("run.rpt").find("Status = ok"), std::string::npos);
             const auto said = screen.find(c.said);
