@@ -131,7 +131,12 @@ void quitSequence(EditorRun& run, ChView, ChRef err) {
     TVQ(quit, err);
     if (passOn(err, "TALVEK")) return;
     if (!quit) return;
-    QVIEFN(0, run.NEWUN, "Deleted new Header Array file", err);
+    // The deletion goes by the file's identity: a file that someone else put
+    // under its name meanwhile stays, and is not said to be deleted.  What is
+    // still held goes out first (a file to be deleted loses nothing by it),
+    // so that the check comes right before the deletion.
+    (void)plat::flushUnit(run.NEWUN);
+    if (plat::unitHoldsItsName(run.NEWUN)) QVIEFN(0, run.NEWUN, NEW_FILE_DELETED, err);
     if (passOn(err, "TALVEK")) return;
     CLNWHF(run.NEWUN, "delete", err);
     run.NEWOPN = false;

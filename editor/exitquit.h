@@ -10,6 +10,10 @@
 
 namespace zv {
 
+// The label of the line that says the new file was deleted (by quit, or by
+// the end of a run that failed after exit kept it).
+inline constexpr ChView NEW_FILE_DELETED = "Deleted new Header Array file";
+
 // The quit confirmation: quit is true to leave without saving.
 void TVQ(bool& quit, ChRef err);
 

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "editor/commands.h"
+#include "editor/exitquit.h"
 #include "editor/listings.h"
 #include "editor/optionmenu.h"
 #include "hafile/creation.h"
@@ -109,7 +110,7 @@ void openNewFile(EditorRun& run, ChRef err) {
     }
     run.NEWOPN = true;
     // Exit keeps it, but a run that still fails after that must not.
-    setRunOutput(run.NEWUN, "Deleted new Header Array file", true);
+    setRunOutput(run.NEWUN, NEW_FILE_DELETED, true);
     WRCREF(run.NEWUN, TALVEK_PROGRAM_LINE, "header", err);
     passOn(err, "TALVEK");
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/disk.h"
+#include "platform/filesys.h"
 #include "platform/iostat.h"
 
 namespace zv::plat {
@@ -83,12 +84,42 @@ int BlockFile::open(const std::string& path, Access access) {
     return IOS_OK;
 }
 
+// Deletes the file's name while the file is still open, so that its
+// identity is known: only while the name stands for this very file.
+int BlockFile::removeOwnName() {
+    const FileId own = identity();
+    if (!own.onDisk) return errno;
+    bool removed = false;
+    return deleteIfSame(path_, own, removed);
+}
+
+FileId BlockFile::identity() const {
+    FileId id;
+    id.absPath = path_;
+    struct stat st {};
+    if (fd_ < 0 || disk().fstat(fd_, &st) != 0) return id;
+    id.onDisk = true;
+    id.dev = st.st_dev;
+    id.ino = st.st_ino;
+    return id;
+}
+
+int BlockFile::close(FileHold& hold) {
+    if (fd_ < 0) return IOS_OK;
+    // A hold that could not be taken says so at its cut, if one is needed.
+    (void)hold.take(fd_);
+    return close(false);
+}
+
 int BlockFile::close(bool remove) {
     if (fd_ < 0) return IOS_OK;
     int status = flush();
+    if (remove) {
+        const int s = removeOwnName();
+        if (status == IOS_OK) status = s;
+    }
     if (disk().close(fd_) != 0 && status == IOS_OK) status = errno;
     fd_ = -1;
-    if (remove && disk().unlink(path_.c_str()) != 0 && status == IOS_OK) status = errno;
     path_.clear();
     rbufLen_ = 0;
     wbuf_.clear();
@@ -358,6 +389,26 @@ int BlockFile::writeAt(std::uint64_t pos, const void* src, std::size_t n) {
     int s = flush();
     if (s != IOS_OK) return s;
     return writeDirect(pos, in, n);
+}
+
+int BlockFile::cut(std::uint64_t size) {
+    if (fd_ < 0) return EBADF;
+    wbuf_.clear();
+    pieces_.clear();
+    ownedFrom_ = 0;
+    borrowed_ = 0;
+    rbufLen_ = 0;
+    if (diskSize_ > size) {
+        int r;
+        do {
+            r = disk().ftruncate(fd_, static_cast<off_t>(size));
+        } while (r != 0 && errno == EINTR);
+        if (r != 0) return errno;
+        diskSize_ = size;
+    }
+    pos_ = diskSize_;
+    wbufPos_ = pos_;
+    return IOS_OK;
 }
 
 int BlockFile::flush() {

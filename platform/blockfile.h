@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "filehold.h"
+#include "filesys.h"
+
 namespace zv::plat {
 
 enum class Access { Read, ReadWrite, Create };
@@ -31,11 +34,19 @@ public:
     // new empty one (replacing an existing file; a symbolic link of that
     // name makes it fail).  Returns an I/O status.
     int open(const std::string& path, Access access);
-    // Writes out pending bytes and closes; with `remove` the file is deleted.
+    // Writes out pending bytes and closes; with `remove` the file is deleted
+    // when its name still stands for it (another file put under that name
+    // since stays).
     int close(bool remove);
+    // Closes as close(false) does, with `hold` keeping a second descriptor of
+    // the file through which it can still be cut back.
+    int close(FileHold& hold);
     bool isOpen() const { return fd_ >= 0; }
     bool writable() const { return access_ != Access::Read; }
     const std::string& path() const { return path_; }
+    // The identity of the open file itself (whatever its name stands for
+    // now): device and inode.
+    FileId identity() const;
 
     std::uint64_t tell() const { return pos_; }
     // Moves the position; a position past the end makes the next read -1.
@@ -67,6 +78,10 @@ public:
     // Overwrites n bytes at `pos` (inside what was written already) without
     // moving the position and without cutting the file.
     int writeAt(std::uint64_t pos, const void* src, std::size_t n);
+    // Cuts the file to its first `size` bytes and puts the position at its
+    // end; bytes still pending are given up.  A file shorter than that keeps
+    // its length.
+    int cut(std::uint64_t size);
     // Writes out the pending block.  The block is given up whatever the
     // result: after a failure its data are lost, and reported once.
     int flush();
@@ -83,6 +98,7 @@ public:
     void advance(std::size_t k) { pos_ += k; }
 
 private:
+    int removeOwnName();
     int fillFrom(std::uint64_t pos, std::size_t need);
     int getcSlow(unsigned char& c);
     int readDirect(unsigned char* dst, std::size_t n, std::size_t& got);

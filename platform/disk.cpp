@@ -22,6 +22,7 @@ int RealDisk::fstat(int fd, struct stat* st) { return ::fstat(fd, st); }
 int RealDisk::stat(const char* path, struct stat* st) { return ::stat(path, st); }
 int RealDisk::lstat(const char* path, struct stat* st) { return ::lstat(path, st); }
 int RealDisk::unlink(const char* path) { return ::unlink(path); }
+int RealDisk::dup(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
 
 Disk& disk() { return *current; }
 void setDisk(Disk* d) { current = d ? d : &realDisk; }

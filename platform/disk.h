@@ -2,7 +2,8 @@
 // make a transfer fail (a full disk, a failed write at close) or a name stand
 // for something else (a pipe, a link) without a real faulty device.  Every
 // byte of a file goes through BlockFile, the questions about names and the
-// deletions through filesys.h, and both reach the system only through the
+// deletions through filesys.h, a closed file still cut back through its
+// FileHold (filehold.h), and all reach the system only through the
 // installed Disk.  The calls keep the system's convention: -1 and errno on
 // failure.
 #pragma once
@@ -29,6 +30,8 @@ public:
     virtual int stat(const char* path, struct stat* st) = 0;   // links followed
     virtual int lstat(const char* path, struct stat* st) = 0;  // a link itself
     virtual int unlink(const char* path) = 0;
+    // A second descriptor of the open file (close-on-exec).
+    virtual int dup(int fd) = 0;
 };
 
 // The system's own calls.
@@ -45,6 +48,7 @@ public:
     int stat(const char* path, struct stat* st) override;
     int lstat(const char* path, struct stat* st) override;
     int unlink(const char* path) override;
+    int dup(int fd) override;
 };
 
 Disk& disk();

@@ -61,26 +61,6 @@ int deleteFile(const std::string& name) {
     return IOS_OK;
 }
 
-int cutFile(const std::string& name, std::uint64_t size) {
-    if (name.empty()) return IOS_BAD_NAME;
-    int fd;
-    do {
-        fd = disk().open(name.c_str(), O_WRONLY | O_CLOEXEC, 0);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return errno;
-    struct stat st {};
-    int e = disk().fstat(fd, &st) != 0 ? errno : IOS_OK;
-    if (e == IOS_OK && static_cast<std::uint64_t>(st.st_size) > size) {
-        int r;
-        do {
-            r = disk().ftruncate(fd, static_cast<off_t>(size));
-        } while (r != 0 && errno == EINTR);
-        if (r != 0) e = errno;
-    }
-    (void)disk().close(fd);
-    return e;
-}
-
 int createExclusive(const std::string& name, bool& created) {
     created = false;
     if (name.empty()) return IOS_BAD_NAME;
@@ -112,6 +92,18 @@ bool sameFile(const FileId& a, const FileId& b) {
     if (a.onDisk && b.onDisk) return a.dev == b.dev && a.ino == b.ino;
     if (a.onDisk != b.onDisk) return false;
     return a.absPath == b.absPath;
+}
+
+int deleteIfSame(const std::string& name, const FileId& id, bool& removed) {
+    removed = false;
+    if (name.empty()) return IOS_BAD_NAME;
+    if (!id.onDisk) return IOS_OK;
+    struct stat st {};
+    if (disk().lstat(name.c_str(), &st) != 0) return nothingThere(errno) ? IOS_OK : errno;
+    if (st.st_dev != id.dev || st.st_ino != id.ino) return IOS_OK;
+    if (disk().unlink(name.c_str()) != 0) return nothingThere(errno) ? IOS_OK : errno;
+    removed = true;
+    return IOS_OK;
 }
 
 bool oneFile(const std::string& a, const std::string& b) {

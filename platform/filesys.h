@@ -1,7 +1,7 @@
 // The file system by name: what a name stands for, whether two names are one
-// file, existence, deletion and exclusive creation.  Every call goes through
-// the Disk seam (disk.h), so a test can make a name stand for a pipe or a
-// deletion fail.  The files themselves are reached through BlockFile; this
+// file, existence, deletion (by name, or only of a given file) and exclusive
+// creation.  Every call goes through the Disk seam (disk.h), so a test can
+// make a name stand for a pipe or a deletion fail.  The files themselves are reached through BlockFile; this
 // sits beside it, below the record and text files and the unit table, which
 // all ask it.
 #pragma once
@@ -26,9 +26,6 @@ bool standsForNonFile(const std::string& name);
 int isSymbolicLink(const std::string& name, bool& link);
 int fileExists(const std::string& name, bool& exists);
 int deleteFile(const std::string& name);
-// Cuts the file of `name` to its first `size` bytes (a file shorter than
-// that is left as it is).
-int cutFile(const std::string& name, std::uint64_t size);
 // Creates `name` only if no file of that name exists (atomic).  `created` is
 // false when it already existed.
 int createExclusive(const std::string& name, bool& created);
@@ -45,6 +42,11 @@ FileId fileId(const std::string& name);
 // The identity of a file as it was taken: two files on disk are one when
 // device and inode agree, two names of nothing when their paths agree.
 bool sameFile(const FileId& a, const FileId& b);
+// Deletes `name` only while the name itself (not a link's target) is the
+// file `id` on disk: a file that someone else put under that name since,
+// a link included, stays.  `removed` tells whether it went; a name that
+// stands for nothing, or for another file, is no error.
+int deleteIfSame(const std::string& name, const FileId& id, bool& removed);
 // Whether two names name one file: two names of one existing file, or the
 // same name once made absolute and normalised.
 bool oneFile(const std::string& a, const std::string& b);

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/iostat.h"
 #include "platform/units.h"
 
 namespace zv::plat {
@@ -16,21 +15,8 @@ std::function<void(int)> stopHook;
 std::string argText;
 }  // namespace
 
-void stopProcess(int exitCode, const std::function<void()>& onCloseFailure) {
-    // A file whose data did not all reach the disk fails the run, whatever
-    // it said before.
-    const std::vector<CloseFailure> failures = closeAllUnits();
-    for (const CloseFailure& f : failures) {
-        console().writeLine("");
-        console().writeLine("  ** ERROR closing file '" + f.name + "' at the end of the run.");
-        console().writeLine("     (IOSTAT value is " + std::to_string(f.status) + ".)");
-        const std::string text = ioMessage(f.status);
-        if (!text.empty()) console().writeLine("     (" + text + ")");
-    }
-    if (!failures.empty() && exitCode == 0) {
-        exitCode = 1;
-        if (onCloseFailure) onCloseFailure();
-    }
+void stopProcess(int exitCode) {
+    if (!closeAllUnits().empty() && exitCode == 0) exitCode = 1;
     console().flush();
     if (stopHook) {
         stopHook(exitCode);

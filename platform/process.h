@@ -1,6 +1,9 @@
-// Process stop.  Stopping writes out and closes every file still connected,
-// then ends the process with the exit code.  Tests can install a hook that is
-// called in place of the real exit (it must not return).
+// Process stop.  The end of run has closed every file before it says how
+// the run ended, and said what failed; stopping writes out and closes
+// whatever is still connected (nothing, after the end of run: a close that
+// fails here only turns an exit code 0 into 1), then ends the process with
+// the exit code.  Tests can install a hook that is called in place of the
+// real exit (it must not return).
 #pragma once
 
 #include <functional>
@@ -8,9 +11,7 @@
 
 namespace zv::plat {
 
-// `onCloseFailure`, when given, is called when a file that cannot be closed
-// turns the exit code to 1, after the report of it.
-[[noreturn]] void stopProcess(int exitCode, const std::function<void()>& onCloseFailure = {});
+[[noreturn]] void stopProcess(int exitCode);
 // The hook receives the exit code after the files have been closed.  An empty
 // function restores the real exit.
 void setStopHook(std::function<void(int)> hook);

@@ -45,6 +45,7 @@ public:
     bool isOpen() const { return file_.isOpen(); }
     bool escaped() const { return escaped_; }
     const std::string& path() const { return file_.path(); }
+    FileId identity() const { return file_.identity(); }
     std::uint64_t tell() const { return file_.tell(); }
     // Bytes of the file after the position, pending writes included, into
     // `out`; returns an I/O status.  The size is kept in memory: no system

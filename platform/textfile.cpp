@@ -23,6 +23,7 @@ int TextFile::open(const std::string& path, Access access) {
 }
 
 int TextFile::close(bool remove) { return file_.close(remove); }
+int TextFile::close(FileHold& hold) { return file_.close(hold); }
 
 int TextFile::writeLine(std::string_view line) {
     if (!isOpen()) return EBADF;

@@ -20,8 +20,10 @@ public:
 
     int open(const std::string& path, Access access);
     int close(bool remove);
+    int close(FileHold& hold);
     bool isOpen() const { return file_.isOpen(); }
     const std::string& path() const { return file_.path(); }
+    FileId identity() const { return file_.identity(); }
 
     bool writable() const { return file_.writable(); }
     std::uint64_t tell() const { return file_.tell(); }
@@ -35,6 +37,7 @@ public:
     int backspace();                            // back over the line before the position
     int toEnd(std::uint64_t& lines);            // after the last line, counting lines
     int flush() { return file_.flush(); }
+    int cut(std::uint64_t size) { return file_.cut(size); }  // BlockFile::cut
 
 private:
     BlockFile file_;

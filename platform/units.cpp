@@ -26,6 +26,7 @@ struct Connection {
         if (text) return text->close(remove);
         return IOS_OK;
     }
+    int close(FileHold& hold) { return text ? text->close(hold) : close(false); }
 };
 
 // The table of connected units.
@@ -62,7 +63,9 @@ int openUnit(int unit, const std::string& name, Access access, Form form, int re
         s = c.text->open(name, access);
     }
     if (s != IOS_OK) return s;
-    c.id = fileId(name);
+    // The file opened, not what its name may stand for a moment later.
+    c.id = c.rec ? c.rec->identity() : c.text->identity();
+    if (!c.id.onDisk) c.id = fileId(name);
     table().insert_or_assign(unit, std::move(c));
     return IOS_OK;
 }
@@ -71,6 +74,14 @@ int closeUnit(int unit, bool remove) {
     auto it = table().find(unit);
     if (it == table().end()) return IOS_OK;
     int s = it->second.close(remove);
+    table().erase(it);
+    return s;
+}
+
+int closeUnit(int unit, FileHold& hold) {
+    auto it = table().find(unit);
+    if (it == table().end()) return IOS_OK;
+    int s = it->second.close(hold);
     table().erase(it);
     return s;
 }
@@ -108,6 +119,18 @@ int unitOfFile(const std::string& name) {
     return 0;
 }
 
+int unitFileId(int unit, FileId& id) {
+    const Connection* c = find(unit);
+    if (!c) return IOS_NOT_CONNECTED;
+    id = c->id;
+    return IOS_OK;
+}
+
+bool unitHoldsItsName(int unit) {
+    const Connection* c = find(unit);
+    return c != nullptr && sameFile(c->id, fileId(c->name));
+}
+
 int writeLine(int unit, std::string_view line) {
     Connection* c = find(unit);
     if (!c) return IOS_NOT_CONNECTED;
@@ -133,6 +156,13 @@ TextFile* textFile(int unit) {
     return c ? c->text.get() : nullptr;
 }
 
+int cutUnit(int unit, std::uint64_t size) {
+    Connection* c = find(unit);
+    if (!c) return IOS_NOT_CONNECTED;
+    if (!c->text) return IOS_WRONG_FORM;
+    return c->text->cut(size);
+}
+
 int flushUnit(int unit) {
     Connection* c = find(unit);
     if (!c) return IOS_NOT_CONNECTED;
@@ -145,14 +175,18 @@ std::vector<int> connectedUnits() {
     return units;
 }
 
-std::vector<CloseFailure> closeAllUnits() {
+std::vector<CloseFailure> closeAllUnits(const std::vector<int>& kept) {
     std::vector<CloseFailure> failed;
     auto& units = table();
-    for (auto& [unit, c] : units) {
-        const int s = c.close(false);
-        if (s > 0) failed.push_back({c.name, s});
+    for (auto it = units.begin(); it != units.end();) {
+        if (std::find(kept.begin(), kept.end(), it->first) != kept.end()) {
+            ++it;
+            continue;
+        }
+        const int s = it->second.close(false);
+        if (s > 0) failed.push_back({it->second.name, s});
+        it = units.erase(it);
     }
-    units.clear();
     return failed;
 }
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "blockfile.h"
+#include "filehold.h"
+#include "filesys.h"
 
 namespace zv::plat {
 
@@ -25,6 +27,10 @@ int openUnit(int unit, const std::string& name, Access access, Form form, int re
 // Closes the unit's file, deleting it with `remove`.  A unit that is not
 // connected closes successfully (nothing to do).
 int closeUnit(int unit, bool remove);
+// Closes the unit's text file (status keep), with `hold` keeping a second
+// descriptor of it through which it can still be cut back, also when the
+// close fails.  A unit holding no text file is closed without a hold.
+int closeUnit(int unit, FileHold& hold);
 bool isConnected(int unit);
 int rewindUnit(int unit);
 int backspaceUnit(int unit);
@@ -32,6 +38,11 @@ int backspaceUnit(int unit);
 int inquireName(int unit, std::string& name);
 // The unit a file of this name is connected to, or 0 when none is.
 int unitOfFile(const std::string& name);
+// The identity of the file open on the unit, as taken from the open file.
+int unitFileId(int unit, FileId& id);
+// Whether the name the unit's file was opened by still stands for it (not
+// for a file put under that name since).
+bool unitHoldsItsName(int unit);
 
 // Formatted access.
 int writeLine(int unit, std::string_view line);
@@ -40,6 +51,9 @@ int readLine(int unit, std::string& line);
 RecordFile* recordFile(int unit);
 TextFile* textFile(int unit);
 
+// Cuts the unit's text file to its first `size` bytes, the next line
+// written going there (BlockFile::cut).  Returns an I/O status.
+int cutUnit(int unit, std::uint64_t size);
 // Writes out the data still held for the unit's file.  Returns an I/O status;
 // after a failure the data held are given up (BlockFile::flush).
 int flushUnit(int unit);
@@ -51,8 +65,8 @@ struct CloseFailure {
     std::string name;
     int status = 0;
 };
-// Closes every connected unit with status keep (the process stop) and
-// returns the closes that failed.
-std::vector<CloseFailure> closeAllUnits();
+// Closes every connected unit but those of `kept` with status keep (the end
+// of run, the process stop) and returns the closes that failed.
+std::vector<CloseFailure> closeAllUnits(const std::vector<int>& kept = {});
 
 }  // namespace zv::plat

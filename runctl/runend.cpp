@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/filehold.h"
 #include "platform/filesys.h"
+#include "platform/iostat.h"
 #include "platform/numedit.h"
 #include "platform/process.h"
 #include "platform/textfile.h"
@@ -68,13 +71,50 @@ void closeInputFiles(ChRef err) {
     }
 }
 
+// A step of the end of run that failed on a file (a close, a cut back):
+// said on the screen, and the run fails.
+void sayFileFailure(std::string_view step, const std::string& name, int status, ChRef err) {
+    endLine("");
+    endLine(" ** ERROR " + std::string(step) + " file '" + name + "' at the end of the run.");
+    endLine("    (IOSTAT value is " + std::to_string(status) + ".)");
+    const std::string text = plat::ioMessage(status);
+    if (!text.empty()) endLine("    (" + text + ")");
+    if (!isErr(err)) err = ChView("E-Error " + std::string(step) + " file at the end of the run");
+}
+
+// The units of the files that take the run's last lines: 0 for none.
+struct EndUnits {
+    int log = 0;
+    int report = 0;
+};
+
+EndUnits endUnits(ChRef err) {
+    EndUnits units;
+    Chars<1> state;
+    int unit = 0;
+    QVLOG(state, unit, err);
+    if (state[0] == 'l' || state[0] == 'b') units.log = unit;
+    bool report = false;
+    QVRPT(report, unit, err);
+    if (report) units.report = unit;
+    return units;
+}
+
+// Every other file still open (the old file an editor read, an output the
+// program left open) is closed before any line says how the run ended: a
+// close that fails fails the run.  The lines saying so reach the log too.
+void closeOtherFiles(const EndUnits& units, ChRef err) {
+    for (const plat::CloseFailure& f : plat::closeAllUnits({units.log, units.report}))
+        sayFileFailure("closing", f.name, f.status, err);
+}
+
 // The log as the run leaves it: from here on the terminal lines reach the
 // screen only, and the log takes its last lines directly.
 struct EndingLog {
     bool on = false;
     int unit = 0;
     std::string name;  // empty when the unit holds no file
-    bool took = true;  // the log took its last lines
+    bool took = true;  // the log holds its last lines
 };
 
 EndingLog takeOverLog(ChRef err) {
@@ -88,61 +128,77 @@ EndingLog takeOverLog(ChRef err) {
     return log;
 }
 
-// Where the last lines written to a unit will begin.  A unit without a text
-// file gives a place no file reaches, so that nothing is ever cut from it.
-std::uint64_t lastLinesStart(int unit) {
-    const plat::TextFile* file = plat::textFile(unit);
-    return file != nullptr ? file->tell() : UINT64_MAX;
-}
-
-// Writes out the last lines of a log or report, which say how the run ended.
-// When they cannot all reach the file (a disk that runs full in them), the
-// file is closed and cut back to where they began: it then ends with the
-// lines it holds whole, and never with a claim about the run's end (such as
-// "completed without error" or "Status = ok") that the run did not keep.
-// Returns whether they reached the file; the unit is still open then.
-bool lastLinesWhole(int unit, std::uint64_t start, ChRef err) {
-    if (writeOutUnit(unit, err)) return true;
+// The last lines of a log or report, which say how the run ended: where
+// they begin in the file, whether they say it went well, and whether the
+// file took them and closed.  `hold` keeps the file, once closed, to cut it
+// back.  A unit without a text file gives a place no file reaches, so that
+// nothing is ever cut from it.
+struct Ending {
+    int unit = 0;  // 0: no such file
     std::string name;
-    plat::inquireName(unit, name);
-    CLSEQ(unit, "keep", err);
-    (void)plat::cutFile(name, start);
-    return false;
+    std::uint64_t start = UINT64_MAX;
+    bool claims = false;
+    bool whole = true;
+    bool cut = false;
+    plat::FileHold hold;
+};
+
+Ending beginEnding(int unit, ChView err) {
+    Ending e;
+    e.unit = unit;
+    plat::inquireName(unit, e.name);
+    if (const plat::TextFile* file = plat::textFile(unit)) e.start = file->tell();
+    e.claims = !isErr(err);
+    return e;
 }
 
-// The final lines, a blank line and the run-end stamp, then the close.  The
-// lines are written out before the close so that the end of run knows
-// whether the log holds them, whatever error the run had already.
-void endLog(EndingLog& log, ChRef err) {
-    const std::uint64_t start = lastLinesStart(log.unit);
-    for (const std::string& line : finalLines(err)) QVTOL("f", log.unit, "x", ChView(line));
+// The final lines, a blank line and the run-end stamp, written out (not yet
+// closed) so that the end of run knows whether the log holds them.
+Ending writeLogEnding(int unit, ChRef err) {
+    Ending e = beginEnding(unit, err);
+    for (const std::string& line : finalLines(err)) QVTOL("f", unit, "x", ChView(line));
     Chars<24> stamp;
     QVTDC(stamp, err);
     std::string line = " This run ended " + stamp.str();
     if (line.size() > 75) line.resize(75);
-    QVTOL("f", log.unit, "x", "");
-    QVTOL("f", log.unit, "x", ChView(line));
-    log.took = lastLinesWhole(log.unit, start, err);
-    if (log.took) CLSEQ(log.unit, "keep", err);
+    QVTOL("f", unit, "x", "");
+    QVTOL("f", unit, "x", ChView(line));
+    e.whole = writeOutUnit(unit, err);
+    return e;
 }
 
-// The report says "Status = ok" only when it holds that line whole: what
-// fitted of it ("Status = ok" without its line end, for one) would make a
-// program reading the report take the failed run for a good one.
-void endReport(ChRef err) {
-    bool report = false;
-    int unit = 0;
-    QVRPT(report, unit, err);
-    if (!report) return;
-    if (!isErr(err)) {
-        const std::uint64_t start = lastLinesStart(unit);
+// The report's status, written out (not yet closed).
+Ending writeReportEnding(int unit, ChRef err) {
+    Ending e = beginEnding(unit, err);
+    if (e.claims) {
         QVTOL("f", unit, "a", "Status = ok");
-        if (!lastLinesWhole(unit, start, err)) return;
     } else {
         QVTOL("f", unit, "a", "Status = error");
         QVTOL("f", unit, "a", ChView("Error = " + err.str()));
     }
-    CLSEQ(unit, "keep", err);
+    e.whole = writeOutUnit(unit, err);
+    return e;
+}
+
+void closeEnding(Ending& e, ChRef err) {
+    if (e.unit == 0) return;
+    const int status = plat::closeUnit(e.unit, e.hold);
+    if (status <= 0) return;
+    e.whole = false;
+    sayFileFailure("closing", e.name, status, err);
+}
+
+// A file that did not take its last lines whole, or whose last lines claim
+// a success (such as "completed without error" or "Status = ok") that the
+// run did not keep, is cut back through its hold to where they began: it
+// ends with the lines it holds whole, and claims nothing.  Its name is
+// never used for it: it may stand for another file by now.
+void cutBackEnding(Ending& e, ChRef err) {
+    if (e.unit == 0 || e.cut || (e.whole && !(e.claims && isErr(err)))) return;
+    e.whole = false;
+    e.cut = true;
+    const int status = e.hold.cut(e.start);
+    if (status > 0) sayFileFailure("cutting back", e.name, status, err);
 }
 
 // Removes the run's output file: the program may have closed and kept it
@@ -150,11 +206,9 @@ void endReport(ChRef err) {
 // opened goes; a file gone already, or one of that name that is another file
 // now, is left alone.  Returns whether it removed it.
 bool removeOutput(const RunOutput& out) {
-    auto there = [&out] { return plat::sameFile(plat::fileId(out.name), out.id); };
-    if (out.name.empty() || !there()) return false;
-    if (plat::unitOfFile(out.name) == out.unit) (void)plat::closeUnit(out.unit, true);
-    if (there()) (void)plat::deleteFile(out.name);
-    return !there();
+    bool removed = false;
+    if (!out.name.empty()) (void)plat::deleteIfSame(out.name, out.id, removed);
+    return removed;
 }
 
 // The screen may have named the output as kept; it says when it is gone.
@@ -168,9 +222,25 @@ void removeOutputAndSay() {
         endLine(out.note);
 }
 
+// The log took an ending that a later step (the report) took back: it is
+// cut back to where that ending began, still open, and takes the lines the
+// screen shows instead: the output's removal and the failed end.
+void rewriteLogEnding(const EndingLog& log, Ending& e, ChRef err) {
+    if (plat::cutUnit(e.unit, e.start) > 0) {
+        e.whole = false;
+        return;
+    }
+    QVSLOG(true, log.unit, "b", err);
+    removeOutputAndSay();
+    QVSLOG(false, log.unit, " ", err);
+    const Ending again = writeLogEnding(e.unit, err);
+    e.claims = again.claims;
+    e.whole = again.whole;
+}
+
 void showEnd(const EndingLog& log, ChRef err) {
     for (const std::string& line : finalLines(err)) endLine(line);
-    // A log that could not take its last lines does not hold the output.
+    // A log that does not hold its last lines does not hold the output.
     if (!log.on || !log.took) return;
     if (log.name.empty())
         QVIEFN(0, log.unit, LOG_LABEL, err);
@@ -192,20 +262,31 @@ void QVENDR(ChView finalErr) {
     // Every file still open must have its data on disk before the final
     // status is decided: a file that could not be written fails the run.
     for (const int unit : plat::connectedUnits()) writeOutUnit(unit, err);
+    const EndUnits units = endUnits(err);
+    closeOtherFiles(units, err);
 
     // The log and the report take their last lines, and are closed, before
-    // the screen says how the run ended: a file that cannot take them fails
-    // the run, and the screen never claims a success that did not happen.
+    // the screen says how the run ended.  Whatever fails among these steps
+    // fails the run, and nothing says the run went well unless every step
+    // of it did: a log whose ending the report's failure took back is given
+    // the ending the screen shows, and a log or report that cannot hold
+    // its ending, or whose ending a later step took back, is cut back.
+    // A failed run leaves no output behind, whichever step failed; the log
+    // says so too while it is still the log of the terminal lines.
+    if (isErr(err)) removeOutputAndSay();
     EndingLog log = takeOverLog(err);
-    if (log.on) endLog(log, err);
-    endReport(err);
-    // A failed run leaves no output behind, whichever step failed.
+    Ending logEnding = log.on ? writeLogEnding(log.unit, err) : Ending{};
+    Ending report = units.report != 0 ? writeReportEnding(units.report, err) : Ending{};
+    closeEnding(report, err);
+    cutBackEnding(report, err);
+    if (isErr(err) && logEnding.claims && logEnding.whole) rewriteLogEnding(log, logEnding, err);
+    closeEnding(logEnding, err);
+    cutBackEnding(logEnding, err);
+    cutBackEnding(report, err);
+    log.took = logEnding.whole;
     if (isErr(err)) removeOutputAndSay();
     showEnd(log, err);
-
-    // The process stop can still fail the run (a file that cannot be
-    // closed); the output then goes too.
-    plat::stopProcess(isErr(err) ? 1 : 0, removeOutputAndSay);
+    plat::stopProcess(isErr(err) ? 1 : 0);
 }
 
 }  // namespace zv

@@ -141,7 +141,9 @@ void setRunOutput(int unit, ChView note, bool named) {
     RunOutput out;
     out.unit = unit;
     plat::inquireName(unit, out.name);
-    if (!out.name.empty()) out.id = plat::fileId(out.name);
+    // The file opened, taken from the open file: its name may stand for
+    // another one already.
+    plat::unitFileId(unit, out.id);
     out.note = std::string(note.sv());
     out.named = named;
     rc.output = std::move(out);

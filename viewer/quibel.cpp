@@ -7,6 +7,7 @@
 #include "hafile/headers.h"
 #include "hafile/history.h"
 #include "hafile/layout.h"
+#include "platform/units.h"
 #include "runctl/datatype.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
@@ -190,8 +191,14 @@ void openOutput(ViewerRun& run, ChRef err) {
     if (run.inOpened) closeKeepingError(run.inUnit, NAME, err);
     if (run.outOpened) {
         ErrText local;
+        // Only the run's own file goes, and is said to go: not a file that
+        // someone else put under its name meanwhile.  What is still held
+        // goes out first (a file to be deleted loses nothing by it), so that
+        // the check comes right before the deletion.
+        (void)plat::flushUnit(run.outUnit);
+        const bool own = plat::unitHoldsItsName(run.outUnit);
         CLSEQ(run.outUnit, "delete", local);
-        QVTOL("t", 0, "x", OUTPUT_DELETED);
+        if (own) QVTOL("t", 0, "x", OUTPUT_DELETED);
     }
     QVENDR(err);
 }

@@ -4,9 +4,13 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "platform/disk.h"
+#include "platform/filehold.h"
 #include "platform/iostat.h"
 #include "platform/recfile.h"
 #include "platform/textfile.h"
@@ -79,18 +83,91 @@ TEST(FileSys, NamesAreAskedThroughTheDisk) {
     EXPECT_TRUE(env.exists("data.txt"));
 }
 
-// A file is cut to its first bytes, never lengthened; a name of nothing is
-// an error.
-TEST(FileSysTest, CutFile) {
-    zvtest::TestEnv env;
-    env.writeFile("data.txt", "[Result]\r\nStatus = ok");
-    EXPECT_EQ(cutFile("data.txt", 10), IOS_OK);
-    EXPECT_EQ(env.readFile("data.txt"), "[Result]\r\n");
-    EXPECT_EQ(cutFile("data.txt", 50), IOS_OK);
-    EXPECT_EQ(env.readFile("data.txt"), "[Result]\r\n");
-    EXPECT_EQ(cutFile("none.txt", 0), ENOENT);
-    EXPECT_FALSE(env.exists("none.txt"));
-    EXPECT_EQ(cutFile("", 0), IOS_BAD_NAME);
+// Removal by identity: a name goes only while it stands for the file the
+// caller made, never for a file (or a link) someone put under it since.
+TEST(FileSysTest, RemovesOnlyThatVeryFile) {
+    struct Case {
+        const char* swap;  // what happens to the name after the file was made
+        bool removed;
+    };
+    const Case cases[] = {{"none", true}, {"file", false}, {"link", false}, {"gone", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.swap);
+        zvtest::TestEnv env;
+        env.writeFile("out.txt", "the run's\n");
+        const FileId id = fileId("out.txt");
+        const std::string swap = c.swap;
+        if (swap == "file") {
+            env.writeFile("other.txt", "another's\n");
+            ASSERT_EQ(std::rename("other.txt", "out.txt"), 0);
+        } else if (swap == "link") {
+            ASSERT_EQ(std::rename("out.txt", "moved.txt"), 0);
+            std::filesystem::create_symlink("moved.txt", "out.txt");
+        } else if (swap == "gone") {
+            ASSERT_EQ(std::remove("out.txt"), 0);
+        }
+        bool removed = !c.removed;
+        EXPECT_EQ(deleteIfSame("out.txt", id, removed), IOS_OK);
+        EXPECT_EQ(removed, c.removed);
+        EXPECT_EQ(std::filesystem::is_symlink("out.txt") || env.exists("out.txt"), swap == "file" || swap == "link");
+        if (swap == "file") EXPECT_EQ(env.readFile("out.txt"), "another's\n");
+        if (swap == "link") EXPECT_EQ(env.readFile("moved.txt"), "the run's\n");
+    }
+}
+
+// A file closed with removal goes the same way: through its own identity.
+TEST(FileSysTest, CloseWithRemovalLeavesAnotherFileOfTheName) {
+    for (const bool swapped : {false, true}) {
+        zvtest::TestEnv env;
+        TextFile out;
+        ASSERT_EQ(out.open("out.txt", Access::Create), IOS_OK);
+        ASSERT_EQ(out.writeLine("the run's"), IOS_OK);
+        if (swapped) {
+            env.writeFile("other.txt", "another's\n");
+            ASSERT_EQ(std::rename("other.txt", "out.txt"), 0);
+        }
+        EXPECT_EQ(out.close(true), IOS_OK);
+        EXPECT_EQ(env.exists("out.txt"), swapped);
+        if (swapped) EXPECT_EQ(env.readFile("out.txt"), "another's\n");
+    }
+}
+
+// A closed file is cut back through its hold, also after its close failed,
+// and never through its name, which may stand for another file by then.  A
+// cut never lengthens it.
+TEST(FileHoldTest, CutsTheClosedFileNotItsName) {
+    struct CloseFails : RealDisk {
+        CloseFails() { setDisk(this); }
+        ~CloseFails() override { setDisk(nullptr); }
+        int close(int fd) override {
+            RealDisk::close(fd);
+            errno = EIO;
+            return -1;
+        }
+    };
+    for (const bool closeFails : {false, true}) {
+        SCOPED_TRACE(closeFails);
+        zvtest::TestEnv env;
+        FileHold hold;
+        {
+            TextFile file;
+            ASSERT_EQ(file.open("run.rpt", Access::Create), IOS_OK);
+            ASSERT_EQ(file.writeLine("[Result]"), IOS_OK);
+            ASSERT_EQ(file.writeLine("Status = ok"), IOS_OK);
+            std::optional<CloseFails> failing;
+            if (closeFails) failing.emplace();
+            EXPECT_EQ(file.close(hold), closeFails ? EIO : IOS_OK);
+        }
+        ASSERT_EQ(std::rename("run.rpt", "moved.rpt"), 0);
+        env.writeFile("run.rpt", "another's\r\n");
+        EXPECT_EQ(hold.cut(50), IOS_OK);
+        EXPECT_EQ(env.readFile("moved.rpt"), "[Result]\r\nStatus = ok\r\n");
+        EXPECT_EQ(hold.cut(10), IOS_OK);
+        EXPECT_EQ(env.readFile("moved.rpt"), "[Result]\r\n");
+        EXPECT_EQ(env.readFile("run.rpt"), "another's\r\n");
+    }
+    // A hold that was never taken cuts nothing, and says so.
+    EXPECT_GT(FileHold().cut(0), 0);
 }
 
 }  // namespace

@@ -218,9 +218,14 @@ TEST_F(RunEndTest, LogOrReportThatCannotTakeTheLastLinesFailsTheRun) {
         EXPECT_NE(failure, std::string::npos) << screen;
         EXPECT_LT(failure, screen.find("(The program terminated with an error.)")) << screen;
         EXPECT_EQ(screen.find("completed without error"), std::string::npos) << screen;
-        // A log that could not take its last lines is not named as holding the output.
-        const bool claimed = screen.find("(Output has also been written to log file") != std::string::npos;
-        EXPECT_EQ(claimed, std::string(c.full) != "run.log") << screen;
+        // A log that could not take its last lines is not named as holding
+        // the output; one that took them before the report failed ends as
+        // the screen does.
+        const bool logFailed = std::string(c.full) == "run.log";
+        EXPECT_EQ(screen.find("(Output has also been written to log file") == std::string::npos, logFailed) << screen;
+        const std::string logText = env.readFile("run.log");
+        EXPECT_EQ(logText.find("This run ended") == std::string::npos, logFailed) << logText;
+        EXPECT_EQ(logText.find("completed without error"), std::string::npos) << logText;
         if (c.report != nullptr) {
             EXPECT_EQ(env.readFile("run.rpt"), c.report);
         }
@@ -354,58 +359,125 @@ TEST_F(RunOutputTest, OnlyThatVeryFileGoes) {
     EXPECT_TRUE(env.exists("kept.txt"));
 }
 
-// A log or a report file that cannot take its last lines fails the run after
-// exit kept the output: the output goes, and a log that failed is not named
-// as holding it.
-TEST_F(RunOutputTest, LogOrReportFullAtTheEnd) {
+// Every late step of the end of run failing in turn, after exit kept the
+// output: the run fails, the output goes, and no line of the screen, the
+// log or the report says the run completed or names the log as holding
+// the output.  A log or report whose ending would claim a success is cut
+// back to the lines before it, whichever step failed.
+TEST_F(RunOutputTest, EveryLateStepFailingInTurn) {
+    enum class LogEnd { Ok, Error, Cut };
     struct Case {
-        const char* full;
-        off_t room;  // the lines written before the end
-        bool logNamed;
+        const char* step;
+        const char* file;  // the file that fails
+        off_t room;        // bytes it takes (-1: all)
+        int closeError;
+        int code;
+        LogEnd log;
+        const char* report;
+        const char* said;  // the screen line that tells the failure
     };
-    const Case cases[] = {{"run.log", 10, false}, {"run.rpt", 0, true}};
+    const Case cases[] = {
+        {"none", "none", -1, 0, 0, LogEnd::Ok, "[Result]\r\nStatus = ok\r\n", nullptr},
+        {"log written out", "run.log", 30, 0, 1, LogEnd::Cut, "[Result]\r\nStatus = error\r\nError = E-WRITE ERROR\r\n",
+         "(Not all data could be written to file 'run.log'.)"},
+        {"log closed", "run.log", -1, EIO, 1, LogEnd::Cut, "[Result]\r\n", "** ERROR closing file 'run.log'"},
+        {"report written out", "run.rpt", 10, 0, 1, LogEnd::Error, "[Result]\r\n",
+         "(Not all data could be written to file 'run.rpt'.)"},
+        {"report closed", "run.rpt", -1, EIO, 1, LogEnd::Error, "[Result]\r\n", "** ERROR closing file 'run.rpt'"},
+        {"input-storing file closed", "run.sif", -1, EIO, 1, LogEnd::Error, nullptr, "** ERROR closing file"},
+        {"old file closed", "old.dat", -1, EIO, 1, LogEnd::Error,
+         "[Result]\r\nStatus = error\r\nError = E-Error closing file at the end of the run\r\n",
+         "** ERROR closing file 'old.dat' at the end of the run."},
+        {"other file written out", "data.txt", 0, 0, 1, LogEnd::Error,
+         "[Result]\r\nStatus = error\r\nError = E-WRITE ERROR\r\n",
+         "(Not all data could be written to file 'data.txt'.)"},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.full);
+        SCOPED_TRACE(c.step);
         env.startState();
-        zvtest::FullDisk full(c.full, c.room);
+        for (const char* name : {"run.log", "run.rpt", "run.sif", "old.dat", "data.txt", "out.txt"}) std::remove(name);
+        zvtest::FullDisk disk(c.file, c.room < 0 ? off_t(1) << 40 : c.room);
+        disk.closeError = c.closeError;
         const int log = openFile("run.log");
         QVSLOG(true, log, "b", err);
         QVTO("Hello", err);
         const int rpt = openFile("run.rpt");
         QVSRPT(true, rpt);
+        QVTOL("f", rpt, "a", "[Result]");
+        QVSSIF(true, openFile("run.sif"));
+        openFile("old.dat");
+        ASSERT_EQ(plat::writeLine(openFile("data.txt"), "held"), 0);
         makeOutput("out.txt", true, true);
-        EXPECT_EQ(endRun(""), 1);
-        EXPECT_GT(full.failures, 0);
-        EXPECT_FALSE(env.exists("out.txt"));
-        EXPECT_TRUE(env.exists("run.log"));
-        EXPECT_TRUE(env.exists("run.rpt"));
+
+        EXPECT_EQ(endRun(""), c.code);
         const std::string screen = env.con.text();
-        EXPECT_LT(lineAt(" (Deleted new file 'out.txt'.)"), lineAt("  (The program terminated with an error.)"))
+        const std::string logText = env.readFile("run.log");
+        EXPECT_EQ(env.exists("out.txt"), c.code == 0) << screen;
+        const bool ok = c.code == 0;
+        EXPECT_EQ(screen.find("completed without error") != std::string::npos, ok) << screen;
+        EXPECT_EQ(screen.find("(Output has also been written to log file") != std::string::npos, c.log != LogEnd::Cut)
             << screen;
-        const bool named = screen.find("(Output has also been written to log file") != std::string::npos;
-        EXPECT_EQ(named, c.logNamed) << screen;
+        EXPECT_EQ(logText.find("completed without error") != std::string::npos, c.log == LogEnd::Ok) << logText;
+        EXPECT_EQ(logText.find("terminated with an error") != std::string::npos, c.log == LogEnd::Error) << logText;
+        EXPECT_EQ(logText.find(" This run ended") != std::string::npos, c.log != LogEnd::Cut) << logText;
+        if (c.log == LogEnd::Cut) {
+            EXPECT_EQ(logText.substr(logText.size() - 2), "\r\n") << logText;
+        }
+        // A log that ends as the screen does tells the output's removal too.
+        if (c.log == LogEnd::Error) {
+            EXPECT_NE(logText.find(" (Deleted new file 'out.txt'.)"), std::string::npos) << logText;
+        }
+        if (c.report != nullptr) {
+            EXPECT_EQ(env.readFile("run.rpt"), c.report);
+        }
+        if (!ok) {
+            EXPECT_EQ(env.readFile("run.rpt").find("Status = ok"), std::string::npos);
+            const auto said = screen.find(c.said);
+            EXPECT_NE(said, std::string::npos) << screen;
+            EXPECT_LT(said, screen.find("(Deleted new file 'out.txt'.)")) << screen;
+            EXPECT_LT(lineAt(" (Deleted new file 'out.txt'.)"), lineAt("  (The program terminated with an error.)"))
+                << screen;
+        }
     }
 }
 
-// The process stop fails the run when a file cannot be closed: the output,
-// closed and kept before, goes then too.
-TEST_F(RunOutputTest, CloseThatFailsAtTheStop) {
-    struct CloseFails : plat::RealDisk {
-        CloseFails() { plat::setDisk(this); }
-        ~CloseFails() override { plat::setDisk(nullptr); }
-        int close(int fd) override {
-            RealDisk::close(fd);
-            errno = EIO;
-            return -1;
-        }
-    };
-    makeOutput("out.txt", false, true);
-    openFile("data.txt");
-    const CloseFails disk;
+// Files put under the names of the log, the report and the output during a
+// run that fails at its end are left as they are: the run's own log and
+// report are cut back through their own files, and its output stays where
+// it was moved (it is not under its name any more).
+TEST_F(RunOutputTest, FilesSwappedUnderTheNamesAreLeftAlone) {
+    const char* const names[] = {"run.log", "run.rpt", "out.txt"};
+    zvtest::FullDisk disk("run.rpt", off_t(1) << 40);
+    disk.closeError = EIO;
+    const int log = openFile("run.log");
+    QVSLOG(true, log, "b", err);
+    QVTO("Hello", err);
+    QVSRPT(true, openFile("run.rpt"));
+    makeOutput("out.txt", true, false);
+    for (const char* name : names) {
+        ASSERT_EQ(std::rename(name, (std::string("moved.") + name).c_str()), 0);
+        env.writeFile(name, std::string("another's ") + name + "\n");
+    }
     EXPECT_EQ(endRun(""), 1);
-    EXPECT_FALSE(env.exists("out.txt"));
+    for (const char* name : names) EXPECT_EQ(env.readFile(name), std::string("another's ") + name + "\n");
+    EXPECT_EQ(env.readFile("moved.run.rpt"), "");
+    const std::string logText = env.readFile("moved.run.log");
+    EXPECT_EQ(logText.find("completed without error"), std::string::npos) << logText;
+    EXPECT_TRUE(env.exists("moved.out.txt"));
+    EXPECT_EQ(env.con.text().find("Deleted"), std::string::npos) << env.con.text();
+}
+
+// A cut back that fails is said, and the run fails.
+TEST_F(RunOutputTest, CutBackThatFailsIsSaid) {
+    zvtest::FullDisk disk("run.rpt", off_t(1) << 40);
+    disk.closeError = EIO;
+    disk.cutError = EIO;
+    QVSRPT(true, openFile("run.rpt"));
+    EXPECT_EQ(endRun(""), 1);
     const std::string screen = env.con.text();
-    EXPECT_LT(screen.find("** ERROR closing file 'data.txt'"), screen.find("Output deleted.")) << screen;
+    EXPECT_LT(screen.find("** ERROR cutting back file 'run.rpt' at the end of the run."),
+              screen.find("(The program terminated with an error.)"))
+        << screen;
 }
 
 class FileNameEchoTest : public RunEndTest {};

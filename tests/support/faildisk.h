@@ -1,8 +1,10 @@
 // Test disks over the real one, each installed for its lifetime.
 //
 // FullDisk runs full: writes to the files whose names end with a given text
-// fail once the file would grow past a limit, as on a full file system.
-// Install it before opening the files it is to see.
+// fail once the file would grow past a limit, as on a full file system.  It
+// can also fail their closes (after closing, as a network file system
+// reports a write it could not make) and every cut of a file.  Install it
+// before opening the files it is to see.
 //
 // NamesDisk makes chosen names stand for something else (a pipe, a folder)
 // to every question about names, and can make deletions fail.
@@ -34,6 +36,8 @@ public:
     // and returns their count, as a disk that runs full in the middle of a
     // write does; only the write after it fails.
     bool partial = false;
+    int closeError = 0;  // > 0: the close of a watched file fails with it
+    int cutError = 0;    // > 0: every cut (ftruncate) fails with it
 
     int open(const char* path, int flags, mode_t mode) override {
         const int fd = RealDisk::open(path, flags, mode);
@@ -43,8 +47,17 @@ public:
         return fd;
     }
     int close(int fd) override {
-        watched_.erase(fd);
-        return RealDisk::close(fd);
+        const bool watched = watched_.erase(fd) > 0;
+        const int r = RealDisk::close(fd);
+        if (r != 0 || !watched || closeError == 0) return r;
+        ++failures;
+        errno = closeError;
+        return -1;
+    }
+    int ftruncate(int fd, off_t length) override {
+        if (cutError == 0) return RealDisk::ftruncate(fd, length);
+        errno = cutError;
+        return -1;
     }
     ssize_t pwrite(int fd, const void* src, std::size_t n, off_t pos) override {
         if (const std::size_t fits = room(fd, pos, n); fits > 0) return RealDisk::pwrite(fd, src, fits, pos);

@@ -2,7 +2,8 @@
 #
 #   cmake -DPROG=<program> -DCASEDIR=<case folder> -DWORKDIR=<scratch folder>
 #         [-DHADUMP=<zv_hadump>] [-DDATEMASK=<zv_datemask>]
-#         [-DFIXTURES=<built inputs>] [-DSIZELIMIT=<zv_sizelimit>] -P run_scenario.cmake
+#         [-DFIXTURES=<built inputs>] [-DSIZELIMIT=<zv_sizelimit>]
+#         [-DFAILIO=<libzv_failio.so>] -P run_scenario.cmake
 #
 # Binary inputs are not kept in case folders: each is built once per build
 # from a readable source in tests/tools/fixtures/ (a dump for zv_habuild, or a
@@ -30,6 +31,10 @@
 #                what it was (optional)
 #   fsize        a number of bytes: no file the run writes grows past it,
 #                as on a disk that is full (optional)
+#   failio       settings of the preload library zv_failio (-DFAILIO), one
+#                a line as NAME=VALUE: one file of the run fails late, as
+#                on a full disk or a network file system, and other files
+#                can be put under the run's names (failio.cpp; optional)
 # A run that has not ended after 120 seconds is stopped and fails.
 #   rc           the expected exit code
 #   out          the expected standard output
@@ -213,6 +218,16 @@ if(EXISTS "${CASEDIR}/fsize")
   # The limit holds for every regular file the program writes, its standard
   # output too: that goes through one more pipe.
   set(_relay COMMAND cat)
+endif()
+if(EXISTS "${CASEDIR}/failio")
+  if(NOT FAILIO)
+    message(FATAL_ERROR "failio needs the preload library (-DFAILIO)")
+  endif()
+  file(STRINGS "${CASEDIR}/failio" _failio)
+  # A sanitizer's runtime need not come first for a library that only
+  # passes the calls on.
+  set(_launch "${CMAKE_COMMAND}" -E env "LD_PRELOAD=${FAILIO}"
+              "ASAN_OPTIONS=$ENV{ASAN_OPTIONS}:verify_asan_link_order=0" ${_failio} ${_launch})
 endif()
 
 set(_stdin "${CASEDIR}/stdin")

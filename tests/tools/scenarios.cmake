@@ -4,8 +4,8 @@
 # of a program, run by run_scenario.cmake against the executable of <target>
 # in the scratch folder <build folder>/<program>_<case>, with zv_hadump for the
 # golden dumps of header array files, zv_datemask for masking dates and
-# times, the built inputs of ZV_FIXTURES_DIR and zv_sizelimit for a disk
-# that runs full (the case-folder layout is described at the top of
+# times, the built inputs of ZV_FIXTURES_DIR, zv_sizelimit for a disk that
+# runs full and zv_failio for one file that fails late (the case-folder layout is described at the top of
 # run_scenario.cmake).  For example:
 #
 #   zv_add_scenarios(talvekcon talvekcon ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/talvekcon)
@@ -24,6 +24,7 @@ function(zv_add_scenarios program target folder)
                        -DDATEMASK=$<TARGET_FILE:zv_datemask>
                        -DFIXTURES=${ZV_FIXTURES_DIR}
                        -DSIZELIMIT=$<TARGET_FILE:zv_sizelimit>
+                       -DFAILIO=$<TARGET_FILE:zv_failio>
                        -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/run_scenario.cmake)
     endif()
   endforeach()

@@ -1,0 +1,35 @@
+// A hold on a file that has been closed: a second descriptor of it, taken
+// just before the close, through which the file can still be cut back.  A
+// close can fail after the file took all its bytes (a network file system
+// reports there), and after it the file's descriptor is gone; its name may
+// by then stand for another file, so a cut by name could cut that one.
+#pragma once
+
+#include <cstdint>
+
+namespace zv::plat {
+
+class FileHold {
+public:
+    FileHold() = default;
+    ~FileHold();
+    FileHold(FileHold&& other) noexcept;
+    FileHold& operator=(FileHold&& other) noexcept;
+    FileHold(const FileHold&) = delete;
+    FileHold& operator=(const FileHold&) = delete;
+
+    // Takes a second descriptor of the open file `fd` (the hold lets go of
+    // the one it had).  Returns an I/O status; a hold that could not be
+    // taken gives that status again at its cut.
+    int take(int fd);
+    // Cuts the file to its first `size` bytes (a file shorter than that is
+    // left as it is).  Returns an I/O status.
+    int cut(std::uint64_t size) const;
+
+private:
+    void release();
+    int fd_ = -1;
+    int status_ = 0;  // why no descriptor is held (0: none was asked for)
+};
+
+}  // namespace zv::plat

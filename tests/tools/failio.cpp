@@ -1,0 +1,165 @@
+// A preload library that makes one file of a real run fail as a disk or a
+// network file system can, late in the run, where no other seam reaches:
+//
+//   LD_PRELOAD=libzv_failio.so ZVFAIL_FILE=run.rpt ZVFAIL_CLOSE=5 PROGRAM ...
+//
+//   ZVFAIL_FILE   the file: every file opened by a name that ends with it
+//   ZVFAIL_ROOM   bytes it takes: a write past them takes what fits and the
+//                 next one fails with ENOSPC, as on a full disk (optional)
+//   ZVFAIL_CLOSE  an errno value its close returns after closing, as a
+//                 network file system reports a write it could not make
+//                 there (optional)
+//   ZVFAIL_SWAP   names, separated by commas, that someone else takes over
+//                 at the first write to the file: each file is renamed to
+//                 <name>.moved and a file "another's <name>" put in its
+//                 place (optional)
+//
+// Only the calls the programs make reach it (open, pwrite, pwritev, close);
+// a descriptor made from one of the file's by dup is not watched.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr int kMaxFd = 4096;
+bool watched[kMaxFd];
+bool swapped = false;
+
+template <typename F>
+F real(const char* name) {
+    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
+
+using OpenFn = int (*)(const char*, int, ...);
+using OpenAtFn = int (*)(int, const char*, int, ...);
+using CloseFn = int (*)(int);
+using PwriteFn = ssize_t (*)(int, const void*, size_t, off_t);
+using PwritevFn = ssize_t (*)(int, const iovec*, int, off_t);
+
+const char* setting(const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0' ? v : nullptr;
+}
+
+bool isTheFile(const char* path) {
+    const char* file = setting("ZVFAIL_FILE");
+    if (file == nullptr || path == nullptr) return false;
+    const std::size_t n = std::strlen(path), m = std::strlen(file);
+    return n >= m && std::strcmp(path + n - m, file) == 0;
+}
+
+int watch(int fd, const char* path) {
+    if (fd >= 0 && fd < kMaxFd) watched[fd] = isTheFile(path);
+    return fd;
+}
+
+bool isWatched(int fd) { return fd >= 0 && fd < kMaxFd && watched[fd]; }
+
+// Someone else takes over the names: the run's files move aside, and new
+// files of those names hold another's data.
+void swapNames() {
+    if (swapped) return;
+    swapped = true;
+    const char* names = setting("ZVFAIL_SWAP");
+    if (names == nullptr) return;
+    std::string list(names);
+    std::size_t from = 0;
+    while (from <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', from), list.size());
+        const std::string name = list.substr(from, comma - from);
+        from = comma + 1;
+        if (name.empty()) continue;
+        (void)std::rename(name.c_str(), (name + ".moved").c_str());
+        const int fd = real<OpenFn>("open")(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) continue;
+        const std::string text = "another's " + name + "\n";
+        (void)real<PwriteFn>("pwrite")(fd, text.data(), text.size(), 0);
+        real<CloseFn>("close")(fd);
+    }
+}
+
+// The bytes a write of n at pos may take: all of them, what fits before the
+// room ends, or -1 when nothing fits.
+long long fits(off_t pos, std::size_t n) {
+    const char* room = setting("ZVFAIL_ROOM");
+    if (room == nullptr) return static_cast<long long>(n);
+    const long long limit = std::atoll(room);
+    if (pos + static_cast<long long>(n) <= limit) return static_cast<long long>(n);
+    return pos < limit ? limit - pos : -1;
+}
+
+ssize_t writeWatched(int fd, const void* src, std::size_t n, off_t pos) {
+    swapNames();
+    const long long k = fits(pos, n);
+    if (k < 0) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return real<PwriteFn>("pwrite")(fd, src, static_cast<std::size_t>(k), pos);
+}
+
+mode_t modeOf(int flags, va_list ap) { return (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(ap, mode_t) : 0; }
+
+}  // namespace
+
+extern "C" {
+
+int open(const char* path, int flags, ...) {
+    va_list ap;
+    va_start(ap, flags);
+    const mode_t mode = modeOf(flags, ap);
+    va_end(ap);
+    return watch(real<OpenFn>("open")(path, flags, mode), path);
+}
+
+int open64(const char* path, int flags, ...) {
+    va_list ap;
+    va_start(ap, flags);
+    const mode_t mode = modeOf(flags, ap);
+    va_end(ap);
+    return watch(real<OpenFn>("open64")(path, flags, mode), path);
+}
+
+int openat(int dir, const char* path, int flags, ...) {
+    va_list ap;
+    va_start(ap, flags);
+    const mode_t mode = modeOf(flags, ap);
+    va_end(ap);
+    return watch(real<OpenAtFn>("openat")(dir, path, flags, mode), path);
+}
+
+int close(int fd) {
+    const bool failing = isWatched(fd) && setting("ZVFAIL_CLOSE") != nullptr;
+    if (fd >= 0 && fd < kMaxFd) watched[fd] = false;
+    const int r = real<CloseFn>("close")(fd);
+    if (r != 0 || !failing) return r;
+    errno = std::atoi(setting("ZVFAIL_CLOSE"));
+    return -1;
+}
+
+ssize_t pwrite(int fd, const void* src, size_t n, off_t pos) {
+    if (isWatched(fd)) return writeWatched(fd, src, n, pos);
+    return real<PwriteFn>("pwrite")(fd, src, n, pos);
+}
+
+ssize_t pwrite64(int fd, const void* src, size_t n, off_t pos) { return pwrite(fd, src, n, pos); }
+
+ssize_t pwritev(int fd, const iovec* iov, int count, off_t pos) {
+    if (!isWatched(fd)) return real<PwritevFn>("pwritev")(fd, iov, count, pos);
+    std::string bytes;
+    for (int i = 0; i < count; ++i) bytes.append(static_cast<const char*>(iov[i].iov_base), iov[i].iov_len);
+    return writeWatched(fd, bytes.data(), bytes.size(), pos);
+}
+
+ssize_t pwritev64(int fd, const iovec* iov, int count, off_t pos) { return pwritev(fd, iov, count, pos); }
+
+}  // extern "C"
