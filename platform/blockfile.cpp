@@ -321,14 +321,21 @@ int BlockFile::startBlock() {
     int s = flush();
     if (s != IOS_OK) return s;
     if (pos_ < diskSize_) {
-        int r;
-        do {
-            r = disk().ftruncate(fd_, static_cast<off_t>(pos_));
-        } while (r != 0 && errno == EINTR);
-        if (r != 0) return errno;
-        diskSize_ = pos_;
+        s = truncateDisk(pos_);
+        if (s != IOS_OK) return s;
     }
     wbufPos_ = pos_;
+    return IOS_OK;
+}
+
+// Cuts the file on disk to `size` bytes.
+int BlockFile::truncateDisk(std::uint64_t size) {
+    int r;
+    do {
+        r = disk().ftruncate(fd_, static_cast<off_t>(size));
+    } while (r != 0 && errno == EINTR);
+    if (r != 0) return errno;
+    diskSize_ = size;
     return IOS_OK;
 }
 
@@ -399,12 +406,8 @@ int BlockFile::cut(std::uint64_t size) {
     borrowed_ = 0;
     rbufLen_ = 0;
     if (diskSize_ > size) {
-        int r;
-        do {
-            r = disk().ftruncate(fd_, static_cast<off_t>(size));
-        } while (r != 0 && errno == EINTR);
-        if (r != 0) return errno;
-        diskSize_ = size;
+        const int s = truncateDisk(size);
+        if (s != IOS_OK) return s;
     }
     pos_ = diskSize_;
     wbufPos_ = pos_;

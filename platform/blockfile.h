@@ -104,6 +104,7 @@ private:
     int readDirect(unsigned char* dst, std::size_t n, std::size_t& got);
     int writeDirect(std::uint64_t pos, const unsigned char* src, std::size_t n);
     int startBlock();
+    int truncateDisk(std::uint64_t size);
     int writePieces();
     std::uint64_t pending() const { return wbuf_.size() + borrowed_; }
     std::uint64_t logicalSize() const;

@@ -110,8 +110,12 @@ TEST(FileSysTest, RemovesOnlyThatVeryFile) {
         EXPECT_EQ(deleteIfSame("out.txt", id, removed), IOS_OK);
         EXPECT_EQ(removed, c.removed);
         EXPECT_EQ(std::filesystem::is_symlink("out.txt") || env.exists("out.txt"), swap == "file" || swap == "link");
-        if (swap == "file") EXPECT_EQ(env.readFile("out.txt"), "another's\n");
-        if (swap == "link") EXPECT_EQ(env.readFile("moved.txt"), "the run's\n");
+        if (swap == "file") {
+            EXPECT_EQ(env.readFile("out.txt"), "another's\n");
+        }
+        if (swap == "link") {
+            EXPECT_EQ(env.readFile("moved.txt"), "the run's\n");
+        }
     }
 }
 
@@ -128,7 +132,9 @@ TEST(FileSysTest, CloseWithRemovalLeavesAnotherFileOfTheName) {
         }
         EXPECT_EQ(out.close(true), IOS_OK);
         EXPECT_EQ(env.exists("out.txt"), swapped);
-        if (swapped) EXPECT_EQ(env.readFile("out.txt"), "another's\n");
+        if (swapped) {
+            EXPECT_EQ(env.readFile("out.txt"), "another's\n");
+        }
     }
 }
 
