@@ -203,11 +203,18 @@ void openOutput(ViewerRun& run, ChRef err) {
     QVENDR(err);
 }
 
+// The input is closed once: a close that fails has let the file go (or
+// leaves it to the end of run, which closes every file still open), so the
+// error exit does not close it a second time and report a second error.
+void closeInput(ViewerRun& run, ChRef err) {
+    closeKeepingError(run.inUnit, NAME, err);
+    run.inOpened = false;
+}
+
 void exitRun(ViewerRun& run, ChRef err) {
     if (run.inOpened) {
-        closeKeepingError(run.inUnit, NAME, err);
+        closeInput(run, err);
         if (isErr(err)) return;
-        run.inOpened = false;
     }
     QVIEFN(0, run.outUnit, "QUIBEL Print file is", err);
     if (!isErr(err)) QVFNRP("Print file", run.outUnit, err);
@@ -231,9 +238,8 @@ bool quitRun(ViewerRun& run, ChRef err) {
         if (answer[0] == 'n') return false;
     }
     if (run.inOpened) {
-        closeKeepingError(run.inUnit, NAME, err);
+        closeInput(run, err);
         if (isErr(err)) return true;
-        run.inOpened = false;
     }
     QVTO(" Unsuccessful completion\\n\\n", err);
     if (!isErr(err)) QVIEFN(0, run.outUnit, "QUIBEL Print file", err);
