@@ -6,7 +6,9 @@
 import csv
 import sys
 
-source, target, line, field, value = sys.argv[1:6]
+if len(sys.argv) != 6:
+    sys.exit('usage: python3 edit_sheet.py SOURCE TARGET LINE FIELD VALUE')
+source, target, line, field, value = sys.argv[1:]
 with open(source, newline='') as f:
     rows = list(csv.reader(f, quoting=csv.QUOTE_NONE))
 row, column = int(line) - 1, int(field) - 1
