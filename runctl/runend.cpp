@@ -137,6 +137,7 @@ struct Ending {
     int unit = 0;  // 0: no such file
     std::string name;
     std::uint64_t start = UINT64_MAX;
+    std::uint64_t named = UINT64_MAX;  // where a line naming the output began
     bool claims = false;
     bool whole = true;
     bool cut = false;
@@ -191,13 +192,15 @@ void closeEnding(Ending& e, ChRef err) {
 // A file that did not take its last lines whole, or whose last lines claim
 // a success (such as "completed without error" or "Status = ok") that the
 // run did not keep, is cut back through its hold to where they began: it
-// ends with the lines it holds whole, and claims nothing.  Its name is
-// never used for it: it may stand for another file by now.
+// ends with the lines it holds whole, and claims nothing.  A cut back
+// happens only in a failed run, which leaves no output: so it also goes to
+// before a line that named the output as kept, with whatever followed it.
+// Its name is never used for it: it may stand for another file by now.
 void cutBackEnding(Ending& e, ChRef err) {
     if (e.unit == 0 || e.cut || (e.whole && !(e.claims && isErr(err)))) return;
     e.whole = false;
     e.cut = true;
-    const int status = e.hold.cut(e.start);
+    const int status = e.hold.cut(std::min(e.start, e.named));
     if (status > 0) sayFileFailure("cutting back", e.name, status, err);
 }
 
@@ -270,12 +273,15 @@ void QVENDR(ChView finalErr) {
     // fails the run, and nothing says the run went well unless every step
     // of it did: a log whose ending the report's failure took back is given
     // the ending the screen shows, and a log or report that cannot hold
-    // its ending, or whose ending a later step took back, is cut back.
+    // its ending, or whose ending a later step took back, is cut back; a
+    // log cut back also loses the line that named the output as kept.
     // A failed run leaves no output behind, whichever step failed; the log
     // says so too while it is still the log of the terminal lines.
+    const std::uint64_t outputNamed = runOutput().logMark;
     if (isErr(err)) removeOutputAndSay();
     EndingLog log = takeOverLog(err);
     Ending logEnding = log.on ? writeLogEnding(log.unit, err) : Ending{};
+    logEnding.named = outputNamed;
     Ending report = units.report != 0 ? writeReportEnding(units.report, err) : Ending{};
     closeEnding(report, err);
     cutBackEnding(report, err);

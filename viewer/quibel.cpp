@@ -209,6 +209,7 @@ void exitRun(ViewerRun& run, ChRef err) {
         if (isErr(err)) return;
         run.inOpened = false;
     }
+    markRunOutputNaming();
     QVIEFN(0, run.outUnit, "QUIBEL Print file is", err);
     if (!isErr(err)) QVFNRP("Print file", run.outUnit, err);
     if (passOn(err, NAME)) return;
