@@ -88,12 +88,18 @@ struct EndUnits {
     int report = 0;
 };
 
-EndUnits endUnits(ChRef err) {
+// A log that failed during the run is off, but still open: when it took
+// the line naming the output, it is the log whose ending is cut back.  (A
+// log is closed only at the end of run, so its unit still holds it.)
+EndUnits endUnits(const RunOutput& out, ChRef err) {
     EndUnits units;
     Chars<1> state;
     int unit = 0;
     QVLOG(state, unit, err);
-    if (state[0] == 'l' || state[0] == 'b') units.log = unit;
+    if (state[0] == 'l' || state[0] == 'b')
+        units.log = unit;
+    else if (out.logMark != UINT64_MAX && plat::textFile(out.logUnit) != nullptr)
+        units.log = out.logUnit;
     bool report = false;
     QVRPT(report, unit, err);
     if (report) units.report = unit;
@@ -165,6 +171,15 @@ Ending writeLogEnding(int unit, ChRef err) {
     QVTOL("f", unit, "x", "");
     QVTOL("f", unit, "x", ChView(line));
     e.whole = writeOutUnit(unit, err);
+    return e;
+}
+
+// A log that failed during the run takes no ending: it holds only part of
+// what it was given, and is cut back.
+Ending failedLogEnding(int unit, ChView err) {
+    if (unit == 0) return Ending{};
+    Ending e = beginEnding(unit, err);
+    e.whole = false;
     return e;
 }
 
@@ -265,7 +280,8 @@ void QVENDR(ChView finalErr) {
     // Every file still open must have its data on disk before the final
     // status is decided: a file that could not be written fails the run.
     for (const int unit : plat::connectedUnits()) writeOutUnit(unit, err);
-    const EndUnits units = endUnits(err);
+    const RunOutput output = runOutput();
+    const EndUnits units = endUnits(output, err);
     closeOtherFiles(units, err);
 
     // The log and the report take their last lines, and are closed, before
@@ -277,11 +293,10 @@ void QVENDR(ChView finalErr) {
     // log cut back also loses the line that named the output as kept.
     // A failed run leaves no output behind, whichever step failed; the log
     // says so too while it is still the log of the terminal lines.
-    const std::uint64_t outputNamed = runOutput().logMark;
     if (isErr(err)) removeOutputAndSay();
     EndingLog log = takeOverLog(err);
-    Ending logEnding = log.on ? writeLogEnding(log.unit, err) : Ending{};
-    logEnding.named = outputNamed;
+    Ending logEnding = log.on ? writeLogEnding(log.unit, err) : failedLogEnding(units.log, err);
+    logEnding.named = output.logMark;
     Ending report = units.report != 0 ? writeReportEnding(units.report, err) : Ending{};
     closeEnding(report, err);
     cutBackEnding(report, err);

@@ -152,7 +152,10 @@ void setRunOutput(int unit, ChView note, bool named) {
 
 void markRunOutputNaming() {
     if (rc.output.unit == 0 || (pos(19) != 'l' && pos(19) != 'b')) return;
-    if (const plat::TextFile* log = plat::textFile(rc.logUnit)) rc.output.logMark = log->tell();
+    const plat::TextFile* log = plat::textFile(rc.logUnit);
+    if (log == nullptr) return;
+    rc.output.logUnit = rc.logUnit;
+    rc.output.logMark = log->tell();
 }
 
 void QVWCNT(ChView action, int& value) {

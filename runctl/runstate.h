@@ -103,8 +103,9 @@ struct RunOutput {
     plat::FileId id;
     std::string note;
     bool named = false;
-    // Where the log stood before the line naming the output (UINT64_MAX: no
-    // such line).
+    // The log, and where it stood, before the line naming the output
+    // (UINT64_MAX: no such line).
+    int logUnit = 0;
     std::uint64_t logMark = UINT64_MAX;
 };
 const RunOutput& runOutput();
