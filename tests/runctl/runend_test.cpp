@@ -384,6 +384,8 @@ TEST_F(RunOutputTest, EveryLateStepFailingInTurn) {
         {"none", "none", -1, 0, 0, LogEnd::Ok, "[Result]\r\nStatus = ok\r\n", nullptr},
         {"log written out", "run.log", 61, 0, 1, LogEnd::Cut, "[Result]\r\nStatus = error\r\nError = E-WRITE ERROR\r\n",
          "(Not all data could be written to file 'run.log'.)"},
+        {"log full right after the line naming the output", "run.log", 39, 0, 1, LogEnd::Cut,
+         "[Result]\r\nStatus = error\r\nError = E-WRITE ERROR\r\n", "(Not all data could be written to file 'run.log'.)"},
         {"log closed", "run.log", -1, EIO, 1, LogEnd::Cut, "[Result]\r\n", "** ERROR closing file 'run.log'"},
         {"report written out", "run.rpt", 10, 0, 1, LogEnd::Error, "[Result]\r\n",
          "(Not all data could be written to file 'run.rpt'.)"},
@@ -402,6 +404,7 @@ TEST_F(RunOutputTest, EveryLateStepFailingInTurn) {
         for (const char* name : {"run.log", "run.rpt", "run.sif", "old.dat", "data.txt", "out.txt"}) std::remove(name);
         zvtest::FullDisk disk(c.file, c.room < 0 ? off_t(1) << 40 : c.room);
         disk.closeError = c.closeError;
+        disk.partial = true;  // a full log holds the lines that fit
         const int log = openFile("run.log");
         QVSLOG(true, log, "b", err);
         QVTO("Hello", err);
