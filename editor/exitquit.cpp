@@ -116,6 +116,7 @@ void exitSequence(EditorRun& run, ChView, ChRef err) {
         WRHIST(run.NEWUN, MMHIST, run.history.view(), run.historyCount, err);
         if (passOn(err, "TALVEK")) return;
     }
+    markRunOutputNaming();
     QVIEFN(0, run.NEWUN, "New Header Array file is", err);
     if (passOn(err, "TALVEK")) return;
     QVFNRP("Output HA file", run.NEWUN, err);

@@ -88,12 +88,18 @@ struct EndUnits {
     int report = 0;
 };
 
-EndUnits endUnits(ChRef err) {
+// A log that failed during the run is off, but still open: when it took
+// the line naming the output, it is the log whose ending is cut back.  (A
+// log is closed only at the end of run, so its unit still holds it.)
+EndUnits endUnits(const RunOutput& out, ChRef err) {
     EndUnits units;
     Chars<1> state;
     int unit = 0;
     QVLOG(state, unit, err);
-    if (state[0] == 'l' || state[0] == 'b') units.log = unit;
+    if (state[0] == 'l' || state[0] == 'b')
+        units.log = unit;
+    else if (out.logMark != UINT64_MAX && plat::textFile(out.logUnit) != nullptr)
+        units.log = out.logUnit;
     bool report = false;
     QVRPT(report, unit, err);
     if (report) units.report = unit;
@@ -137,6 +143,7 @@ struct Ending {
     int unit = 0;  // 0: no such file
     std::string name;
     std::uint64_t start = UINT64_MAX;
+    std::uint64_t named = UINT64_MAX;  // where a line naming the output began
     bool claims = false;
     bool whole = true;
     bool cut = false;
@@ -167,6 +174,15 @@ Ending writeLogEnding(int unit, ChRef err) {
     return e;
 }
 
+// A log that failed during the run takes no ending: it holds only part of
+// what it was given, and is cut back.
+Ending failedLogEnding(int unit, ChView err) {
+    if (unit == 0) return Ending{};
+    Ending e = beginEnding(unit, err);
+    e.whole = false;
+    return e;
+}
+
 // The report's status, written out (not yet closed).
 Ending writeReportEnding(int unit, ChRef err) {
     Ending e = beginEnding(unit, err);
@@ -191,13 +207,15 @@ void closeEnding(Ending& e, ChRef err) {
 // A file that did not take its last lines whole, or whose last lines claim
 // a success (such as "completed without error" or "Status = ok") that the
 // run did not keep, is cut back through its hold to where they began: it
-// ends with the lines it holds whole, and claims nothing.  Its name is
-// never used for it: it may stand for another file by now.
+// ends with the lines it holds whole, and claims nothing.  A cut back
+// happens only in a failed run, which leaves no output: so it also goes to
+// before a line that named the output as kept, with whatever followed it.
+// Its name is never used for it: it may stand for another file by now.
 void cutBackEnding(Ending& e, ChRef err) {
     if (e.unit == 0 || e.cut || (e.whole && !(e.claims && isErr(err)))) return;
     e.whole = false;
     e.cut = true;
-    const int status = e.hold.cut(e.start);
+    const int status = e.hold.cut(std::min(e.start, e.named));
     if (status > 0) sayFileFailure("cutting back", e.name, status, err);
 }
 
@@ -262,7 +280,8 @@ void QVENDR(ChView finalErr) {
     // Every file still open must have its data on disk before the final
     // status is decided: a file that could not be written fails the run.
     for (const int unit : plat::connectedUnits()) writeOutUnit(unit, err);
-    const EndUnits units = endUnits(err);
+    const RunOutput output = runOutput();
+    const EndUnits units = endUnits(output, err);
     closeOtherFiles(units, err);
 
     // The log and the report take their last lines, and are closed, before
@@ -270,12 +289,14 @@ void QVENDR(ChView finalErr) {
     // fails the run, and nothing says the run went well unless every step
     // of it did: a log whose ending the report's failure took back is given
     // the ending the screen shows, and a log or report that cannot hold
-    // its ending, or whose ending a later step took back, is cut back.
+    // its ending, or whose ending a later step took back, is cut back; a
+    // log cut back also loses the line that named the output as kept.
     // A failed run leaves no output behind, whichever step failed; the log
     // says so too while it is still the log of the terminal lines.
     if (isErr(err)) removeOutputAndSay();
     EndingLog log = takeOverLog(err);
-    Ending logEnding = log.on ? writeLogEnding(log.unit, err) : Ending{};
+    Ending logEnding = log.on ? writeLogEnding(log.unit, err) : failedLogEnding(units.log, err);
+    logEnding.named = output.logMark;
     Ending report = units.report != 0 ? writeReportEnding(units.report, err) : Ending{};
     closeEnding(report, err);
     cutBackEnding(report, err);

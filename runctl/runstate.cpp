@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "platform/textfile.h"
 #include "platform/units.h"
 
 #include "runctl/errtext.h"
@@ -147,6 +148,14 @@ void setRunOutput(int unit, ChView note, bool named) {
     out.note = std::string(note.sv());
     out.named = named;
     rc.output = std::move(out);
+}
+
+void markRunOutputNaming() {
+    if (rc.output.unit == 0 || (pos(19) != 'l' && pos(19) != 'b')) return;
+    const plat::TextFile* log = plat::textFile(rc.logUnit);
+    if (log == nullptr) return;
+    rc.output.logUnit = rc.logUnit;
+    rc.output.logMark = log->tell();
 }
 
 void QVWCNT(ChView action, int& value) {

@@ -216,6 +216,7 @@ void exitRun(ViewerRun& run, ChRef err) {
         closeInput(run, err);
         if (isErr(err)) return;
     }
+    markRunOutputNaming();
     QVIEFN(0, run.outUnit, "QUIBEL Print file is", err);
     if (!isErr(err)) QVFNRP("Print file", run.outUnit, err);
     if (passOn(err, NAME)) return;

@@ -288,13 +288,17 @@ TEST_F(RunEndTest, LogFullInItsLastLinesHoldsNoEnding) {
 // nothing but that very file is removed.
 class RunOutputTest : public RunEndTest {
 protected:
-    // Opens the output as a program does and registers it; `keep` closes it
-    // as exit does.
+    // Opens the output as a program does and registers it; `keep` names it
+    // as kept and closes it, as exit does.
     void makeOutput(const std::string& name, bool named, bool keep) {
         const int u = openFile(name);
         ASSERT_EQ(plat::writeLine(u, "what the run made"), 0);
         setRunOutput(u, named ? ChView("Deleted new file") : ChView(" Output deleted."), named);
-        if (keep) CLSEQ(u, "keep", err);
+        if (keep) {
+            markRunOutputNaming();
+            QVIEFN(0, u, "New file is", err);
+            CLSEQ(u, "keep", err);
+        }
         ASSERT_TRUE(err.blank());
     }
     std::size_t lineAt(const std::string& text) const {
@@ -378,8 +382,10 @@ TEST_F(RunOutputTest, EveryLateStepFailingInTurn) {
     };
     const Case cases[] = {
         {"none", "none", -1, 0, 0, LogEnd::Ok, "[Result]\r\nStatus = ok\r\n", nullptr},
-        {"log written out", "run.log", 30, 0, 1, LogEnd::Cut, "[Result]\r\nStatus = error\r\nError = E-WRITE ERROR\r\n",
+        {"log written out", "run.log", 61, 0, 1, LogEnd::Cut, "[Result]\r\nStatus = error\r\nError = E-WRITE ERROR\r\n",
          "(Not all data could be written to file 'run.log'.)"},
+        {"log full right after the line naming the output", "run.log", 39, 0, 1, LogEnd::Cut,
+         "[Result]\r\nStatus = error\r\nError = E-WRITE ERROR\r\n", "(Not all data could be written to file 'run.log'.)"},
         {"log closed", "run.log", -1, EIO, 1, LogEnd::Cut, "[Result]\r\n", "** ERROR closing file 'run.log'"},
         {"report written out", "run.rpt", 10, 0, 1, LogEnd::Error, "[Result]\r\n",
          "(Not all data could be written to file 'run.rpt'.)"},
@@ -398,6 +404,7 @@ TEST_F(RunOutputTest, EveryLateStepFailingInTurn) {
         for (const char* name : {"run.log", "run.rpt", "run.sif", "old.dat", "data.txt", "out.txt"}) std::remove(name);
         zvtest::FullDisk disk(c.file, c.room < 0 ? off_t(1) << 40 : c.room);
         disk.closeError = c.closeError;
+        disk.partial = true;  // a full log holds the lines that fit
         const int log = openFile("run.log");
         QVSLOG(true, log, "b", err);
         QVTO("Hello", err);
@@ -420,8 +427,9 @@ TEST_F(RunOutputTest, EveryLateStepFailingInTurn) {
         EXPECT_EQ(logText.find("completed without error") != std::string::npos, c.log == LogEnd::Ok) << logText;
         EXPECT_EQ(logText.find("terminated with an error") != std::string::npos, c.log == LogEnd::Error) << logText;
         EXPECT_EQ(logText.find(" This run ended") != std::string::npos, c.log != LogEnd::Cut) << logText;
+        // A log cut back ends before the line that named the output as kept.
         if (c.log == LogEnd::Cut) {
-            EXPECT_EQ(logText.substr(logText.size() - 2), "\r\n") << logText;
+            EXPECT_EQ(logText, " Hello\r\n");
         }
         // A log that ends as the screen does tells the output's removal too.
         if (c.log == LogEnd::Error) {

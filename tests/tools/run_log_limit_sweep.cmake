@@ -18,9 +18,10 @@
 # leave no output file, say on the screen neither that it completed without
 # error nor that the log holds the output, and leave its inputs unchanged.
 # Its log, read back, must not claim what the run did not keep: it holds no
-# line of a run that completed without error nor the run's end stamp, and
-# once it holds any of the run's ending (the lines after the one naming the
-# output), it ends with a whole line.  At the full size the run must end
+# line of a run that completed without error nor the run's end stamp, its
+# last line that is not blank is not the one naming the output, and once it
+# holds any of the run's ending (the lines after the one naming the output),
+# it ends with a whole line.  At the full size the run must end
 # with 0, keep its output and name the log.  The limit applies to every file
 # the run writes, so the case is one whose output is smaller than the start
 # of the log's last lines.
@@ -101,6 +102,9 @@ string(SUBSTRING "${_full_log}" 0 ${_named} _before)
 string(FIND "${_before}" "\n" _first REVERSE)
 math(EXPR _first "${_first} + 1")
 string(SUBSTRING "${_full_log}" ${_first} -1 _last_lines)
+string(FIND "${_last_lines}" "\n" _named_end)
+string(SUBSTRING "${_last_lines}" 0 ${_named_end} _naming_line)
+string(REGEX REPLACE "[ \r]+$" "" _naming_line "${_naming_line}")
 string(FIND "${_last_lines}" "${_completed}" _found)
 if(_first LESS 200 OR _found EQUAL -1)
   message(FATAL_ERROR "the log of ${_full} bytes has no run's end after the output named at ${_first}")
@@ -158,6 +162,13 @@ function(_failed_run_checks out)
       string(APPEND _why " the log holds '${_claim}';")
     endif()
   endforeach()
+  string(REGEX REPLACE "[ \r\n]+$" "" _held "${_log}")
+  string(FIND "${_held}" "\n" _last REVERSE)
+  math(EXPR _last "${_last} + 1")
+  string(SUBSTRING "${_held}" ${_last} -1 _last_line)
+  if(_last_line STREQUAL _naming_line)
+    string(APPEND _why " the log ends naming ${OUTPUT} as kept;")
+  endif()
   file(SIZE "${WORKDIR}/${LOG}" _size)
   if(_size GREATER _ending AND NOT _log MATCHES "\n$")
     string(APPEND _why " the log ends inside a line of the run's ending;")
