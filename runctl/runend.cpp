@@ -183,9 +183,20 @@ Ending failedLogEnding(int unit, ChView err) {
     return e;
 }
 
-// The report's status, written out (not yet closed).
-Ending writeReportEnding(int unit, ChRef err) {
+// The report's status, written out (not yet closed).  A failed run removes
+// its output, so the report first loses the line that named it as kept
+// (`named`: where that line began); a later cut back goes there too.
+Ending writeReportEnding(int unit, std::uint64_t named, ChRef err) {
+    if (isErr(err) && named != UINT64_MAX) {
+        const int status = plat::cutUnit(unit, named);
+        if (status > 0) {
+            std::string name;
+            plat::inquireName(unit, name);
+            sayFileFailure("cutting back", name, status, err);
+        }
+    }
     Ending e = beginEnding(unit, err);
+    e.named = named;
     if (e.claims) {
         QVTOL("f", unit, "a", "Status = ok");
     } else {
@@ -290,14 +301,16 @@ void QVENDR(ChView finalErr) {
     // of it did: a log whose ending the report's failure took back is given
     // the ending the screen shows, and a log or report that cannot hold
     // its ending, or whose ending a later step took back, is cut back; a
-    // log cut back also loses the line that named the output as kept.
+    // log or report cut back also loses the line that named the output as
+    // kept, and so does the report of a run already failed, before its status.
     // A failed run leaves no output behind, whichever step failed; the log
     // says so too while it is still the log of the terminal lines.
     if (isErr(err)) removeOutputAndSay();
     EndingLog log = takeOverLog(err);
     Ending logEnding = log.on ? writeLogEnding(log.unit, err) : failedLogEnding(units.log, err);
     logEnding.named = output.logMark;
-    Ending report = units.report != 0 ? writeReportEnding(units.report, err) : Ending{};
+    const std::uint64_t reportNamed = output.reportUnit == units.report ? output.reportMark : UINT64_MAX;
+    Ending report = units.report != 0 ? writeReportEnding(units.report, reportNamed, err) : Ending{};
     closeEnding(report, err);
     cutBackEnding(report, err);
     if (isErr(err) && logEnding.claims && logEnding.whole) rewriteLogEnding(log, logEnding, err);

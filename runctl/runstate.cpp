@@ -151,11 +151,17 @@ void setRunOutput(int unit, ChView note, bool named) {
 }
 
 void markRunOutputNaming() {
-    if (rc.output.unit == 0 || (pos(19) != 'l' && pos(19) != 'b')) return;
+    if (rc.output.unit == 0) return;
     const plat::TextFile* log = plat::textFile(rc.logUnit);
-    if (log == nullptr) return;
-    rc.output.logUnit = rc.logUnit;
-    rc.output.logMark = log->tell();
+    if ((pos(19) == 'l' || pos(19) == 'b') && log != nullptr) {
+        rc.output.logUnit = rc.logUnit;
+        rc.output.logMark = log->tell();
+    }
+    const plat::TextFile* report = plat::textFile(rc.rptUnit);
+    if (pos(23) == 'y' && report != nullptr) {
+        rc.output.reportUnit = rc.rptUnit;
+        rc.output.reportMark = report->tell();
+    }
 }
 
 void QVWCNT(ChView action, int& value) {

@@ -53,10 +53,11 @@ void QVSRPT(bool on, int unit);
 // still fail.  `note` is the line that says it was removed; with `named` it
 // is a label shown with the file's name.
 void setRunOutput(int unit, ChView note, bool named);
-// The program is about to name the run's output as kept (on the screen and
-// in the log): the log's place before that line is kept with the output, so
-// that a failed run whose log is cut back cuts it back to before the line.
-// Nothing is kept without a log or a registered output.
+// The program is about to name the run's output as kept (on the screen, in
+// the log and in the report): the places of the log and the report before
+// those lines are kept with the output, so that a failed run, which removes
+// the output, leaves neither file ending with a line naming it.  Nothing is
+// kept without a registered output, nor for a file that is not open.
 void markRunOutputNaming();
 // Warning count of the run: "st" sets it to value, "in" adds value, "hm"
 // returns it in value; any other action does nothing.
@@ -103,10 +104,12 @@ struct RunOutput {
     plat::FileId id;
     std::string note;
     bool named = false;
-    // The log, and where it stood, before the line naming the output
-    // (UINT64_MAX: no such line).
+    // The log and the report, and where each stood, before the line naming
+    // the output (UINT64_MAX: no such line).
     int logUnit = 0;
     std::uint64_t logMark = UINT64_MAX;
+    int reportUnit = 0;
+    std::uint64_t reportMark = UINT64_MAX;
 };
 const RunOutput& runOutput();
 // Forgets the run's output file (once it is gone).
