@@ -330,13 +330,9 @@ int BlockFile::startBlock() {
 
 // Cuts the file on disk to `size` bytes.
 int BlockFile::truncateDisk(std::uint64_t size) {
-    int r;
-    do {
-        r = disk().ftruncate(fd_, static_cast<off_t>(size));
-    } while (r != 0 && errno == EINTR);
-    if (r != 0) return errno;
-    diskSize_ = size;
-    return IOS_OK;
+    const int s = truncateFile(fd_, size);
+    if (s == IOS_OK) diskSize_ = size;
+    return s;
 }
 
 int BlockFile::write(const void* src, std::size_t n) {

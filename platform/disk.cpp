@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace zv::plat {
 
 namespace {
@@ -26,5 +28,13 @@ int RealDisk::dup(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
 
 Disk& disk() { return *current; }
 void setDisk(Disk* d) { current = d ? d : &realDisk; }
+
+int truncateFile(int fd, std::uint64_t size) {
+    int r;
+    do {
+        r = disk().ftruncate(fd, static_cast<off_t>(size));
+    } while (r != 0 && errno == EINTR);
+    return r != 0 ? errno : 0;
+}
 
 }  // namespace zv::plat

@@ -13,6 +13,7 @@
 #include <sys/uio.h>
 
 #include <cstddef>
+#include <cstdint>
 
 namespace zv::plat {
 
@@ -56,5 +57,9 @@ Disk& disk();
 // ownership and keeps it alive while installed; files opened before keep
 // their descriptors, so a test installs its disk before opening.
 void setDisk(Disk* d);
+
+// Cuts the open file to `size` bytes through the installed disk, tried again
+// while a signal interrupts it.  Returns 0 or the system's error number.
+int truncateFile(int fd, std::uint64_t size);
 
 }  // namespace zv::plat

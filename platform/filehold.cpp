@@ -43,11 +43,7 @@ int FileHold::cut(std::uint64_t size) const {
     struct stat st {};
     if (disk().fstat(fd_, &st) != 0) return errno;
     if (static_cast<std::uint64_t>(st.st_size) <= size) return IOS_OK;
-    int r;
-    do {
-        r = disk().ftruncate(fd_, static_cast<off_t>(size));
-    } while (r != 0 && errno == EINTR);
-    return r != 0 ? errno : IOS_OK;
+    return truncateFile(fd_, size);
 }
 
 }  // namespace zv::plat
