@@ -133,14 +133,13 @@ void quitSequence(EditorRun& run, ChView, ChRef err) {
     if (passOn(err, "TALVEK")) return;
     if (!quit) return;
     // The deletion goes by the file's identity: a file that someone else put
-    // under its name meanwhile stays, and is not said to be deleted.  What is
-    // still held goes out first (a file to be deleted loses nothing by it),
-    // so that the check comes right before the deletion.
-    (void)plat::flushUnit(run.NEWUN);
-    if (plat::unitHoldsItsName(run.NEWUN)) QVIEFN(0, run.NEWUN, NEW_FILE_DELETED, err);
-    if (passOn(err, "TALVEK")) return;
-    CLNWHF(run.NEWUN, "delete", err);
+    // under its name meanwhile stays, and is not said to be deleted.
+    std::string name;
+    plat::inquireName(run.NEWUN, name);
+    bool removed = false;
+    CLNWHF(run.NEWUN, "delete", removed, err);
     run.NEWOPN = false;
+    if (removed) sayFileDeleted(name, NEW_FILE_DELETED, true);
     if (passOn(err, "TALVEK")) return;
     QVENDR(run.lastWarning);
 }

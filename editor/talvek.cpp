@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
 
 #include "editor/commands.h"
 #include "editor/exitquit.h"
@@ -15,6 +16,7 @@
 #include "hafile/history.h"
 #include "hafile/layout.h"
 #include "platform/iostat.h"
+#include "platform/units.h"
 #include "runctl/constants.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
@@ -22,6 +24,7 @@
 #include "runctl/fileops.h"
 #include "runctl/formatter.h"
 #include "runctl/lineinput.h"
+#include "runctl/logfile.h"
 #include "runctl/runend.h"
 #include "runctl/runstart.h"
 #include "runctl/runstate.h"
@@ -220,8 +223,12 @@ void errorEnd(EditorRun& run, ChView err) {
     // error that ends the run.
     if (run.NEWOPN) {
         ErrText local;
-        CLSEQ(run.NEWUN, "delete", local);
+        std::string name;
+        plat::inquireName(run.NEWUN, name);
+        bool removed = false;
+        CLSEQ(run.NEWUN, "delete", removed, local);
         run.NEWOPN = false;
+        if (removed) sayFileDeleted(name, NEW_FILE_DELETED, true);
     }
     if (run.OLDOPN) {
         ErrText local;

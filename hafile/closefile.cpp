@@ -11,13 +11,14 @@
 
 namespace zv {
 
-void CLNWHF(int unit, ChView status, ChRef err) {
+void CLNWHF(int unit, ChView status, bool& removed, ChRef err) {
     const ChView name = "CLNWHF";
+    removed = false;
     // A deleted file is not read: its headers no longer matter.  Any word
     // but "delete" goes to the check, and a word that is neither close
     // status is refused by the close itself.
     if (closeStatusOf(status) == CloseStatus::Delete) {
-        CLSEQ(unit, status, err);
+        CLSEQ(unit, status, removed, err);
         passOn(err, name);
         return;
     }
@@ -31,13 +32,18 @@ void CLNWHF(int unit, ChView status, ChRef err) {
     // the incomplete file goes as after any error of the check.
     if (writeOutUnit(unit, err)) ha::listCheckHeaders(unit, headers, count, err);
     if (isErr(err)) {
-        QVTOL("t", 0, "x", "New Header Array file deleted because of the above errors.");
-        CLSEQ(unit, "delete", err);
+        CLSEQ(unit, "delete", removed, err);
+        if (removed) QVTOL("t", 0, "x", "New Header Array file deleted because of the above errors.");
         PERET(name);
         return;
     }
-    CLSEQ(unit, status, err);
+    CLSEQ(unit, status, removed, err);
     passOn(err, name);
+}
+
+void CLNWHF(int unit, ChView status, ChRef err) {
+    bool removed = false;
+    CLNWHF(unit, status, removed, err);
 }
 
 }  // namespace zv

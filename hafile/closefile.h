@@ -9,11 +9,14 @@ namespace zv {
 // close-status word of runctl/filewords.h: lower case, trailing blanks
 // aside) the file is simply deleted.  Otherwise the headers of every array on
 // the file are listed and checked for duplicates first, however many the
-// file holds; when that fails, "New Header Array file deleted because of the
-// above errors." is written, the file is deleted and the error of the
-// listing is returned ("E-DUPLICATE HEADERS FOUND" for duplicates).  A clean
-// file is closed with the given status, silently; a status that is not a
-// close-status word is refused there as `CLFILE` refuses it.
+// file holds; when that fails, the file is deleted, "New Header Array file
+// deleted because of the above errors." is written when it was (a file put
+// under its name meanwhile stays, and is not said to be deleted), and the
+// error of the listing is returned ("E-DUPLICATE HEADERS FOUND" for
+// duplicates).  A clean file is closed with the given status, silently; a
+// status that is not a close-status word is refused there as `CLFILE`
+// refuses it.  `removed` tells whether the file was deleted.
+void CLNWHF(int unit, ChView status, bool& removed, ChRef err);
 void CLNWHF(int unit, ChView status, ChRef err);
 
 }  // namespace zv

@@ -70,6 +70,8 @@ int BlockFile::open(const std::string& path, Access access) {
     fd_ = fd;
     access_ = access;
     path_ = path;
+    dev_ = st.st_dev;
+    ino_ = st.st_ino;
     pos_ = 0;
     diskSize_ = static_cast<std::uint64_t>(st.st_size);
     rbufPos_ = 0;
@@ -84,23 +86,17 @@ int BlockFile::open(const std::string& path, Access access) {
     return IOS_OK;
 }
 
-// Deletes the file's name while the file is still open, so that its
-// identity is known: only while the name stands for this very file.
-int BlockFile::removeOwnName() {
-    const FileId own = identity();
-    if (!own.onDisk) return errno;
-    bool removed = false;
-    return deleteIfSame(path_, own, removed);
-}
+// Deletes the file's name while the file is still open: only while the
+// name itself stands for this very file.
+int BlockFile::removeOwnName(bool& removed) { return deleteIfSame(path_, identity(), removed); }
 
 FileId BlockFile::identity() const {
     FileId id;
     id.absPath = path_;
-    struct stat st {};
-    if (fd_ < 0 || disk().fstat(fd_, &st) != 0) return id;
+    if (fd_ < 0) return id;
     id.onDisk = true;
-    id.dev = st.st_dev;
-    id.ino = st.st_ino;
+    id.dev = dev_;
+    id.ino = ino_;
     return id;
 }
 
@@ -111,11 +107,12 @@ int BlockFile::close(FileHold& hold) {
     return close(false);
 }
 
-int BlockFile::close(bool remove) {
+int BlockFile::close(bool remove, bool& removed) {
+    removed = false;
     if (fd_ < 0) return IOS_OK;
     int status = flush();
     if (remove) {
-        const int s = removeOwnName();
+        const int s = removeOwnName(removed);
         if (status == IOS_OK) status = s;
     }
     if (disk().close(fd_) != 0 && status == IOS_OK) status = errno;
@@ -309,8 +306,11 @@ int BlockFile::writeDirect(std::uint64_t pos, const unsigned char* src, std::siz
             return errno;
         }
         done += static_cast<std::size_t>(r);
+        // What reached the file counts at once, as in writePieces: after a
+        // write that fails part way, a cut or the next write starts from
+        // the file's true end.
+        diskSize_ = std::max(diskSize_, pos + done);
     }
-    diskSize_ = std::max(diskSize_, pos + n);
     return IOS_OK;
 }
 

@@ -36,8 +36,13 @@ public:
     int open(const std::string& path, Access access);
     // Writes out pending bytes and closes; with `remove` the file is deleted
     // when its name still stands for it (another file put under that name
-    // since stays).
-    int close(bool remove);
+    // since stays, a symbolic link included).  `removed` tells whether this
+    // very file lost its name: the one answer to "was the file deleted?".
+    int close(bool remove, bool& removed);
+    int close(bool remove) {
+        bool removed = false;
+        return close(remove, removed);
+    }
     // Closes as close(false) does, with `hold` keeping a second descriptor of
     // the file through which it can still be cut back.
     int close(FileHold& hold);
@@ -45,7 +50,7 @@ public:
     bool writable() const { return access_ != Access::Read; }
     const std::string& path() const { return path_; }
     // The identity of the open file itself (whatever its name stands for
-    // now): device and inode.
+    // now): device and inode, taken when it was opened.
     FileId identity() const;
 
     std::uint64_t tell() const { return pos_; }
@@ -98,7 +103,7 @@ public:
     void advance(std::size_t k) { pos_ += k; }
 
 private:
-    int removeOwnName();
+    int removeOwnName(bool& removed);
     int fillFrom(std::uint64_t pos, std::size_t need);
     int getcSlow(unsigned char& c);
     int readDirect(unsigned char* dst, std::size_t n, std::size_t& got);
@@ -112,6 +117,8 @@ private:
     int fd_ = -1;
     Access access_ = Access::Read;
     std::string path_;
+    dev_t dev_ = 0;                // identity of the open file
+    ino_t ino_ = 0;
     std::uint64_t pos_ = 0;        // logical position
     std::uint64_t diskSize_ = 0;   // size of the file on disk (without pending writes)
     std::vector<unsigned char> rbuf_;

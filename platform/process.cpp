@@ -3,10 +3,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 #include "platform/console.h"
-#include "platform/units.h"
 
 namespace zv::plat {
 
@@ -16,7 +14,6 @@ std::string argText;
 }  // namespace
 
 void stopProcess(int exitCode) {
-    if (!closeAllUnits().empty() && exitCode == 0) exitCode = 1;
     console().flush();
     if (stopHook) {
         stopHook(exitCode);

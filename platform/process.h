@@ -1,9 +1,8 @@
-// Process stop.  The end of run has closed every file before it says how
-// the run ended, and said what failed; stopping writes out and closes
-// whatever is still connected (nothing, after the end of run: a close that
-// fails here only turns an exit code 0 into 1), then ends the process with
-// the exit code.  Tests can install a hook that is called in place of the
-// real exit (it must not return).
+// Process stop: ends the process with the exit code, the console written
+// out.  It closes no file: the end of run, its only caller, has closed
+// every file before it said how the run ended, and a close that failed
+// there has decided the exit code already.  Tests can install a hook that
+// is called in place of the real exit (it must not return).
 #pragma once
 
 #include <functional>
@@ -12,8 +11,7 @@
 namespace zv::plat {
 
 [[noreturn]] void stopProcess(int exitCode);
-// The hook receives the exit code after the files have been closed.  An empty
-// function restores the real exit.
+// The hook receives the exit code.  An empty function restores the real exit.
 void setStopHook(std::function<void(int)> hook);
 
 // A write past the file-size limit of the process fails as a full disk

@@ -94,11 +94,11 @@ int RecordFile::open(const std::string& path, Access access) {
     return file_.seek(1);
 }
 
-int RecordFile::close(bool remove) {
+int RecordFile::close(bool remove, bool& removed) {
     int s = IOS_OK;
     if (writing_) s = endWrite();
     resetState();
-    int c = file_.close(remove);
+    int c = file_.close(remove, removed);
     return s != IOS_OK ? s : c;
 }
 

@@ -41,7 +41,12 @@ public:
     // for reading only is accepted as an empty record file.  A first byte other
     // than 0xFD or 0xFC fails with IOS_BAD_MARK.  The file is left at offset 1.
     int open(const std::string& path, Access access);
-    int close(bool remove);
+    // Closes, as BlockFile::close does; `removed` as there.
+    int close(bool remove, bool& removed);
+    int close(bool remove) {
+        bool removed = false;
+        return close(remove, removed);
+    }
     bool isOpen() const { return file_.isOpen(); }
     bool escaped() const { return escaped_; }
     const std::string& path() const { return file_.path(); }

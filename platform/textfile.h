@@ -19,7 +19,11 @@ public:
     TextFile& operator=(const TextFile&) = delete;
 
     int open(const std::string& path, Access access);
-    int close(bool remove);
+    int close(bool remove, bool& removed);  // BlockFile::close
+    int close(bool remove) {
+        bool removed = false;
+        return close(remove, removed);
+    }
     int close(FileHold& hold);
     bool isOpen() const { return file_.isOpen(); }
     const std::string& path() const { return file_.path(); }

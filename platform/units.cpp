@@ -21,12 +21,16 @@ struct Connection {
     std::unique_ptr<TextFile> text;
     std::unique_ptr<RecordFile> rec;
 
-    int close(bool remove) {
-        if (rec) return rec->close(remove);
-        if (text) return text->close(remove);
+    int close(bool remove, bool& removed) {
+        removed = false;
+        if (rec) return rec->close(remove, removed);
+        if (text) return text->close(remove, removed);
         return IOS_OK;
     }
-    int close(FileHold& hold) { return text ? text->close(hold) : close(false); }
+    int close(FileHold& hold) {
+        bool removed = false;
+        return text ? text->close(hold) : close(false, removed);
+    }
 };
 
 // The table of connected units.
@@ -65,15 +69,15 @@ int openUnit(int unit, const std::string& name, Access access, Form form, int re
     if (s != IOS_OK) return s;
     // The file opened, not what its name may stand for a moment later.
     c.id = c.rec ? c.rec->identity() : c.text->identity();
-    if (!c.id.onDisk) c.id = fileId(name);
     table().insert_or_assign(unit, std::move(c));
     return IOS_OK;
 }
 
-int closeUnit(int unit, bool remove) {
+int closeUnit(int unit, bool remove, bool& removed) {
+    removed = false;
     auto it = table().find(unit);
     if (it == table().end()) return IOS_OK;
-    int s = it->second.close(remove);
+    int s = it->second.close(remove, removed);
     table().erase(it);
     return s;
 }
@@ -124,11 +128,6 @@ int unitFileId(int unit, FileId& id) {
     if (!c) return IOS_NOT_CONNECTED;
     id = c->id;
     return IOS_OK;
-}
-
-bool unitHoldsItsName(int unit) {
-    const Connection* c = find(unit);
-    return c != nullptr && sameFile(c->id, fileId(c->name));
 }
 
 int writeLine(int unit, std::string_view line) {
@@ -183,7 +182,8 @@ std::vector<CloseFailure> closeAllUnits(const std::vector<int>& kept) {
             ++it;
             continue;
         }
-        const int s = it->second.close(false);
+        bool removed = false;
+        const int s = it->second.close(false, removed);
         if (s > 0) failed.push_back({it->second.name, s});
         it = units.erase(it);
     }

@@ -24,9 +24,14 @@ enum class Form { Formatted, Unformatted };
 // (status keep).  `recl` is the record length of a formatted file (0: none);
 // lines written longer than it are refused.  Returns an I/O status.
 int openUnit(int unit, const std::string& name, Access access, Form form, int recl);
-// Closes the unit's file, deleting it with `remove`.  A unit that is not
-// connected closes successfully (nothing to do).
-int closeUnit(int unit, bool remove);
+// Closes the unit's file, deleting it with `remove` while its name still
+// stands for it (BlockFile::close); `removed` tells whether it was deleted.
+// A unit that is not connected closes successfully (nothing to do).
+int closeUnit(int unit, bool remove, bool& removed);
+inline int closeUnit(int unit, bool remove) {
+    bool removed = false;
+    return closeUnit(unit, remove, removed);
+}
 // Closes the unit's text file (status keep), with `hold` keeping a second
 // descriptor of it through which it can still be cut back, also when the
 // close fails.  A unit holding no text file is closed without a hold.
@@ -40,9 +45,6 @@ int inquireName(int unit, std::string& name);
 int unitOfFile(const std::string& name);
 // The identity of the file open on the unit, as taken from the open file.
 int unitFileId(int unit, FileId& id);
-// Whether the name the unit's file was opened by still stands for it (not
-// for a file put under that name since).
-bool unitHoldsItsName(int unit);
 
 // Formatted access.
 int writeLine(int unit, std::string_view line);

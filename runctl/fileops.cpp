@@ -166,7 +166,8 @@ bool writeOutUnit(int unit, ChRef err) {
     return false;
 }
 
-void CLSEQ(int unit, ChView status, ChRef err) {
+void CLSEQ(int unit, ChView status, bool& removed, ChRef err) {
+    removed = false;
     bool ended = false;
     QVEND(ended);
     const bool quietEnd = ended || isErr(err);
@@ -186,8 +187,13 @@ void CLSEQ(int unit, ChView status, ChRef err) {
         PERET("CLSEQ");
         return;
     }
-    CLFILE(unit, status, err);
+    CLFILE(unit, status, removed, err);
     if (isErr(err) && !quietEnd) PERET("CLSEQ");
+}
+
+void CLSEQ(int unit, ChView status, ChRef err) {
+    bool removed = false;
+    CLSEQ(unit, status, removed, err);
 }
 
 void closeKeepingError(int unit, ChView routine, ChRef err) {
@@ -200,6 +206,12 @@ void closeKeepingError(int unit, ChView routine, ChRef err) {
 }
 
 void CLFILE(int unit, ChView status, ChRef err) {
+    bool removed = false;
+    CLFILE(unit, status, removed, err);
+}
+
+void CLFILE(int unit, ChView status, bool& removed, ChRef err) {
+    removed = false;
     const bool pending = isErr(err);
 
     const CloseStatus word = closeStatusOf(status);
@@ -215,7 +227,7 @@ void CLFILE(int unit, ChView status, ChRef err) {
         termLine("  status set to 'keep' for file in fatal error situation.)");
     }
 
-    const int ios = plat::closeUnit(unit, remove);
+    const int ios = plat::closeUnit(unit, remove, removed);
     if (ios > 0 && !pending) {
         termLine("");
         termLine(withI6("   ** ERROR closing file attached to unit number ", unit, "."));

@@ -38,6 +38,13 @@ void echoFileName(int outUnit, std::string name, ChView label) {
     }
 }
 
+void sayFileDeleted(const std::string& name, ChView note, bool named) {
+    if (named)
+        echoFileName(0, name, note);
+    else
+        QVTOL("t", 0, "x", note);
+}
+
 void QVIEFN(int outUnit, int unit, ChView label, ChRef err) {
     const bool pending = isErr(err);
 

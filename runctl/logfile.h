@@ -26,6 +26,10 @@ void QVIEFN(int outUnit, int unit, ChView label, ChRef err);
 // The same for a file known by its name (cut to 128 characters): the end of
 // run names the log after it has closed it.
 void echoFileName(int outUnit, std::string name, ChView label);
+// Says on the terminal that the file `name` has been deleted, once it has
+// been: `note` with the name, as echoFileName writes them, when `named`;
+// else `note` as a line of its own.
+void sayFileDeleted(const std::string& name, ChView note, bool named);
 
 // The heading of a log file, written into the file on `unit`.
 void writeLogHeading(int unit, ChView programLine, ChRef err);

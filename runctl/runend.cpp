@@ -244,11 +244,7 @@ bool removeOutput(const RunOutput& out) {
 void removeOutputAndSay() {
     const RunOutput out = runOutput();
     clearRunOutput();
-    if (!removeOutput(out)) return;
-    if (out.named)
-        echoFileName(0, out.name, ChView(out.note));
-    else
-        endLine(out.note);
+    if (removeOutput(out)) sayFileDeleted(out.name, ChView(out.note), out.named);
 }
 
 // The log took an ending that a later step (the report) took back: it is
@@ -297,14 +293,33 @@ void QVENDR(ChView finalErr) {
 
     // The log and the report take their last lines, and are closed, before
     // the screen says how the run ended.  Whatever fails among these steps
-    // fails the run, and nothing says the run went well unless every step
-    // of it did: a log whose ending the report's failure took back is given
-    // the ending the screen shows, and a log or report that cannot hold
-    // its ending, or whose ending a later step took back, is cut back; a
-    // log or report cut back also loses the line that named the output as
-    // kept, and so does the report of a run already failed, before its status.
-    // A failed run leaves no output behind, whichever step failed; the log
-    // says so too while it is still the log of the terminal lines.
+    // fails the run (the error text turns from blank or "W" to "E"), and
+    // nothing says the run went well unless every step of it did.  A claim
+    // of success is taken by the log ("completed without error") and the
+    // report ("Status = ok") as each writes its ending, from the error text
+    // of that moment; each later step that can fail has a step after it that
+    // takes back every claim made before it:
+    //
+    //   step that fails            claims it takes back       taken back by
+    //   -------------------------  -------------------------  ------------------------------
+    //   closes and write-outs      none (no claim made yet)   -
+    //   above, input, other files
+    //   the log's ending           the log's own              the log's cut back
+    //   the report's status        the log's; its own         the log's rewrite; the report's cut back
+    //   the report's close         the log's; its own         the log's rewrite; the report's cut back
+    //   the log's rewrite          the log's                  the log's cut back
+    //   the log's close            the log's; the report's    the log's cut back; the report's
+    //                                                         second cut back
+    //   a cut back                 none (made only in a run   -
+    //                              failed already)
+    //
+    // A log or report cut back also loses the line that named the output as
+    // kept, and so does the report of a run already failed, before its
+    // status.  A step added here keeps the rule: a step that can fail after
+    // a claim comes before a step that takes that claim back.  A failed run
+    // leaves no output behind, whichever step failed, and says so after the
+    // removal: while the log is still the log of the terminal lines, when the
+    // run failed before its closing steps, else on the screen at the end.
     if (isErr(err)) removeOutputAndSay();
     EndingLog log = takeOverLog(err);
     Ending logEnding = log.on ? writeLogEnding(log.unit, err) : failedLogEnding(units.log, err);

@@ -192,13 +192,11 @@ void openOutput(ViewerRun& run, ChRef err) {
     if (run.outOpened) {
         ErrText local;
         // Only the run's own file goes, and is said to go: not a file that
-        // someone else put under its name meanwhile.  What is still held
-        // goes out first (a file to be deleted loses nothing by it), so that
-        // the check comes right before the deletion.
-        (void)plat::flushUnit(run.outUnit);
-        const bool own = plat::unitHoldsItsName(run.outUnit);
-        CLSEQ(run.outUnit, "delete", local);
-        if (own) QVTOL("t", 0, "x", OUTPUT_DELETED);
+        // someone else put under its name meanwhile.
+        bool removed = false;
+        CLSEQ(run.outUnit, "delete", removed, local);
+        run.outOpened = false;
+        if (removed) sayFileDeleted({}, OUTPUT_DELETED, false);
     }
     QVENDR(err);
 }
@@ -243,11 +241,15 @@ bool quitRun(ViewerRun& run, ChRef err) {
         if (isErr(err)) return true;
     }
     QVTO(" Unsuccessful completion\\n\\n", err);
-    if (!isErr(err)) QVIEFN(0, run.outUnit, "QUIBEL Print file", err);
     if (passOn(err, NAME)) return true;
-    CLSEQ(run.outUnit, "delete", err);
-    if (passOn(err, NAME)) return true;
+    // The file is named once it is gone, and only when it was the run's own.
+    std::string name;
+    plat::inquireName(run.outUnit, name);
+    bool removed = false;
+    CLSEQ(run.outUnit, "delete", removed, err);
     run.outOpened = false;
+    if (removed) sayFileDeleted(name, "QUIBEL Print file", true);
+    if (passOn(err, NAME)) return true;
     err = " ";
     QVENDR(err);
 }

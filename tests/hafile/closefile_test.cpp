@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,36 @@ TEST_F(CloseFileTest, DuplicateHeadersDeleteTheFile) {
             EXPECT_EQ(l[l.size() - 1], "   (ERROR RETURN FROM ROUTINE: CLNWHF)");
         } else {
             EXPECT_TRUE(env.con.lines.empty());
+        }
+    }
+}
+
+// The file is deleted, and said to be, only while its name still stands for
+// it: a file or a symbolic link someone put under the name meanwhile stays,
+// and no line claims a deletion that did not happen.
+TEST_F(CloseFileTest, OnlyTheFileItselfIsDeletedAndSaidToBe) {
+    const std::vector<std::string> dup{"XXCR", "XXCD", "ABCD", "abcd", "XXHS"};
+    for (const char* status : {"keep", "delete"}) {
+        for (const std::string swap : {"none", "file", "link"}) {
+            SCOPED_TRACE(std::string(status) + " " + swap);
+            err = "";
+            writeNew(dup);
+            ASSERT_TRUE(plat::flushUnit(unit) == 0);
+            if (swap != "none") ASSERT_EQ(std::rename("new.har", "moved.har"), 0);
+            if (swap == "file") env.writeFile("new.har", "another's\n");
+            if (swap == "link") std::filesystem::create_symlink("moved.har", "new.har");
+            bool removed = swap != "none";
+            CLNWHF(unit, ChView(std::string_view(status)), removed, err);
+            EXPECT_EQ(removed, swap == "none");
+            EXPECT_EQ(screenHas(" New Header Array file deleted because of the above errors."),
+                      swap == "none" && std::string(status) == "keep")
+                << env.con.text();
+            EXPECT_EQ(std::filesystem::is_symlink("new.har") || env.exists("new.har"), swap != "none");
+            if (swap != "none") {
+                EXPECT_TRUE(env.exists("moved.har"));
+                EXPECT_EQ(std::remove("new.har"), 0);
+                EXPECT_EQ(std::remove("moved.har"), 0);
+            }
         }
     }
 }

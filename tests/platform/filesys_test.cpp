@@ -119,21 +119,32 @@ TEST(FileSysTest, RemovesOnlyThatVeryFile) {
     }
 }
 
-// A file closed with removal goes the same way: through its own identity.
+// A file closed with removal goes the same way, through its own identity,
+// and tells whether it went: what a line saying so goes by.  A symbolic
+// link put under the name, even one to the very file, stays.
 TEST(FileSysTest, CloseWithRemovalLeavesAnotherFileOfTheName) {
-    for (const bool swapped : {false, true}) {
+    for (const std::string swap : {"none", "file", "link"}) {
+        SCOPED_TRACE(swap);
         zvtest::TestEnv env;
         TextFile out;
         ASSERT_EQ(out.open("out.txt", Access::Create), IOS_OK);
         ASSERT_EQ(out.writeLine("the run's"), IOS_OK);
-        if (swapped) {
+        if (swap == "file") {
             env.writeFile("other.txt", "another's\n");
             ASSERT_EQ(std::rename("other.txt", "out.txt"), 0);
+        } else if (swap == "link") {
+            ASSERT_EQ(std::rename("out.txt", "moved.txt"), 0);
+            std::filesystem::create_symlink("moved.txt", "out.txt");
         }
-        EXPECT_EQ(out.close(true), IOS_OK);
-        EXPECT_EQ(env.exists("out.txt"), swapped);
-        if (swapped) {
+        bool removed = swap != "none";
+        EXPECT_EQ(out.close(true, removed), IOS_OK);
+        EXPECT_EQ(removed, swap == "none");
+        EXPECT_EQ(std::filesystem::is_symlink("out.txt") || env.exists("out.txt"), swap != "none");
+        if (swap == "file") {
             EXPECT_EQ(env.readFile("out.txt"), "another's\n");
+        }
+        if (swap == "link") {
+            EXPECT_EQ(env.readFile("out.txt"), "the run's\r\n");
         }
     }
 }

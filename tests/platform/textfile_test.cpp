@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/iostat.h"
+#include "support/faildisk.h"
 #include "support/testenv.h"
 
 using namespace zv::plat;
@@ -118,6 +119,26 @@ TEST_F(TextFileTest, FirstWriteAfterReadsCutsTheFile) {
     ASSERT_EQ(f.writeLine("end"), 0);
     ASSERT_EQ(f.close(false), 0);
     EXPECT_EQ(env.readFile("t.txt"), "l1\r\nnew\r\nmore\r\nend\r\n");
+}
+
+// A disk that runs full in the middle of a write keeps what fitted: the
+// file knows it, so that a cut back to a whole line and the lines written
+// after it land where the file's lines end, not over its first line.
+TEST_F(TextFileTest, AWriteThatFailsPartWayKeepsTheFilesTrueEnd) {
+    TextFile f;
+    {
+        zvtest::FullDisk full("run.rpt", 12);
+        full.partial = true;
+        ASSERT_EQ(f.open("run.rpt", Access::Create), IOS_OK);
+        ASSERT_EQ(f.writeLine("[Result]"), IOS_OK);
+        ASSERT_EQ(f.writeLine("Output HA file = new.har"), IOS_OK);
+        EXPECT_EQ(f.flush(), ENOSPC);
+        EXPECT_EQ(env.readFile("run.rpt"), "[Result]\r\nOu");
+        EXPECT_EQ(f.cut(10), IOS_OK);
+    }
+    ASSERT_EQ(f.writeLine("Status = error"), IOS_OK);
+    ASSERT_EQ(f.close(false), IOS_OK);
+    EXPECT_EQ(env.readFile("run.rpt"), "[Result]\r\nStatus = error\r\n");
 }
 
 }  // namespace

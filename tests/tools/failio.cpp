@@ -64,12 +64,10 @@ int watch(int fd, const char* path) {
 
 bool isWatched(int fd) { return fd >= 0 && fd < kMaxFd && watched[fd]; }
 
-// Someone else takes over the names: the run's files move aside, and new
-// files of those names hold another's data.
-void swapNames() {
-    if (swapped) return;
-    swapped = true;
-    const char* names = setting("ZVFAIL_SWAP");
+// Calls `each` with every name of the comma-separated setting.
+template <typename F>
+void forEachName(const char* key, F each) {
+    const char* names = setting(key);
     if (names == nullptr) return;
     std::string list(names);
     std::size_t from = 0;
@@ -77,14 +75,27 @@ void swapNames() {
         const std::size_t comma = std::min(list.find(',', from), list.size());
         const std::string name = list.substr(from, comma - from);
         from = comma + 1;
-        if (name.empty()) continue;
+        if (!name.empty()) each(name);
+    }
+}
+
+// Someone else takes over the names: the run's files move aside, and new
+// files of those names hold another's data, or links to the moved files.
+void swapNames() {
+    if (swapped) return;
+    swapped = true;
+    forEachName("ZVFAIL_SWAP", [](const std::string& name) {
         (void)std::rename(name.c_str(), (name + ".moved").c_str());
         const int fd = real<OpenFn>("open")(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0) continue;
+        if (fd < 0) return;
         const std::string text = "another's " + name + "\n";
         (void)real<PwriteFn>("pwrite")(fd, text.data(), text.size(), 0);
         real<CloseFn>("close")(fd);
-    }
+    });
+    forEachName("ZVFAIL_LINK", [](const std::string& name) {
+        const std::string moved = name + ".moved";
+        if (std::rename(name.c_str(), moved.c_str()) == 0) (void)::symlink(moved.c_str(), name.c_str());
+    });
 }
 
 // The bytes a write of n at pos may take: all of them, what fits before the
