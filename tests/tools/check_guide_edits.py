@@ -26,11 +26,21 @@ written.
   value changed.  The usage line of RECIPE is one of those commands, and
   RECIPE asked to change a comment line says so in one line and writes
   nothing.
+- RECIPE refuses what the editor would not read back as the value: each of
+  REFUSED ends with exit code 1 and one line on stderr, and leaves every
+  file of the folder as it was (the source, a target that exists, the
+  source as its own target), with no temporary file left; so does an edit
+  of the source in place whose write fails half way (a limit on the size
+  of files).  Each of ACCEPTED is read back by "at" as the 4-byte real the
+  guide says, and an edit of the source in place writes the same file as
+  an edit to a new one.
 Exit code 0 when all holds, else 1 with the faults.
 """
 import os
 import re
+import resource
 import shutil
+import struct
 import subprocess
 import sys
 
@@ -57,6 +67,33 @@ array 2 'STRS' type 1C
 # leaves alone, and come back as a comment and a "!!" read.
 CUT = {"'abcdefghi!'": "'abcdefghi'", "'!x'": "''", "'!!y'": "'!y'"}  # as the dump quotes them
 NEW_VALUE = '25.5'
+# The recipe's arguments after its name, run in the guide's folder once the
+# guide's commands have made labelled.csv and labelled-new.csv (field 2 of
+# line 74 is the value 2 of SALE); 'folder' is a folder.
+REFUSED = [
+    ('a decimal comma', ['labelled.csv', 'refused.csv', '74', '2', '25,5']),
+    ('a word', ['labelled.csv', 'refused.csv', '74', '2', 'abc']),
+    ('nan', ['labelled.csv', 'refused.csv', '74', '2', 'nan']),
+    ('beyond the largest real', ['labelled.csv', 'refused.csv', '74', '2', '1e39']),
+    ('just beyond the largest real', ['labelled.csv', 'refused.csv', '74', '2', '3.4028236e38']),
+    ('an empty value', ['labelled.csv', 'refused.csv', '74', '2', '']),
+    ('a D exponent', ['labelled.csv', 'refused.csv', '74', '2', '1D3']),
+    ('a repeat factor', ['labelled.csv', 'refused.csv', '74', '2', '2*3']),
+    ('a digit not ASCII', ['labelled.csv', 'refused.csv', '74', '2', '\uff11']),
+    ('a line not a number', ['labelled.csv', 'refused.csv', 'x', '2', '25.5']),
+    ('a field not a number', ['labelled.csv', 'refused.csv', '74', '2.0', '25.5']),
+    ('a line out of range', ['labelled.csv', 'refused.csv', '100000', '2', '25.5']),
+    ('a missing source', ['missing.csv', 'refused.csv', '74', '2', '25.5']),
+    ('a folder as source', ['folder', 'refused.csv', '74', '2', '25.5']),
+    ('the source as target, a bad value', ['labelled.csv', 'labelled.csv', '74', '2', '25,5']),
+    ('a target that exists, a bad value', ['labelled.csv', 'labelled-new.csv', '74', '2', 'abc']),
+    ('a target in no folder', ['labelled.csv', 'none/refused.csv', '74', '2', '25.5']),
+    ('a folder as target', ['labelled.csv', 'folder', '74', '2', '25.5']),
+]
+# Values the editor takes, as the recipe writes them, and the real each reads
+# as: just below where the reals run out (the largest real), a negative
+# exponent, and a plus sign, a leading point and blanks.
+ACCEPTED = [('3.40282356e38', 3.4028234663852886e38), ('-1.5e-3', -1.5e-3), (' +.5E+1 ', 5.0)]
 
 
 def run(program, sti, work):
@@ -212,6 +249,106 @@ def sheet_recipe(hadump, quibel, talvek, guide, recipe, work):
     if (refused.returncode != 1 or len(said) != 1 or 'holds no number' not in said[0]
             or os.path.exists(os.path.join(folder, 'refused.csv'))):
         faults.append(f'edit_sheet.py on a comment line: {refused.returncode}, {refused.stderr}')
+    faults += refusals(folder)
+    faults += in_place(folder)
+    return faults + accepted(hadump, talvek, folder, want)
+
+
+def folder_state(folder):
+    """Every name in FOLDER, with the bytes of each file."""
+    state = {}
+    for name in sorted(os.listdir(folder)):
+        path = os.path.join(folder, name)
+        if os.path.isfile(path):
+            with open(path, 'rb') as f:
+                state[name] = f.read()
+        else:
+            state[name] = None
+    return state
+
+
+def edit(folder, args, file_limit=None):
+    """RECIPE with ARGS in FOLDER, its files cut off at FILE_LIMIT bytes
+    when given (a write beyond it fails as on a full disk)."""
+    def limit():
+        resource.setrlimit(resource.RLIMIT_FSIZE, (file_limit, resource.getrlimit(resource.RLIMIT_FSIZE)[1]))
+    return subprocess.run([sys.executable, 'edit_sheet.py', *args], cwd=folder, capture_output=True, text=True,
+                          preexec_fn=limit if file_limit else None)
+
+
+def refusals(folder):
+    """Each of REFUSED, and an edit of the source in place whose write fails
+    half way: exit code 1, one line on stderr, nothing written."""
+    os.makedirs(os.path.join(folder, 'folder'), exist_ok=True)
+    faults = []
+    for label, args in REFUSED:
+        faults += refused(folder, label, args)
+    return faults + refused(folder, 'the source as target, a write that fails',
+                            ['labelled.csv', 'labelled.csv', '74', '2', NEW_VALUE], 1000)
+
+
+def refused(folder, label, args, file_limit=None):
+    """One refused edit; the folder is set back after a fault."""
+    before = folder_state(folder)
+    done = edit(folder, args, file_limit)
+    said = done.stderr.strip().split('\n')
+    faults = []
+    if done.returncode != 1 or len(said) != 1 or not said[0] or 'Traceback' in done.stderr:
+        faults.append(f'edit_sheet.py, {label}: exit code {done.returncode}, stderr {done.stderr!r}')
+    after = folder_state(folder)
+    if after != before:
+        changed = sorted(n for n in set(before) | set(after) if before.get(n, 0) != after.get(n, 0))
+        faults.append(f'edit_sheet.py, {label}: wrote or changed {changed}')
+        restore(folder, before, changed)
+    return faults
+
+
+def restore(folder, state, names):
+    """NAMES of FOLDER back as STATE holds them, so that a fault stays with its case."""
+    for name in names:
+        path = os.path.join(folder, name)
+        if os.path.isdir(path):
+            shutil.rmtree(path)
+        elif os.path.exists(path):
+            os.remove(path)
+        if state.get(name) is not None:
+            with open(path, 'wb') as f:
+                f.write(state[name])
+
+
+def in_place(folder):
+    """The source as its own target: the same file as the edit to a new one."""
+    shutil.copy(os.path.join(folder, 'labelled.csv'), os.path.join(folder, 'same.csv'))
+    names = set(os.listdir(folder))
+    done = edit(folder, ['same.csv', 'same.csv', '74', '2', NEW_VALUE])
+    with open(os.path.join(folder, 'same.csv'), 'rb') as f, open(os.path.join(folder, 'labelled-new.csv'), 'rb') as g:
+        whole = f.read() == g.read()
+    if done.returncode != 0 or done.stderr or not whole or set(os.listdir(folder)) != names:
+        return [f'edit_sheet.py in place: exit code {done.returncode}, {done.stderr!r}, the edit whole: {whole}']
+    return []
+
+
+def real4(x):
+    return struct.unpack('f', struct.pack('f', x))[0]
+
+
+def accepted(hadump, talvek, folder, want):
+    """Each of ACCEPTED written by the recipe and read back by readsheet.sti."""
+    faults = []
+    for value, real in ACCEPTED:
+        done = edit(folder, ['labelled.csv', 'labelled-new.csv', '74', '2', value])
+        if os.path.exists(os.path.join(folder, 'edited.har')):
+            os.remove(os.path.join(folder, 'edited.har'))
+        read = run(talvek, 'readsheet.sti', folder)
+        if done.returncode != 0 or read.returncode != 0:
+            faults.append(f'{value!r}: edit_sheet.py ended with {done.returncode}, readsheet.sti {read.returncode}')
+            continue
+        got = dump_arrays(hadump, os.path.join(folder, 'edited.har'))
+        at = want['SALE']['sizes'][0]
+        want['SALE']['values'][at] = real
+        faults += compare(want, got, f'{value!r}', False, True)
+        if 'SALE' in got and real4(got['SALE']['values'][at]) != real4(real):
+            faults.append(f'{value!r} comes back as {got["SALE"]["values"][at]}, not {real}')
     return faults
 
 
