@@ -15,8 +15,9 @@ namespace zv {
 // when the larger array does not fit, moves every value to its position
 // under the new sizes and stores the new sizes of dimensions 1..nd into
 // `sizes` (the entry's own sizes).  New entries are 0, new characters blank.
-// increased: the sizes grew; false when the user gave up or the larger
-// array found no room.
+// increased: the increase was carried out, also one of 0 in every
+// dimension; false when the user gave up after the larger array found no
+// room.
 void TVIS(ArrayMod& am, int lmdim, int nd, std::span<int> sizes, ChView dattp, bool& increased, ChRef err);
 
 // The move of an increase: the values of an array of oldSizes, held from

@@ -42,8 +42,8 @@ void listSubCommands(const EditorRun& run, ChRef err);
 //   m   modifies the data only (sizes, type and table unchanged); it works
 //       on a copy of NEWSIZ.
 //   ed  shows a part of the array; changes nothing.
-//   is  may change NEWSIZ of MEMENT and the data; after it returns without
-//       an error mem.SETINF is cleared.
+//   is  may change NEWSIZ of MEMENT and the data; after an increase carried
+//       out, even by nothing, mem.SETINF is cleared; a refused one keeps it.
 //   wp  first sets mem.SIZES := NEWSIZ and mem.DATTP := HDTYPE of MEMENT;
 //       when a part was written, outcome Written (TVWRP has set NEWSIZ of
 //       MEMENT to the part's sizes); otherwise "\n (Continue with the same
