@@ -79,12 +79,10 @@ int widestHead(const ArraySets& a, std::span<const int, MAXDIM> sizes) {
         if (set < 1 || set > MAXDIM) return 0;
         const int elnum = a.sets.elnum[std::size_t(d - 1)];
         if (size != 1) {
-            if (effective++ < 2) {
+            if (effective++ < 2)
                 width += 2;
-            } else {
-                if (size < 1) return 0;  // no submatrix at all
+            else
                 width += widestItem(a, set, 1, size);
-            }
         } else if (elnum > 0) {
             width += widestItem(a, set, elnum, elnum);
         } else {
@@ -124,6 +122,9 @@ int longestSubmatrixHead(const ViewerRun& run, ChRef err) {
             continue;
         std::array<int, MAXDIM> sizes{};
         std::copy_n(t.sizesOf(k).begin(), MAXDIM, sizes.begin());
+        // An array with no entries (a size of 0 in any dimension) has no
+        // submatrix, and so no head.
+        if (std::any_of(sizes.begin(), sizes.end(), [](int s) { return s < 1; })) continue;
         if (!mayOverflow(t.coefficients[i], sizes)) continue;
         ArraySets a;
         if (!readSets(run, k, sizes, a, err)) return 0;

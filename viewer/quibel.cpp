@@ -76,17 +76,18 @@ int longestRow(const HeaderTables& t) {
 
 // The longest line among the arrays not yet output that the text forms must
 // write whole (0 when there is none): each string of a character array is a
-// line of its own, and so is the coefficient line of a real array with set
-// information (" coefficient " and its text), which is read back as one
-// line.  A line longer than the record length is broken, and the file no
-// longer reads back.
+// line of its own (an array of no strings has none), and so is the
+// coefficient line of a real array with set information (" coefficient "
+// and its text), which is read back as one line.  A line longer than the
+// record length is broken, and the file no longer reads back.
 int longestWholeLine(const HeaderTables& t) {
     constexpr int COEFFICIENT_LEAD = 13;  // " coefficient "
     int n = 0;
     for (int k = 1; k <= t.nhead; ++k) {
         if (t.output(k)) continue;
         const auto i = std::size_t(k - 1);
-        if (dataTypeOf(t.dataTypes[i]) == DataType::Strings) n = std::max(n, t.stringLengths[i]);
+        if (dataTypeOf(t.dataTypes[i]) == DataType::Strings && t.sizesOf(k)[0] > 0)
+            n = std::max(n, t.stringLengths[i]);
         const ChView coefficient = t.coefficients[i];
         if (dataTypeOf(t.dataTypes[i]) == DataType::RealSets && !coefficient.blank())
             n = std::max(n, COEFFICIENT_LEAD + int(coefficient.trimmed().size()));
