@@ -29,17 +29,19 @@ written.
 - RECIPE refuses what the editor would not read back as the value: each of
   REFUSED ends with exit code 1 and one line on stderr, and leaves every
   file of the folder as it was (the source, a target that exists, the
-  source as its own target), with no temporary file left; so does an edit
-  of the source in place whose write fails half way (a limit on the size
-  of files).  Each of ACCEPTED is read back by "at" as the 4-byte real the
+  source as its own target, a read-only one), with no temporary file left;
+  so does an edit of the source in place whose write fails half way (a
+  limit on the size of files).  The lines REFUSED names hold what LAYOUT
+  says.  Each of ACCEPTED is read back by "at" as the 4-byte real the
   guide says, and an edit of the source in place writes the same file as
-  an edit to a new one.
+  an edit to a new one, with the source's permissions.
 Exit code 0 when all holds, else 1 with the faults.
 """
 import os
 import re
 import resource
 import shutil
+import stat
 import struct
 import subprocess
 import sys
@@ -66,10 +68,34 @@ array 2 'STRS' type 1C
 # those that begin with "!" look like comment lines, which the command
 # leaves alone, and come back as a comment and a "!!" read.
 CUT = {"'abcdefghi!'": "'abcdefghi'", "'!x'": "''", "'!!y'": "'!y'"}  # as the dump quotes them
+# Lines that hold numbers but no value of a real array, written by the viewer
+# as kinds.csv: an integer matrix, a long name with numbers between its
+# commas, and strings that are numbers.
+KINDS = """array 1 'INTS' type 2I
+  long name 'integers'
+  sizes 2 2
+  (1,1) 1
+  (2,1) 2
+  (1,2) 3
+  (2,2) 4
+array 2 'REAL' type 2R
+  long name 'reals, 7, 9'
+  sizes 2 2
+  (1,1) 1.5
+  (2,1) 2.5
+  (1,2) 3.5
+  (2,2) 4.5
+array 3 'STRS' type 1C
+  long name 'strings'
+  sizes 2 4
+  string 1 '12'
+  string 2 '3,4'
+"""
 NEW_VALUE = '25.5'
 # The recipe's arguments after its name, run in the guide's folder once the
 # guide's commands have made labelled.csv and labelled-new.csv (field 2 of
-# line 74 is the value 2 of SALE); 'folder' is a folder.
+# line 74 is the value 2 of SALE); 'folder' is a folder, readonly.csv a
+# read-only copy of labelled.csv, and kinds.csv the viewer's "ss" file of KINDS.
 REFUSED = [
     ('a decimal comma', ['labelled.csv', 'refused.csv', '74', '2', '25,5']),
     ('a word', ['labelled.csv', 'refused.csv', '74', '2', 'abc']),
@@ -89,11 +115,25 @@ REFUSED = [
     ('a target that exists, a bad value', ['labelled.csv', 'labelled-new.csv', '74', '2', 'abc']),
     ('a target in no folder', ['labelled.csv', 'none/refused.csv', '74', '2', '25.5']),
     ('a folder as target', ['labelled.csv', 'folder', '74', '2', '25.5']),
+    ('the bound where the reals run out', ['labelled.csv', 'refused.csv', '74', '2',
+                                           '340282356779733661637539395458142568448']),
+    ('a line number too long for a number', ['labelled.csv', 'refused.csv', '1' * 5000, '2', '25.5']),
+    ('a size on an amount-of-data line', ['labelled.csv', 'refused.csv', '71', '1', '25.5']),
+    ('a value of an integer array', ['kinds.csv', 'refused.csv', '46', '1', '7']),
+    ('a number in a long name', ['kinds.csv', 'refused.csv', '56', '2', '25.5']),
+    ('a string that is a number', ['kinds.csv', 'refused.csv', '69', '1', '25.5']),
+    ('a read-only source as target', ['readonly.csv', 'readonly.csv', '74', '2', '25.5']),
 ]
+# The start of each line named above that holds a number but no value of a
+# real array, as the viewer writes it (1-based).
+LAYOUT = {('labelled.csv', 71): ' 3,2, real spreadsheet', ('kinds.csv', 46): '          1,         3,',
+          ('kinds.csv', 56): ' "reals, 7, 9" ;', ('kinds.csv', 69): '12'}
 # Values the editor takes, as the recipe writes them, and the real each reads
 # as: just below where the reals run out (the largest real), a negative
-# exponent, and a plus sign, a leading point and blanks.
-ACCEPTED = [('3.40282356e38', 3.4028234663852886e38), ('-1.5e-3', -1.5e-3), (' +.5E+1 ', 5.0)]
+# exponent, and a plus sign, a leading point and blanks; just below the bound,
+# a value that a double rounds up to the bound itself.
+ACCEPTED = [('3.40282356e38', 3.4028234663852886e38), ('-1.5e-3', -1.5e-3), (' +.5E+1 ', 5.0),
+            ('340282356779733661637539395458142568447', 3.4028234663852886e38)]
 
 
 def run(program, sti, work):
@@ -218,7 +258,7 @@ def copy_recipe(hadump, talvek, guide, work):
     return []
 
 
-def sheet_recipe(hadump, quibel, talvek, guide, recipe, work):
+def sheet_recipe(habuild, hadump, quibel, talvek, guide, recipe, work):
     """The guide's commands after "... and read the file back:", run
     after sets.sti and labelled.sti in a copy of the examples' folder."""
     with open(guide) as f:
@@ -246,10 +286,10 @@ def sheet_recipe(hadump, quibel, talvek, guide, recipe, work):
     refused = subprocess.run([sys.executable, 'edit_sheet.py', 'labelled.csv', 'refused.csv', str(comment), '2',
                               NEW_VALUE], cwd=folder, capture_output=True, text=True)
     said = refused.stderr.strip().split('\n')
-    if (refused.returncode != 1 or len(said) != 1 or 'holds no number' not in said[0]
+    if (refused.returncode != 1 or len(said) != 1 or 'holds no value of a real array' not in said[0]
             or os.path.exists(os.path.join(folder, 'refused.csv'))):
         faults.append(f'edit_sheet.py on a comment line: {refused.returncode}, {refused.stderr}')
-    faults += refusals(folder)
+    faults += refusals(habuild, quibel, folder)
     faults += in_place(folder)
     return faults + accepted(hadump, talvek, folder, want)
 
@@ -276,11 +316,23 @@ def edit(folder, args, file_limit=None):
                           preexec_fn=limit if file_limit else None)
 
 
-def refusals(folder):
+def refusals(habuild, quibel, folder):
     """Each of REFUSED, and an edit of the source in place whose write fails
     half way: exit code 1, one line on stderr, nothing written."""
     os.makedirs(os.path.join(folder, 'folder'), exist_ok=True)
+    shutil.copy(os.path.join(folder, 'labelled.csv'), os.path.join(folder, 'readonly.csv'))
+    os.chmod(os.path.join(folder, 'readonly.csv'), 0o444)
+    write(folder, 'kinds.dump', KINDS)
+    subprocess.run([habuild, 'kinds.dump', 'kinds.har'], cwd=folder, check=True, capture_output=True)
+    write(folder, 'kinds.sti', 'ss\n\n\nkinds.har\nkinds.csv\nr\n')
+    if run(quibel, 'kinds.sti', folder).returncode != 0:
+        return ['kinds.csv: quibelcon failed']
     faults = []
+    for (name, number), start in LAYOUT.items():
+        with open(os.path.join(folder, name), newline='') as f:
+            lines = f.read().split('\r\n')
+        if not lines[number - 1].startswith(start):
+            faults.append(f'{name}: line {number} is {lines[number - 1]!r}, not {start!r}...')
     for label, args in REFUSED:
         faults += refused(folder, label, args)
     return faults + refused(folder, 'the source as target, a write that fails',
@@ -318,13 +370,17 @@ def restore(folder, state, names):
 
 def in_place(folder):
     """The source as its own target: the same file as the edit to a new one."""
-    shutil.copy(os.path.join(folder, 'labelled.csv'), os.path.join(folder, 'same.csv'))
+    same = os.path.join(folder, 'same.csv')
+    shutil.copy(os.path.join(folder, 'labelled.csv'), same)
+    os.chmod(same, 0o600)
     names = set(os.listdir(folder))
     done = edit(folder, ['same.csv', 'same.csv', '74', '2', NEW_VALUE])
-    with open(os.path.join(folder, 'same.csv'), 'rb') as f, open(os.path.join(folder, 'labelled-new.csv'), 'rb') as g:
+    with open(same, 'rb') as f, open(os.path.join(folder, 'labelled-new.csv'), 'rb') as g:
         whole = f.read() == g.read()
-    if done.returncode != 0 or done.stderr or not whole or set(os.listdir(folder)) != names:
-        return [f'edit_sheet.py in place: exit code {done.returncode}, {done.stderr!r}, the edit whole: {whole}']
+    mode = stat.S_IMODE(os.stat(same).st_mode)
+    if done.returncode != 0 or done.stderr or not whole or set(os.listdir(folder)) != names or mode != 0o600:
+        return [f'edit_sheet.py in place: exit code {done.returncode}, {done.stderr!r}, the edit whole: {whole}, '
+                f'mode {mode:o}']
     return []
 
 
@@ -363,7 +419,7 @@ def main():
         faults += marks(habuild, hadump, quibel, talvek, command, os.path.join(work, 'marks'))
     faults += sheet(hadump, quibel, talvek, recipe, source, sets, os.path.join(work, 'sheet'))
     faults += copy_recipe(hadump, talvek, guide, work)
-    faults += sheet_recipe(hadump, quibel, talvek, guide, recipe, os.path.join(work, 'edited'))
+    faults += sheet_recipe(habuild, hadump, quibel, talvek, guide, recipe, os.path.join(work, 'edited'))
     print('\n'.join(faults) or 'the guide\'s edits read back')
     return 1 if faults else 0
 
