@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+#include "runctl/entrycount.h"
 #include "runctl/fixtext.h"
 
 namespace zv {
@@ -18,16 +19,14 @@ inline std::size_t at(std::int64_t k) {
     return static_cast<std::size_t>(k);
 }
 
-// The product of the first n sizes (negative sizes count as 0), held at
-// 2**50 so that sizes that promise more than any work array never overflow.
+// The product of the first n sizes (negative sizes count as 0, and a 0
+// makes it 0 wherever it stands), held at 2**50 so that sizes that promise
+// more than any work array never overflow.
 inline std::int64_t entryCount(std::span<const int> sizes, int n) {
     constexpr std::int64_t LIMIT = std::int64_t{1} << 50;
-    std::int64_t total = 1;
-    for (int d = 0; d < n && d < static_cast<int>(sizes.size()); ++d) {
-        const std::int64_t m = std::max(sizes[static_cast<std::size_t>(d)], 0);
-        total = m != 0 && total > LIMIT / m ? LIMIT : std::min(total * m, LIMIT);
-    }
-    return total;
+    const auto first = sizes.first(std::min(static_cast<std::size_t>(std::max(n, 0)), sizes.size()));
+    if (std::any_of(first.begin(), first.end(), [](int s) { return s < 0; })) return 0;
+    return std::min(entriesUpTo(first, LIMIT), LIMIT);
 }
 
 // The 4-byte integer product of a scaled integer entry, wrapping as the

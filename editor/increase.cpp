@@ -58,10 +58,9 @@ bool previousRun(Sizes64& p, std::span<const std::int64_t, MAXDIM> sizes) {
     return false;
 }
 
+// The entries of dimensions from+1 to 7 (0 when one of them is 0).
 std::int64_t product(std::span<const std::int64_t, MAXDIM> sizes, int from) {
-    std::int64_t n = 1;
-    for (int d = from; d < MAXDIM; ++d) n *= sizes[at(d)];
-    return n;
+    return entriesUpTo(sizes.subspan(at(from)), INT64_MAX / 2);
 }
 
 // The runs along dimension 1 move whole, from the last down to the first:

@@ -379,9 +379,7 @@ void ModifyWrite::echoIntegers(ChRef err) {
 
 void ModifyWrite::echoReals(ChRef err) {
     const std::array<int, MAXDIM>& n = mem_.SIZES;
-    std::int64_t total = 1;
-    for (int s : n) total *= s;
-    if (total == 0) {
+    if (entryCount(n, MAXDIM) == 0) {
         QVTO("There is no data in this array.", err);
         passOn(err, NAME);
         return;

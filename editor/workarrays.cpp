@@ -6,6 +6,7 @@
 #include "hafile/chararray.h"
 #include "hafile/matrix.h"
 #include "runctl/datatype.h"
+#include "runctl/entrycount.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/formatter.h"
@@ -31,18 +32,7 @@ bool putWorkMatrix(ArrayMod& am, int unit, ChView header, ChView type, int rows,
     return true;
 }
 
-std::int64_t valueCount(std::span<const int> sizes) {
-    constexpr std::int64_t BEYOND = HIGHEST_LAST_POSITION + 1;
-    bool empty = false;
-    for (int s : sizes) {
-        if (s < 0) return BEYOND;
-        if (s == 0) empty = true;
-    }
-    if (empty) return 0;
-    std::int64_t count = 1;
-    for (int s : sizes) count = count > BEYOND / s ? BEYOND : count * s;
-    return count;
-}
+std::int64_t valueCount(std::span<const int> sizes) { return entriesUpTo(sizes, HIGHEST_LAST_POSITION); }
 
 void memoryMessage(bool allocation, int stat, ChRef err) {
     QVTO(allocation ? ChView("\\n Unable to allocate sufficient memory.") : ChView("\\n Error deallocating memory."),

@@ -20,6 +20,7 @@
 #include "platform/recfile.h"
 #include "runctl/constants.h"
 #include "runctl/datatype.h"
+#include "runctl/entrycount.h"
 #include "runctl/errtrace.h"
 #include "runctl/fileops.h"
 #include "runctl/formatter.h"
@@ -48,20 +49,6 @@ constexpr ChView NO_ROOM = "\\n Not enough room in array to read data.";
 constexpr std::size_t SIZES_INTS = 2 + MAXDIM;      // NREC, MAXDIM, N1..N7
 constexpr std::size_t BOUNDS_INTS = 1 + 2 * MAXDIM;  // NREC, first and last index of each dimension
 constexpr std::size_t MAX_CODE = 200;
-
-// Product of non-negative values, or cap + 1 when it exceeds cap (cap >= 0).
-template <class T>
-int64_t productUpTo(const T& v, std::size_t n, int64_t cap) {
-    for (std::size_t k = 0; k < n; ++k)
-        if (v[k] == 0) return 0;
-    int64_t p = 1;
-    for (std::size_t k = 0; k < n; ++k) {
-        const int64_t x = v[k];
-        if (p > cap / x) return cap + 1;
-        p *= x;
-    }
-    return p;
-}
 
 constexpr int64_t STRIDE_CAP = int64_t{1} << 62;
 
@@ -159,7 +146,7 @@ struct Plan {
         const auto cut = static_cast<std::size_t>(m);
         piece = p / prod;
         pieces = (n[cut] - 1) / piece + 1;
-        const int64_t outer = productUpTo(n.data() + cut + 1, MAXDIM - cut - 1, INT32_MAX);
+        const int64_t outer = entriesUpTo(std::span<const int64_t>(n).subspan(cut + 1), INT32_MAX);
         blocks = outer * pieces;
         records = 1 + 2 * blocks;
         largest = prod * std::min(piece, n[cut]);
@@ -231,7 +218,7 @@ bool checkWrite(ChView access, ChView code, std::span<const int, MAXDIM> d, std:
         if (ha::failLE(int64_t{s[k]} - 1 + sizes[k], d[k], "E 1 130", name, err)) return false;
     }
     const auto room = static_cast<int64_t>(std::min<std::size_t>(array.size(), INT64_MAX / 2));
-    if (productUpTo(d, MAXDIM, room) > room) {
+    if (entriesUpTo(d, room) > room) {
         raiseInternal(err, SHORT_ARRAY, name);
         return false;
     }
@@ -380,7 +367,7 @@ private:
     }
 
     void startBitmap() {
-        const int64_t total = productUpTo(n_, MAXDIM, INT64_MAX / 2);
+        const int64_t total = entriesUpTo(n_, INT64_MAX / 2);
         bits_.assign(static_cast<std::size_t>((total + 63) / 64) + 1, 0);
         const auto whole = static_cast<std::size_t>(next_ >> 6);
         std::fill_n(bits_.begin(), whole, ~std::uint64_t{0});
@@ -576,7 +563,7 @@ private:
     bool placeArray() {
         if (t_.vector) {
             const int64_t room = std::max<int64_t>(-1, t_.dim - t_.start + 1);
-            total_ = room < 0 ? 1 : productUpTo(sz_, MAXDIM, room);
+            total_ = room < 0 ? 1 : entriesUpTo(sz_, room);
             if (room < 0 || total_ > room) {
                 roomMessages(t_, sz_, routine_, err_);
                 return false;
@@ -591,7 +578,7 @@ private:
                 return false;
             }
         }
-        total_ = productUpTo(sz_, MAXDIM, INT64_MAX / 2);
+        total_ = entriesUpTo(sz_, INT64_MAX / 2);
         l_ = declaredLayout(t_.d, t_.s);
         return true;
     }
@@ -742,7 +729,7 @@ bool shapesAgree(ChView header, std::span<const int, MAXDIM> expect, const std::
     if (agree && !exact) {
         const bool sound = std::all_of(fs.begin(), fs.end(), [](int v) { return v >= 0; }) &&
                            std::all_of(expect.begin(), expect.end(), [](int v) { return v >= 0; });
-        agree = sound && productUpTo(fs, MAXDIM, INT64_MAX / 2) == productUpTo(expect, MAXDIM, INT64_MAX / 2);
+        agree = sound && entriesUpTo(fs, INT64_MAX / 2) == entriesUpTo(expect, INT64_MAX / 2);
     }
     if (agree) return true;
     QVTO1(" Amount of data at header '%s' is not as expected.", header, 0, err);
@@ -768,7 +755,7 @@ bool roomForExpected(ChView header, std::span<const float> array, std::span<cons
         }
     }
     const auto room = static_cast<int64_t>(std::min<std::size_t>(array.size(), INT64_MAX / 2));
-    if (productUpTo(d, MAXDIM, room) > room) {
+    if (entriesUpTo(d, room) > room) {
         raiseInternal(err, SHORT_ARRAY, routine);
         return false;
     }
@@ -784,7 +771,7 @@ bool workVectorFits(std::span<const float> dwork, int dwsize, int dwstart, std::
         return false;
     }
     const int64_t workRoom = std::max<int64_t>(0, int64_t{dwsize} - dwstart + 1);
-    if (productUpTo(expect, MAXDIM, workRoom) <= workRoom) return true;
+    if (entriesUpTo(expect, workRoom) <= workRoom) return true;
     QVTO("\\n Must increase dimension of WORK array.", err);
     if (passOn(err, routine)) return false;
     raise(err, "E-DWORK too small", routine);
@@ -925,7 +912,7 @@ void readDeclared(int unit, ChView access, ChView code, int /*recno*/, std::span
             return;
         }
     }
-    if (productUpTo(d, MAXDIM, room) > room) {
+    if (entriesUpTo(d, room) > room) {
         raiseInternal(err, SHORT_ARRAY, name);
         return;
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "runctl/entrycount.h"
 #include "runctl/errtext.h"
 #include "runctl/formatter.h"
 #include "runctl/maxdim.h"
@@ -185,8 +186,8 @@ bool writeLayoutComments(int unit, const Layout& lay, int solution, int labels, 
         if (!comment.empty() && !put(unit, "\\n%t", ChView(comment), err)) return false;
     }
     if ((lay.order == DataOrder::Sheet || lay.order == DataOrder::SheetLabels) && nrsizes > 2 && solution == 0) {
-        std::int64_t matrices = 1;
-        for (int i = 2; i < nrsizes; ++i) matrices *= rsizes[static_cast<std::size_t>(i)];
+        const std::int64_t matrices =
+            entriesUpTo(rsizes.subspan(2, static_cast<std::size_t>(nrsizes - 2)), INT64_MAX / 2);
         const std::string text = sizeString(2, rsizes, err);
         if (passOn(err, NAME)) return false;
         std::string line = " ! (The next array is shown as ";

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "runctl/entrycount.h"
 #include "runctl/errtext.h"
 #include "runctl/formatter.h"
 #include "runctl/maxdim.h"
@@ -25,15 +26,8 @@ using Sizes = std::array<int, MAXDIM>;
 
 std::size_t at(std::int64_t k) { return static_cast<std::size_t>(k); }
 
-// A product of sizes (each at least 0) that stops growing at HUGE_COUNT.
-std::int64_t product(std::span<const int> sizes) {
-    std::int64_t p = 1;
-    for (int s : sizes) {
-        if (s == 0) return 0;
-        p = p > HUGE_COUNT / s ? HUGE_COUNT : p * s;
-    }
-    return p;
-}
+// The entries of these sizes, at most HUGE_COUNT + 1.
+std::int64_t product(std::span<const int> sizes) { return entriesUpTo(sizes, HUGE_COUNT); }
 
 // Every entry the reads reach, up to position last, lies within the room.
 bool roomFor(std::int64_t last, int dim, std::size_t room, ChView name, ChRef err) {

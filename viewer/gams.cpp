@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "hafile/array7.h"
 #include "platform/numedit.h"
+#include "runctl/entrycount.h"
 #include "runctl/errtext.h"
 #include "runctl/formatter.h"
 #include "runctl/maxdim.h"
@@ -85,13 +87,7 @@ bool parameterLine(int acdim, ChView coef, std::span<const int, MAXDIM> setno, c
 void dataLines(int unit, ChView kind, int acdim, std::span<const int, MAXDIM> sizes, std::span<const float> reals,
                std::span<const int> ints, std::span<const int, MAXDIM> setno, const GamsSets& sets, ChRef err) {
     std::array<int, MAXDIM> n = ALL_ONES;
-    std::array<long long, MAXDIM> stride{};
-    long long step = 1;
-    for (int k = 0; k < MAXDIM; ++k) {
-        stride[static_cast<std::size_t>(k)] = step;
-        step *= std::max(sizes[static_cast<std::size_t>(k)], 0);
-        if (k < acdim) n[static_cast<std::size_t>(k)] = sets.size(setno[static_cast<std::size_t>(k)]);
-    }
+    for (int k = 0; k < acdim; ++k) n[static_cast<std::size_t>(k)] = sets.size(setno[static_cast<std::size_t>(k)]);
     long long count = 1;
     for (int k = 0; k < MAXDIM; ++k) {
         const int nk = n[static_cast<std::size_t>(k)];
@@ -102,10 +98,19 @@ void dataLines(int unit, ChView kind, int acdim, std::span<const int, MAXDIM> si
         count *= std::max(nk, 0);
     }
     const bool real = kind.sameAs("r");
-    if (count <= 0) return;
-    if (static_cast<std::size_t>(step) > (real ? reals.size() : ints.size())) {
+    // An array with a size of 0 has no entries, also when that size lies
+    // beyond the dimensions with sets.
+    const std::int64_t values = entriesUpTo(sizes, INT64_MAX / 2);
+    if (count <= 0 || values == 0) return;
+    if (static_cast<std::uint64_t>(values) > (real ? reals.size() : ints.size())) {
         raiseInternal(err, "E-Values fewer than the sizes", "KVWRIG");
         return;
+    }
+    std::array<long long, MAXDIM> stride{};
+    long long step = 1;
+    for (int k = 0; k < MAXDIM; ++k) {
+        stride[static_cast<std::size_t>(k)] = step;
+        step *= sizes[static_cast<std::size_t>(k)];
     }
     std::array<int, MAXDIM> at{};  // 0-based position in each dimension
     bool written = false;

@@ -10,6 +10,7 @@
 #include "hafile/matrix.h"
 #include "hafile/sets.h"
 #include "runctl/datatype.h"
+#include "runctl/entrycount.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/formatter.h"
@@ -99,9 +100,8 @@ void GRVDEB(int unit, ChView header, std::span<float> values, int capacity, ChVi
     const int used = std::min(MAXDIM, ndimUsed);
     std::int64_t needed = std::int64_t{start} - 1;
     if (used > 0) {
-        std::int64_t product = 1;
-        for (int d = 0; d < used; ++d) product = std::min<std::int64_t>(product * sizes[std::size_t(d)], INT_MAX);
-        needed = std::min<std::int64_t>(needed + product, INT_MAX);
+        const std::int64_t entries = entriesUpTo(sizes.first(std::size_t(used)), INT_MAX);
+        needed = std::min<std::int64_t>(needed + entries, INT_MAX);
     }
     if (needed > capacity) {
         INCPAR(int(needed), capacity, capName, err);

@@ -8,6 +8,7 @@
 #include "hafile/array7.h"
 #include "platform/numedit.h"
 #include "platform/units.h"
+#include "runctl/entrycount.h"
 #include "runctl/errtext.h"
 #include "runctl/formatter.h"
 #include "runctl/maxdim.h"
@@ -28,11 +29,9 @@ constexpr int G15 = plat::G15_WIDTH;
 
 using Sizes = std::array<int, MAXDIM>;
 
-std::int64_t product(std::span<const int> sizes) {
-    std::int64_t n = 1;
-    for (int s : sizes) n *= s;
-    return n;
-}
+// The entries of these sizes, 0 when any is 0 (held beyond every vector:
+// sizes that promise more never fit).
+std::int64_t product(std::span<const int> sizes) { return entriesUpTo(sizes, INT64_MAX / 2); }
 
 // The shape of the array as the amount-of-data line shows it: the effective
 // sizes, their count and the array dimension of each (index 0: none).
@@ -43,6 +42,11 @@ struct Shape {
     int dim(int e) const { return e < neff ? map[std::size_t(e)] : 0; }
     int rows() const { return eff[0]; }
     int cols() const { return neff > 1 ? eff[1] : 1; }
+    // The submatrices the further effective dimensions make (0 when one of
+    // them is 0, however large the others).
+    std::int64_t matrices() const {
+        return entriesUpTo(std::span<const int>(eff).subspan(2, std::size_t(std::max(neff - 2, 0))), INT64_MAX / 2);
+    }
 };
 
 // Where the values are: the part of the declared 7-dimensional array
@@ -315,8 +319,7 @@ void writeValues(Writer& w, int& success, ChRef err) {
         return;
     }
     const Shape& s = w.shape;
-    std::int64_t matrices = 1;
-    for (int e = 2; e < s.neff; ++e) matrices *= s.eff[std::size_t(e)];
+    const std::int64_t matrices = s.matrices();
     const std::int64_t block = std::int64_t{s.rows()} * s.cols();
     // An array with no entries has no submatrix to show, however large its
     // other sizes: nothing follows its amount-of-data information.
@@ -343,10 +346,9 @@ void writeValues(Writer& w, int& success, ChRef err) {
 }
 
 void matricesComment(int unit, const Shape& s, ChRef err) {
-    std::int64_t m = 1;
-    for (int e = 2; e < s.neff; ++e) m *= s.eff[std::size_t(e)];
-    const std::string line = " ! (This array is shown as " + std::to_string(m) + " matrices - each of size " +
-                             std::to_string(s.eff[0]) + "x" + std::to_string(s.eff[1]) + ".)";
+    const std::string line = " ! (This array is shown as " + std::to_string(s.matrices()) +
+                             " matrices - each of size " + std::to_string(s.eff[0]) + "x" + std::to_string(s.eff[1]) +
+                             ".)";
     QVTOG("u", unit, "%t\\n", "\\x", "\\x", ChView(line), " ", " ", 0, 0, 0.0f, 0.0f, err);
 }
 

@@ -1,5 +1,6 @@
 #include "viewer/writearray.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "hafile/chararray.h"
 #include "hafile/matrix.h"
 #include "runctl/datatype.h"
+#include "runctl/entrycount.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/formatter.h"
@@ -75,18 +77,15 @@ bool allocationFailed(int status, ChRef err) {
     return true;
 }
 
-// The entries the array holds, at least 1 (the reader's room).  An array
-// with a size of 0 holds none, whatever its other sizes say: taking that
-// size as 1 would ask for room for the product of the others, gigabytes for
-// an empty array described as 0 x 2147483647 on a file of a few bytes.
+// The entries the array holds, at least 1 (the reader's room), or -1 for
+// more than the reader can address.  An array with a size of 0 holds none,
+// whatever its other sizes and their order: taking that size as 1 would ask
+// for room for the product of the others, gigabytes for an empty array
+// described as 0 x 2147483647 on a file of a few bytes, and the product of
+// the sizes before it may pass the limit already (46341 x 46341 x 0).
 std::int64_t storageCount(std::span<const int, MAXDIM> sizes) {
-    std::int64_t n = 1;
-    for (int s : sizes) {
-        if (s < 1) return 1;
-        n *= s;
-        if (n > INT_MAX) return -1;
-    }
-    return n;
+    const std::int64_t n = entriesUpTo(sizes, INT_MAX);
+    return n > INT_MAX ? -1 : std::max<std::int64_t>(n, 1);
 }
 
 int lastLongDimension(std::span<const int, MAXDIM> sizes) {

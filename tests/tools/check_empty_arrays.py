@@ -1,25 +1,33 @@
 #!/usr/bin/env python3
-"""Arrays with no entries in the text, spreadsheet and GAMS forms of the viewer.
+"""Arrays with no entries in the text, spreadsheet, GAMS and print forms of the viewer.
 
     check_empty_arrays.py SIZELIMIT HADUMP QUIBELCON TALVEKCON FIXTURES GOLDEN WORKDIR
 
-An array with no entries (a size of 0, however large the others) is shown at
-once in each form: its comment block and amount-of-data information, and no
-line for each of its rows, columns or submatrices.  For each input file
-(noentries.har, emptyint.har and zerosize.har of FIXTURES) and each form of
-the table below, quibelcon writes the whole file from a stored-input file
-under a file-size limit (SIZELIMIT, zv_sizelimit) and a time limit, so that
-a writer that loops over the rows of an empty array fails at once rather
-than filling the disk or running for minutes; the run must end with exit
-code 0.  The arrays of noentries.har in the four text and spreadsheet forms
-must be exactly GOLDEN/noentries.<form> (from the first array's comment
-block on: the print file's head holds the time).  Each row-order,
-column-order and "ss" file must read back by the editor ("at", as
-check_roundtrip.py does it) to the arrays of the input file, under the same
-time limit.  The runs are made in WORKDIR, left there for a look after a
-failure.  Exit code 0 when all holds, else 1 with the faults; the first run
-that overruns its time stops the check.
+An array with no entries (a size of 0, however large the others and wherever
+the 0 stands: 46341 x 46341 x 0 has none, though the sizes before its 0 make
+more than 2147483647) is shown at once in each form: its comment block and
+amount-of-data information, and no line for each of its rows, columns or
+submatrices.  For each input file (noentries.har, emptyint.har, zerosize.har
+and zerolast.har of FIXTURES) and each form of the table below, quibelcon
+writes the whole file from a stored-input file under a file-size limit
+(SIZELIMIT, zv_sizelimit) and a time limit, so that a writer that loops over
+the rows of an empty array fails at once rather than filling the disk or
+running for minutes; the run must end with exit code 0 and leave the input
+file as it was.  In every form each array with no entries must be shown as
+empty and nothing more: in the text and spreadsheet forms its comment block,
+its amount-of-data statement (not in "sse", which has none) and after that
+only comment lines; in the print form its page with the notice that there
+is no data and no table; in the GAMS form (arrays with element sets) its
+PARAMETER statement with no data line.  The arrays of noentries.har in the
+four text and spreadsheet forms must be exactly GOLDEN/noentries.<form>
+(from the first array's comment block on: the print file's head holds the
+time).  Each row-order, column-order and "ss" file must read back by the
+editor ("at", as check_roundtrip.py does it) to the arrays of the input
+file, under the same time limit.  The runs are made in WORKDIR, left there
+for a look after a failure.  Exit code 0 when all holds, else 1 with the
+faults; the first run that overruns its time stops the check.
 """
+import filecmp
 import os
 import re
 import shutil
@@ -31,22 +39,25 @@ from hadumptext import dump_arrays
 
 FILE_LIMIT = 65536  # bytes; each output here is a few kilobytes
 TIME_LIMIT = 10     # seconds; each run here takes a fraction of one
-INPUTS = ('noentries', 'emptyint', 'zerosize')
+INPUTS = ('noentries', 'emptyint', 'zerosize', 'zerolast')
 
 # Form name (and suffix of its output): the options chosen, whether the
 # arrays of noentries.har are compared with a golden file, and whether the
 # editor reads the file back (an "sse" file has no amount-of-data
-# information).  The labelled print form has scenarios of its own on the
-# two large files.
+# information).  The print form is the one chosen with no option.
 FORMS = {
     'row': (['row'], True, True),
     'col': (['col'], True, True),
     'ss': (['ss', ''], True, True),
     'sse': (['sse', ''], True, False),
     'gms': (['gms'], False, False),
+    'print': ([], False, False),
 }
 
 FIRST_ARRAY = re.compile(r'^ ! (Real|Integer|Character) array of size ')
+ARRAY_HEAD = re.compile(r'^ ! (Real|Integer|Character) array of size \S+ from header "([^"]*)"')
+PRINT_HEAD = re.compile(r"at header\s+'([^']*)'")
+NO_DATA = ('contains no data.', 'There is no data to show')
 
 
 class Overrun(Exception):
@@ -69,6 +80,95 @@ def arrays_part(text):
     return ''
 
 
+def empty_headers(arrays):
+    """The headers of the arrays with no entries."""
+    return [h.strip() for h, a in arrays.items() if 0 in a['sizes']]
+
+
+def text_parts(text):
+    """Header -> the lines of its part of a text or spreadsheet file, from
+    the comment block's head to the next one."""
+    parts, lines = {}, None
+    for line in text.replace('\r\n', '\n').split('\n'):
+        m = ARRAY_HEAD.match(line)
+        if m:
+            lines = parts.setdefault(m.group(2).strip(), [])
+        if lines is not None:
+            lines.append(line)
+    return parts
+
+
+def text_faults(text, form, headers):
+    """Each array with no entries: the comment block, the amount-of-data
+    statement (row, col and ss) and after it comment lines alone."""
+    faults, parts = [], text_parts(text)
+    for h in headers:
+        if h not in parts:
+            faults.append(f'{h}: no comment block')
+            continue
+        stated, inside = False, False
+        for line in parts[h][1:]:
+            if f'header "{h}"' in line and not line.startswith(' !'):
+                stated = inside = True
+            if inside:
+                inside = not line.rstrip().endswith(';')
+            elif line.strip() and not line.startswith(' !') and not line.startswith(' coefficient '):
+                faults.append(f'{h}: a line after its amount-of-data information: {line!r}')
+                break
+        if not stated and form != 'sse':
+            faults.append(f'{h}: no amount-of-data statement')
+    return faults
+
+
+def print_faults(text, headers):
+    """Each array with no entries: its page says there is no data and has
+    no table."""
+    faults, marks = [], list(PRINT_HEAD.finditer(text))
+    for h in headers:
+        at = [k for k, m in enumerate(marks) if m.group(1).strip() == h]
+        if not at:
+            faults.append(f'{h}: no page')
+            continue
+        end = next((m.start() for m in marks[at[0]:] if m.group(1).strip() != h), len(text))
+        page = text[marks[at[0]].start():end]
+        if not any(n in page for n in NO_DATA) or 'Next submatrix' in page or 'COLUMN' in page:
+            faults.append(f'{h}: its page is not the notice of no data alone')
+    return faults
+
+
+def gams_faults(text, arrays):
+    """Each array with no entries and element sets: its PARAMETER statement
+    holds no data line."""
+    faults, lines = [], text.replace('\r\n', '\n').split('\n')
+    for h, a in arrays.items():
+        coef = next((re.match(r"  coefficient '([^']*)'", l) for l in a['sets'] if 'elflag 1' in l), None)
+        if 0 not in a['sizes'] or coef is None:
+            continue
+        start = next((k for k, l in enumerate(lines) if l.startswith(f'PARAMETER {coef.group(1)}(')), None)
+        if start is None:
+            faults.append(f'{h.strip()}: no PARAMETER statement')
+            continue
+        end = next((k for k in range(start, len(lines)) if lines[k].startswith('/;')), len(lines))
+        if any(l.strip() for l in lines[start + 1:end]):
+            faults.append(f'{h.strip()}: a data line in its PARAMETER statement')
+    return faults
+
+
+def shown_empty(args, name, form, out):
+    """The faults of the arrays with no entries as the form shows them."""
+    hadump, fixtures = args[1], args[4]
+    arrays = dump_arrays(hadump, os.path.join(fixtures, name + '.har'))
+    with open(out, newline='') as f:
+        text = f.read()
+    if form == 'print':
+        faults = print_faults(text, empty_headers(arrays))
+    elif form == 'gms':
+        faults = gams_faults(text, arrays)
+    else:
+        faults = text_faults(text, form, empty_headers(arrays))
+    return [f'{name} in form {form}: {f}' for f in faults]
+
+
 def write_form(args, name, form, work):
     """Runs the viewer on name.har in form; returns the faults."""
     sizelimit, _, quibel, _, fixtures, golden, _ = args
@@ -84,8 +184,11 @@ def write_form(args, name, form, work):
     size = os.path.getsize(os.path.join(work, out))
     if size >= FILE_LIMIT:
         return [f'{what}: {size} bytes written']
-    if not (exact and name == 'noentries'):
-        return []
+    if not filecmp.cmp(os.path.join(work, name + '.har'), os.path.join(fixtures, name + '.har'), shallow=False):
+        return [f'{what}: the input file changed']
+    faults = shown_empty(args, name, form, os.path.join(work, out))
+    if faults or not (exact and name == 'noentries'):
+        return faults
     with open(os.path.join(work, out), newline='') as f, open(os.path.join(golden, out), newline='') as g:
         if arrays_part(f.read()) != arrays_part(g.read()):
             return [f'{what}: differs from {os.path.join(golden, out)} (got {os.path.join(work, out)})']

@@ -13,6 +13,7 @@
 #include "hafile/matrix.h"
 #include "hafile/sets.h"
 #include "runctl/constants.h"
+#include "runctl/entrycount.h"
 #include "runctl/errtext.h"
 #include "runctl/fileops.h"
 #include "runctl/unitpool.h"
@@ -129,15 +130,8 @@ void readReal7(int unit, HaArray& a, ChRef err) {
 }  // namespace
 
 std::int64_t valueCount(const std::array<int, MAXDIM>& sizes, std::int64_t cap) {
-    std::int64_t p = 1;
-    for (int s : sizes)
-        if (s < 0) return -1;
-    for (int s : sizes) {
-        if (s == 0) return 0;
-        if (p > cap / s) return -1;
-        p *= s;
-    }
-    return p;
+    const std::int64_t n = entriesUpTo(sizes, cap);
+    return n > cap ? -1 : n;
 }
 
 int openFile(const std::string& name, ChView status, ChRef err) {

@@ -69,8 +69,8 @@ void readArray(int unit, const ListedArray& row, HaArray& a, zv::ChRef err);
 // lines through WRHIST).
 void writeArray(int unit, const HaArray& a, zv::ChRef err);
 
-// Product of the sizes, or -1 when one is negative or the product exceeds
-// `cap`.
+// Product of the sizes (0 when one is 0, wherever it stands), or -1 when one
+// is negative or the product exceeds `cap`.
 std::int64_t valueCount(const std::array<int, MAXDIM>& sizes, std::int64_t cap);
 
 }  // namespace zvtool

@@ -14,9 +14,11 @@
 // so files with two equal headers can be made.  Exit code 0, or 1 after an
 // error (QVENDR); a line it cannot read is named on standard error (exit
 // code 2).
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -58,9 +60,11 @@ std::vector<std::string> quotedTexts(const std::string& line, bool whole) {
     return out;
 }
 
+// The values of the array; sizes beyond the tools are refused (the parser
+// reports the line).
 std::int64_t count(const zvtool::HaArray& a) {
-    std::int64_t n = 1;
-    for (int s : a.sizes) n *= std::max(s, 0);
+    const std::int64_t n = zvtool::valueCount(a.sizes, INT_MAX);
+    if (n < 0) throw std::length_error("sizes beyond the test tools");
     return n;
 }
 
