@@ -107,6 +107,8 @@ int BlockFile::close(FileHold& hold) {
     return close(false);
 }
 
+int BlockFile::hold(FileHold& hold) const { return fd_ < 0 ? EBADF : hold.take(fd_); }
+
 int BlockFile::close(bool remove, bool& removed) {
     removed = false;
     if (fd_ < 0) return IOS_OK;

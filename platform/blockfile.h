@@ -46,6 +46,11 @@ public:
     // Closes as close(false) does, with `hold` keeping a second descriptor of
     // the file through which it can still be cut back.
     int close(FileHold& hold);
+    // Takes a second descriptor of the open file into `hold`: while it is
+    // held, the file keeps its device and inode, also once it is closed and
+    // removed by another, so that no file made later can be given them.
+    // Returns an I/O status.
+    int hold(FileHold& hold) const;
     bool isOpen() const { return fd_ >= 0; }
     bool writable() const { return access_ != Access::Read; }
     const std::string& path() const { return path_; }

@@ -47,6 +47,7 @@ public:
         bool removed = false;
         return close(remove, removed);
     }
+    int hold(FileHold& hold) const { return file_.hold(hold); }  // BlockFile::hold
     bool isOpen() const { return file_.isOpen(); }
     bool escaped() const { return escaped_; }
     const std::string& path() const { return file_.path(); }

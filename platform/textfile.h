@@ -25,6 +25,7 @@ public:
         return close(remove, removed);
     }
     int close(FileHold& hold);
+    int hold(FileHold& hold) const { return file_.hold(hold); }  // BlockFile::hold
     bool isOpen() const { return file_.isOpen(); }
     const std::string& path() const { return file_.path(); }
     FileId identity() const { return file_.identity(); }

@@ -130,6 +130,12 @@ int unitFileId(int unit, FileId& id) {
     return IOS_OK;
 }
 
+int holdUnit(int unit, FileHold& hold) {
+    const Connection* c = find(unit);
+    if (!c) return IOS_NOT_CONNECTED;
+    return c->rec ? c->rec->hold(hold) : c->text->hold(hold);
+}
+
 int writeLine(int unit, std::string_view line) {
     Connection* c = find(unit);
     if (!c) return IOS_NOT_CONNECTED;

@@ -45,6 +45,9 @@ int inquireName(int unit, std::string& name);
 int unitOfFile(const std::string& name);
 // The identity of the file open on the unit, as taken from the open file.
 int unitFileId(int unit, FileId& id);
+// Takes a second descriptor of the unit's open file into `hold`, which keeps
+// the file's identity its own after the unit is closed (BlockFile::hold).
+int holdUnit(int unit, FileHold& hold);
 
 // Formatted access.
 int writeLine(int unit, std::string_view line);

@@ -241,10 +241,12 @@ bool removeOutput(const RunOutput& out) {
 }
 
 // The screen may have named the output as kept; it says when it is gone.
+// The output is forgotten (and its hold let go) only after the removal.
 void removeOutputAndSay() {
     const RunOutput out = runOutput();
+    const bool removed = removeOutput(out);
     clearRunOutput();
-    if (removeOutput(out)) sayFileDeleted(out.name, ChView(out.note), out.named);
+    if (removed) sayFileDeleted(out.name, ChView(out.note), out.named);
 }
 
 // The log took an ending that a later step (the report) took back: it is

@@ -31,6 +31,16 @@ struct RunControl {
 
 RunControl rc;
 
+// The run's output, held open from its registration until it is forgotten:
+// its device and inode stay its own after the program closes it, so that a
+// file made under its name later is never taken for it (a file system gives
+// a freed inode number out again).  Made on first use, as the unit table is,
+// so that at the process end it lets go before the disk seam goes.
+plat::FileHold& outputHold() {
+    static plat::FileHold hold;
+    return hold;
+}
+
 char& pos(int p) { return rc.s[static_cast<std::size_t>(p - 1)]; }
 
 void setTwo(int p, bool on, char yes, char no) { pos(p) = on ? yes : no; }
@@ -145,6 +155,7 @@ void setRunOutput(int unit, ChView note, bool named) {
     // The file opened, taken from the open file: its name may stand for
     // another one already.
     plat::unitFileId(unit, out.id);
+    (void)plat::holdUnit(unit, outputHold());
     out.note = std::string(note.sv());
     out.named = named;
     rc.output = std::move(out);
@@ -273,7 +284,10 @@ void QVEND(bool& reached) { reached = pos(21) == 'y'; }
 void QVPCH(ChRef c) { c = ChView(&pos(2), 1); }
 
 const RunOutput& runOutput() { return rc.output; }
-void clearRunOutput() { rc.output = RunOutput{}; }
+void clearRunOutput() {
+    rc.output = RunOutput{};
+    outputHold() = plat::FileHold{};
+}
 
 namespace runstate {
 char logStateRaw() { return pos(19); }

@@ -51,7 +51,8 @@ void QVSRPT(bool on, int unit);
 // output file).  The end of run removes it when the run ends in an error,
 // also after the program has closed it and kept it: the run's last lines can
 // still fail.  `note` is the line that says it was removed; with `named` it
-// is a label shown with the file's name.
+// is a label shown with the file's name.  The file is held open until it is
+// forgotten (clearRunOutput), so that its identity stays its own.
 void setRunOutput(int unit, ChView note, bool named);
 // The program is about to name the run's output as kept (on the screen, in
 // the log and in the report): the places of the log and the report before
@@ -112,7 +113,8 @@ struct RunOutput {
     std::uint64_t reportMark = UINT64_MAX;
 };
 const RunOutput& runOutput();
-// Forgets the run's output file (once it is gone).
+// Forgets the run's output file (once it is gone) and lets go of its hold:
+// only after any removal by its identity.
 void clearRunOutput();
 
 namespace runstate {

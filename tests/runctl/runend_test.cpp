@@ -475,6 +475,28 @@ TEST_F(RunOutputTest, FilesSwappedUnderTheNamesAreLeftAlone) {
     EXPECT_EQ(env.con.text().find("Deleted"), std::string::npos) << env.con.text();
 }
 
+// Someone removes the output after the program closed and kept it, and makes
+// a file of that name: the failed end of run leaves that file, and says no
+// deletion.  A file system that gives a freed inode number out again at once
+// (as ext4 does) would give the new file the output's device and inode, were
+// the output not still held open; the test makes new files until one has the
+// output's number, or a few tries found none (a file system that does not
+// reuse numbers so soon cannot show the fault).
+TEST_F(RunOutputTest, FileMadeUnderTheNameAfterTheCloseStays) {
+    makeOutput("out.txt", true, true);
+    const plat::FileId own = runOutput().id;
+    ASSERT_TRUE(own.onDisk);
+    for (int i = 0; i < 64; ++i) {
+        ASSERT_EQ(std::remove("out.txt"), 0);
+        env.writeFile("out.txt", "another's out.txt\n");
+        const plat::FileId now = plat::fileId("out.txt");
+        if (now.dev == own.dev && now.ino == own.ino) break;
+    }
+    EXPECT_EQ(endRun("E-Failed late"), 1);
+    EXPECT_EQ(env.readFile("out.txt"), "another's out.txt\n");
+    EXPECT_EQ(env.con.text().find("Deleted"), std::string::npos) << env.con.text();
+}
+
 // A cut back that fails is said, and the run fails.
 TEST_F(RunOutputTest, CutBackThatFailsIsSaid) {
     zvtest::FullDisk disk("run.rpt", off_t(1) << 40);
