@@ -294,7 +294,10 @@ char logStateRaw() { return pos(19); }
 int logUnitRaw() { return rc.logUnit; }
 int storeUnitRaw() { return pos(11) == 'y' ? rc.sifUnit : 0; }
 ChView programName() { return ChView(rc.s.data() + 30, 8); }
-void reset() { rc = RunControl{}; }
+void reset() {
+    rc = RunControl{};
+    outputHold() = plat::FileHold{};
+}
 }  // namespace runstate
 
 }  // namespace zv
