@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <new>
-#include <string>
 
 #include "editor/commands.h"
 #include "editor/exitquit.h"
@@ -16,7 +15,6 @@
 #include "hafile/history.h"
 #include "hafile/layout.h"
 #include "platform/iostat.h"
-#include "platform/units.h"
 #include "runctl/constants.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
@@ -223,12 +221,8 @@ void errorEnd(EditorRun& run, ChView err) {
     // error that ends the run.
     if (run.NEWOPN) {
         ErrText local;
-        std::string name;
-        plat::inquireName(run.NEWUN, name);
-        bool removed = false;
-        CLSEQ(run.NEWUN, "delete", removed, local);
+        closeDeletingAndSay(run.NEWUN, NEW_FILE_DELETED, true, local);
         run.NEWOPN = false;
-        if (removed) sayFileDeleted(name, NEW_FILE_DELETED, true);
     }
     if (run.OLDOPN) {
         ErrText local;

@@ -27,10 +27,11 @@ struct Connection {
         if (text) return text->close(remove, removed);
         return IOS_OK;
     }
-    int close(FileHold& hold) {
+    int keep() {
         bool removed = false;
-        return text ? text->close(hold) : close(false, removed);
+        return close(false, removed);
     }
+    int close(FileHold& hold) { return text ? text->close(hold) : keep(); }
 };
 
 // The table of connected units.
@@ -188,8 +189,7 @@ std::vector<CloseFailure> closeAllUnits(const std::vector<int>& kept) {
             ++it;
             continue;
         }
-        bool removed = false;
-        const int s = it->second.close(false, removed);
+        const int s = it->second.keep();
         if (s > 0) failed.push_back({it->second.name, s});
         it = units.erase(it);
     }

@@ -45,6 +45,14 @@ void sayFileDeleted(const std::string& name, ChView note, bool named) {
         QVTOL("t", 0, "x", note);
 }
 
+void closeDeletingAndSay(int unit, ChView note, bool named, ChRef err) {
+    std::string name;
+    plat::inquireName(unit, name);
+    bool removed = false;
+    CLSEQ(unit, "delete", removed, err);
+    if (removed) sayFileDeleted(name, note, named);
+}
+
 void QVIEFN(int outUnit, int unit, ChView label, ChRef err) {
     const bool pending = isErr(err);
 

@@ -30,6 +30,9 @@ void echoFileName(int outUnit, std::string name, ChView label);
 // been: `note` with the name, as echoFileName writes them, when `named`;
 // else `note` as a line of its own.
 void sayFileDeleted(const std::string& name, ChView note, bool named);
+// Closes `unit` with "delete" (CLSEQ) and, when that deleted the unit's own
+// file, says so (sayFileDeleted with the file's name, `note` and `named`).
+void closeDeletingAndSay(int unit, ChView note, bool named, ChRef err);
 
 // The heading of a log file, written into the file on `unit`.
 void writeLogHeading(int unit, ChView programLine, ChRef err);

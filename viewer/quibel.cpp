@@ -194,10 +194,8 @@ void openOutput(ViewerRun& run, ChRef err) {
         ErrText local;
         // Only the run's own file goes, and is said to go: not a file that
         // someone else put under its name meanwhile.
-        bool removed = false;
-        CLSEQ(run.outUnit, "delete", removed, local);
+        closeDeletingAndSay(run.outUnit, OUTPUT_DELETED, false, local);
         run.outOpened = false;
-        if (removed) sayFileDeleted({}, OUTPUT_DELETED, false);
     }
     QVENDR(err);
 }
@@ -244,12 +242,8 @@ bool quitRun(ViewerRun& run, ChRef err) {
     QVTO(" Unsuccessful completion\\n\\n", err);
     if (passOn(err, NAME)) return true;
     // The file is named once it is gone, and only when it was the run's own.
-    std::string name;
-    plat::inquireName(run.outUnit, name);
-    bool removed = false;
-    CLSEQ(run.outUnit, "delete", removed, err);
+    closeDeletingAndSay(run.outUnit, "QUIBEL Print file", true, err);
     run.outOpened = false;
-    if (removed) sayFileDeleted(name, "QUIBEL Print file", true);
     if (passOn(err, NAME)) return true;
     err = " ";
     QVENDR(err);
