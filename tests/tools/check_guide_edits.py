@@ -95,7 +95,9 @@ array 2 'STRS' type 1C
 CUT = {"'abcdefghi!'": "'abcdefghi'", "'!x'": "''", "'!!y'": "'!y'"}  # as the dump quotes them
 # Lines that hold numbers but no value of a real array, written by the viewer
 # as kinds.csv: an integer matrix, a long name with numbers between its
-# commas, and strings that are numbers.
+# commas, and strings that are numbers; strings that look like values, one
+# of them like the start of an amount-of-data line, a real array after them,
+# and one whose rows the viewer writes over two lines each.
 KINDS = """array 1 'INTS' type 2I
   long name 'integers'
   sizes 2 2
@@ -115,51 +117,39 @@ array 3 'STRS' type 1C
   sizes 2 4
   string 1 '12'
   string 2 '3,4'
-"""
-# Strings that look like values, one of them like the start of an
-# amount-of-data line, a real array after them, and one whose rows the
-# viewer writes over two lines each, written by the viewer as looks.csv.
-LOOKS = """array 1 'LOOK' type 1C
+array 4 'LOOK' type 1C
   long name 'strings that look like values'
   sizes 4 9
   string 1 '3.5'
   string 2 '7'
   string 3 '1, real x'
   string 4 '8'
-array 2 'NEXT' type 2R
+array 5 'NEXT' type 2R
   long name 'after the strings'
   sizes 3 1
   (1,1) 1.5
   (2,1) 2.5
   (3,1) 3.5
-array 3 'WIDE' type 2R
+array 6 'WIDE' type 2R
   long name 'rows longer than a line'
   sizes 2 2001
 """ + ''.join(f'  ({i},{j}) {i + 10 * j}\n' for j in range(1, 2002) for i in (1, 2))
-# A file made by hand, extra.csv: a row with a value past those it reads
-# (line 2, field 3), and a row over two lines.
+# A file made by hand, extra.csv: a 2x2 array with a value past those its
+# first row reads (line 2, field 3), and its second row over two lines (the
+# last value, 4.5, on line 4).
 EXTRA = b' 2,2, real spreadsheet header "XTRA" longname "values past a row" ;\r\n 1.5, 2.5, 9.5,\r\n 3.5,\r\n 4.5,\r\n'
-EXTRA_DUMP = """array 1 'XTRA' type 2R
-  long name 'values past a row'
-  sizes 2 2
-  (1,1) 1.5
-  (2,1) 3.5
-  (1,2) 2.5
-  (2,2) 4.5
-"""
 # Edits read back: the file (made from the header array file of the same
 # name), and for each edit in turn its line and field and the header and
 # index (dimension 1 fastest) of the value it changes: a value after the
-# strings of LOOKS, the last of a row over two lines and the first of the
-# next row, and the last value of a row over two lines in EXTRA.
-READ_BACK = [('looks', [(59, 1, 'NEXT', 1), (73, 2, 'WIDE', 4000), (74, 1, 'WIDE', 1)]),
-             ('extra', [(4, 1, 'XTRA', 3)])]
+# strings of KINDS, the last of a row over two lines and the first of the
+# next row.
+READ_BACK = [('kinds', [(74, 1, 'NEXT', 1), (111, 2, 'WIDE', 4000), (112, 1, 'WIDE', 1)])]
 NEW_VALUE = '25.5'
 # The recipe's arguments after its name, run in the guide's folder once the
 # guide's commands have made labelled.csv and labelled-new.csv (field 2 of
 # line 74 is the value 2 of SALE); 'folder' is a folder, readonly.csv a
-# read-only copy of labelled.csv, and kinds.csv and looks.csv the viewer's
-# "ss" files of KINDS and LOOKS, extra.csv is EXTRA.
+# read-only copy of labelled.csv, kinds.csv the viewer's "ss" file of KINDS,
+# and extra.csv is EXTRA.
 REFUSED = [
     ('a decimal comma', ['labelled.csv', 'refused.csv', '74', '2', '25,5']),
     ('a word', ['labelled.csv', 'refused.csv', '74', '2', 'abc']),
@@ -183,26 +173,28 @@ REFUSED = [
                                            '340282356779733661637539395458142568448']),
     ('a line number too long for a number', ['labelled.csv', 'refused.csv', '1' * 5000, '2', '25.5']),
     ('a size on an amount-of-data line', ['labelled.csv', 'refused.csv', '71', '1', '25.5']),
-    ('a value of an integer array', ['kinds.csv', 'refused.csv', '46', '1', '7']),
-    ('a number in a long name', ['kinds.csv', 'refused.csv', '56', '2', '25.5']),
-    ('a string that is a number', ['kinds.csv', 'refused.csv', '69', '1', '25.5']),
-    ('a string that is a number, first', ['looks.csv', 'refused.csv', '44', '1', '25.5']),
-    ('a string below one like an amount-of-data line', ['looks.csv', 'refused.csv', '47', '1', '25.5']),
+    ('a value of an integer array', ['kinds.csv', 'refused.csv', '49', '1', '7']),
+    ('a number in a long name', ['kinds.csv', 'refused.csv', '85', '2', '25.5']),
+    ('a string that is a number', ['kinds.csv', 'refused.csv', '98', '1', '25.5']),
+    ('a string that is a number, first', ['kinds.csv', 'refused.csv', '59', '1', '25.5']),
+    ('a string below one like an amount-of-data line', ['kinds.csv', 'refused.csv', '62', '1', '25.5']),
     ('a number past the values of its row', ['extra.csv', 'refused.csv', '2', '3', '25.5']),
     ('a read-only source as target', ['readonly.csv', 'readonly.csv', '74', '2', '25.5']),
 ]
 # The start of each line named above that holds a number but no value of a
 # real array, as the viewer writes it (1-based).
-LAYOUT = {('labelled.csv', 71): ' 3,2, real spreadsheet', ('kinds.csv', 46): '          1,         3,',
-          ('kinds.csv', 56): ' "reals, 7, 9" ;', ('kinds.csv', 69): '12', ('looks.csv', 44): '3.5',
-          ('looks.csv', 46): '1, real x', ('looks.csv', 47): '8', ('looks.csv', 59): '     2.50000    ,',
-          ('looks.csv', 73): '     20001.0    ,    20011.0    ,', ('looks.csv', 74): '     12.0000    ,'}
+LAYOUT = {('labelled.csv', 71): ' 3,2, real spreadsheet', ('kinds.csv', 49): '          1,         3,',
+          ('kinds.csv', 85): ' "reals, 7, 9" ;', ('kinds.csv', 98): '12', ('kinds.csv', 59): '3.5',
+          ('kinds.csv', 61): '1, real x', ('kinds.csv', 62): '8', ('kinds.csv', 74): '     2.50000    ,',
+          ('kinds.csv', 111): '     20001.0    ,    20011.0    ,', ('kinds.csv', 112): '     12.0000    ,'}
 # Values the editor takes, as the recipe writes them, and the real each reads
 # as: just below where the reals run out (the largest real), a negative
 # exponent, and a plus sign, a leading point and blanks; just below the bound,
-# a value that a double rounds up to the bound itself.
-ACCEPTED = [('3.40282356e38', 3.4028234663852886e38), ('-1.5e-3', -1.5e-3), (' +.5E+1 ', 5.0),
-            ('340282356779733661637539395458142568447', 3.4028234663852886e38)]
+# a value that a double rounds up to the bound itself.  Each goes to a field
+# of its own of SALE in labelled.csv (line, field), which is the value of
+# that index (dimension 1 fastest).
+ACCEPTED = [('3.40282356e38', 3.4028234663852886e38, 74, 2, 3), ('-1.5e-3', -1.5e-3, 75, 1, 1),
+            (' +.5E+1 ', 5.0, 75, 2, 4), ('340282356779733661637539395458142568447', 3.4028234663852886e38, 76, 1, 2)]
 
 
 def run(program, sti, work):
@@ -444,12 +436,11 @@ def refusals(habuild, quibel, folder):
     os.makedirs(os.path.join(folder, 'folder'), exist_ok=True)
     shutil.copy(os.path.join(folder, 'labelled.csv'), os.path.join(folder, 'readonly.csv'))
     os.chmod(os.path.join(folder, 'readonly.csv'), 0o444)
-    for name, text in (('kinds', KINDS), ('looks', LOOKS), ('extra', EXTRA_DUMP)):
-        write(folder, f'{name}.dump', text)
-        subprocess.run([habuild, f'{name}.dump', f'{name}.har'], cwd=folder, check=True, capture_output=True)
-        write(folder, f'{name}.sti', f'ss\n\n\n{name}.har\n{name}.csv\nr\n')
-        if name != 'extra' and run(quibel, f'{name}.sti', folder).returncode != 0:
-            return [f'{name}.csv: quibelcon failed']
+    write(folder, 'kinds.dump', KINDS)
+    subprocess.run([habuild, 'kinds.dump', 'kinds.har'], cwd=folder, check=True, capture_output=True)
+    write(folder, 'kinds.sti', 'ss\n\n\nkinds.har\nkinds.csv\nr\n')
+    if run(quibel, 'kinds.sti', folder).returncode != 0:
+        return ['kinds.csv: quibelcon failed']
     write_bytes(folder, 'extra.csv', EXTRA)
     faults = []
     for (name, number), start in LAYOUT.items():
@@ -540,12 +531,16 @@ KEPT = [
 
 def only_the_field(folder):
     """The guide's edit changes the bytes of its field only, and so does the
-    same edit of each of KEPT."""
+    same edit of each of KEPT, and an edit of the last value of EXTRA."""
     with open(os.path.join(folder, 'labelled.csv'), 'rb') as f:
         source = f.read()
     with open(os.path.join(folder, 'labelled-new.csv'), 'rb') as f:
         faults = [] if f.read() == with_field(source, 74, 2, NEW_VALUE.encode()) else [
             'labelled-new.csv is not labelled.csv with field 2 of line 74 changed']
+    write_bytes(folder, 'extra.csv', EXTRA)
+    done = edit(folder, ['extra.csv', 'extra-new.csv', '4', '1', NEW_VALUE])
+    if done.returncode != 0 or read_bytes(folder, 'extra-new.csv') != with_field(EXTRA, 4, 1, NEW_VALUE.encode()):
+        faults.append(f'extra.csv, the last value of a row over two lines: {done.returncode}, {done.stderr!r}')
     for label, make in KEPT:
         made = make(source)
         if made is None:
@@ -810,22 +805,25 @@ def real4(x):
 
 
 def accepted(hadump, talvek, folder, want):
-    """Each of ACCEPTED written by the recipe and read back by readsheet.sti."""
+    """ACCEPTED written by the recipe into labelled-new.csv, one after the
+    other, and read back by readsheet.sti."""
     faults = []
-    for value, real in ACCEPTED:
-        done = edit(folder, ['labelled.csv', 'labelled-new.csv', '74', '2', value])
-        if os.path.exists(os.path.join(folder, 'edited.har')):
-            os.remove(os.path.join(folder, 'edited.har'))
-        read = run(talvek, 'readsheet.sti', folder)
-        if done.returncode != 0 or read.returncode != 0:
-            faults.append(f'{value!r}: edit_sheet.py ended with {done.returncode}, readsheet.sti {read.returncode}')
-            continue
-        got = dump_arrays(hadump, os.path.join(folder, 'edited.har'))
-        at = want['SALE']['sizes'][0]
-        want['SALE']['values'][at] = real
-        faults += compare(want, got, f'{value!r}', False, True)
-        if 'SALE' in got and real4(got['SALE']['values'][at]) != real4(real):
-            faults.append(f'{value!r} comes back as {got["SALE"]["values"][at]}, not {real}')
+    for number, (value, real, line, field, index) in enumerate(ACCEPTED):
+        done = edit(folder, ['labelled-new.csv' if number else 'labelled.csv', 'labelled-new.csv', str(line),
+                             str(field), value])
+        if done.returncode != 0:
+            faults.append(f'{value!r}: edit_sheet.py ended with {done.returncode}, {done.stderr!r}')
+        want['SALE']['values'][index] = real
+    if os.path.exists(os.path.join(folder, 'edited.har')):
+        os.remove(os.path.join(folder, 'edited.har'))
+    read = run(talvek, 'readsheet.sti', folder)
+    if read.returncode != 0:
+        return faults + [f'the accepted values: readsheet.sti ended with {read.returncode}']
+    got = dump_arrays(hadump, os.path.join(folder, 'edited.har'))
+    faults += compare(want, got, 'the accepted values', False, True)
+    for value, real, line, field, index in ACCEPTED:
+        if 'SALE' in got and real4(got['SALE']['values'][index]) != real4(real):
+            faults.append(f'{value!r} comes back as {got["SALE"]["values"][index]}, not {real}')
     return faults
 
 
