@@ -181,8 +181,8 @@ REFUSED = [
     ('a number past the values of its row', ['extra.csv', 'refused.csv', '2', '3', '25.5']),
     ('a read-only source as target', ['readonly.csv', 'readonly.csv', '74', '2', '25.5']),
 ]
-# The start of each line named above that holds a number but no value of a
-# real array, as the viewer writes it (1-based).
+# The start of lines named above and in READ_BACK, as the viewer writes them
+# (1-based).
 LAYOUT = {('labelled.csv', 71): ' 3,2, real spreadsheet', ('kinds.csv', 49): '          1,         3,',
           ('kinds.csv', 85): ' "reals, 7, 9" ;', ('kinds.csv', 98): '12', ('kinds.csv', 59): '3.5',
           ('kinds.csv', 61): '1, real x', ('kinds.csv', 62): '8', ('kinds.csv', 74): '     2.50000    ,',
