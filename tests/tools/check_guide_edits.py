@@ -32,19 +32,44 @@ written.
   source as its own target, a read-only one), with no temporary file left;
   so does an edit of the source in place whose write fails half way (a
   limit on the size of files).  The lines REFUSED names hold what LAYOUT
-  says.  Each of ACCEPTED is read back by "at" as the 4-byte real the
-  guide says, and an edit of the source in place writes the same file as
-  an edit to a new one, with the source's permissions.
+  says: among them strings that look like values and like an
+  amount-of-data line.  Each of ACCEPTED is read back by "at" as the 4-byte
+  real the guide says, and an edit of the source in place writes the same
+  file as an edit to a new one, with the source's permissions.
+- RECIPE changes only the bytes of the field: the guide's edit is
+  labelled.csv with that field replaced, and so is an edit of the same
+  file with other line ends (LF, a lone CR, mixed, none at the end) and
+  bytes that are not UTF-8; a value after strings that look like values
+  reads back as changed.
+- RECIPE writes only the regular file it is given: each of TARGETS (a
+  fifo, a socket, a device node, a symbolic link to a file in another
+  folder or to no file, a hard link, another owner, a folder it cannot
+  write, names planted where a temporary file may go, a target changed
+  before the rename, a failed rename or chown, a signal while writing) ends
+  as that case says, with no temporary file left.  Cases that need root
+  (or that root would pass by) are left out for other users.
+- RECIPE stopped by Ctrl-C says so in one line, exit code 1.
+RECIPE runs in this interpreter, as "python3 edit_sheet.py ARGS" would run
+it in its folder, but for the guide's own commands and Ctrl-C.
 Exit code 0 when all holds, else 1 with the faults.
 """
+import contextlib
+import csv
+import errno
+import io
 import os
 import re
 import resource
+import runpy
 import shutil
+import signal
+import socket
 import stat
 import struct
 import subprocess
 import sys
+import tempfile
+import traceback
 
 from check_roundtrip import compare
 from hadumptext import dump_arrays
@@ -70,7 +95,9 @@ array 2 'STRS' type 1C
 CUT = {"'abcdefghi!'": "'abcdefghi'", "'!x'": "''", "'!!y'": "'!y'"}  # as the dump quotes them
 # Lines that hold numbers but no value of a real array, written by the viewer
 # as kinds.csv: an integer matrix, a long name with numbers between its
-# commas, and strings that are numbers.
+# commas, and strings that are numbers; strings that look like values, one
+# of them like the start of an amount-of-data line, a real array after them,
+# and one whose rows the viewer writes over two lines each.
 KINDS = """array 1 'INTS' type 2I
   long name 'integers'
   sizes 2 2
@@ -90,12 +117,39 @@ array 3 'STRS' type 1C
   sizes 2 4
   string 1 '12'
   string 2 '3,4'
-"""
+array 4 'LOOK' type 1C
+  long name 'strings that look like values'
+  sizes 4 9
+  string 1 '3.5'
+  string 2 '7'
+  string 3 '1, real x'
+  string 4 '8'
+array 5 'NEXT' type 2R
+  long name 'after the strings'
+  sizes 3 1
+  (1,1) 1.5
+  (2,1) 2.5
+  (3,1) 3.5
+array 6 'WIDE' type 2R
+  long name 'rows longer than a line'
+  sizes 2 2001
+""" + ''.join(f'  ({i},{j}) {i + 10 * j}\n' for j in range(1, 2002) for i in (1, 2))
+# A file made by hand, extra.csv: a 2x2 array with a value past those its
+# first row reads (line 2, field 3), and its second row over two lines (the
+# last value, 4.5, on line 4).
+EXTRA = b' 2,2, real spreadsheet header "XTRA" longname "values past a row" ;\r\n 1.5, 2.5, 9.5,\r\n 3.5,\r\n 4.5,\r\n'
+# Edits read back: the file (made from the header array file of the same
+# name), and for each edit in turn its line and field and the header and
+# index (dimension 1 fastest) of the value it changes: a value after the
+# strings of KINDS, the last of a row over two lines and the first of the
+# next row.
+READ_BACK = [('kinds', [(74, 1, 'NEXT', 1), (111, 2, 'WIDE', 4000), (112, 1, 'WIDE', 1)])]
 NEW_VALUE = '25.5'
 # The recipe's arguments after its name, run in the guide's folder once the
 # guide's commands have made labelled.csv and labelled-new.csv (field 2 of
 # line 74 is the value 2 of SALE); 'folder' is a folder, readonly.csv a
-# read-only copy of labelled.csv, and kinds.csv the viewer's "ss" file of KINDS.
+# read-only copy of labelled.csv, kinds.csv the viewer's "ss" file of KINDS,
+# and extra.csv is EXTRA.
 REFUSED = [
     ('a decimal comma', ['labelled.csv', 'refused.csv', '74', '2', '25,5']),
     ('a word', ['labelled.csv', 'refused.csv', '74', '2', 'abc']),
@@ -119,21 +173,28 @@ REFUSED = [
                                            '340282356779733661637539395458142568448']),
     ('a line number too long for a number', ['labelled.csv', 'refused.csv', '1' * 5000, '2', '25.5']),
     ('a size on an amount-of-data line', ['labelled.csv', 'refused.csv', '71', '1', '25.5']),
-    ('a value of an integer array', ['kinds.csv', 'refused.csv', '46', '1', '7']),
-    ('a number in a long name', ['kinds.csv', 'refused.csv', '56', '2', '25.5']),
-    ('a string that is a number', ['kinds.csv', 'refused.csv', '69', '1', '25.5']),
+    ('a value of an integer array', ['kinds.csv', 'refused.csv', '49', '1', '7']),
+    ('a number in a long name', ['kinds.csv', 'refused.csv', '85', '2', '25.5']),
+    ('a string that is a number', ['kinds.csv', 'refused.csv', '98', '1', '25.5']),
+    ('a string that is a number, first', ['kinds.csv', 'refused.csv', '59', '1', '25.5']),
+    ('a string below one like an amount-of-data line', ['kinds.csv', 'refused.csv', '62', '1', '25.5']),
+    ('a number past the values of its row', ['extra.csv', 'refused.csv', '2', '3', '25.5']),
     ('a read-only source as target', ['readonly.csv', 'readonly.csv', '74', '2', '25.5']),
 ]
-# The start of each line named above that holds a number but no value of a
-# real array, as the viewer writes it (1-based).
-LAYOUT = {('labelled.csv', 71): ' 3,2, real spreadsheet', ('kinds.csv', 46): '          1,         3,',
-          ('kinds.csv', 56): ' "reals, 7, 9" ;', ('kinds.csv', 69): '12'}
+# The start of lines named above and in READ_BACK, as the viewer writes them
+# (1-based).
+LAYOUT = {('labelled.csv', 71): ' 3,2, real spreadsheet', ('kinds.csv', 49): '          1,         3,',
+          ('kinds.csv', 85): ' "reals, 7, 9" ;', ('kinds.csv', 98): '12', ('kinds.csv', 59): '3.5',
+          ('kinds.csv', 61): '1, real x', ('kinds.csv', 62): '8', ('kinds.csv', 74): '     2.50000    ,',
+          ('kinds.csv', 111): '     20001.0    ,    20011.0    ,', ('kinds.csv', 112): '     12.0000    ,'}
 # Values the editor takes, as the recipe writes them, and the real each reads
 # as: just below where the reals run out (the largest real), a negative
 # exponent, and a plus sign, a leading point and blanks; just below the bound,
-# a value that a double rounds up to the bound itself.
-ACCEPTED = [('3.40282356e38', 3.4028234663852886e38), ('-1.5e-3', -1.5e-3), (' +.5E+1 ', 5.0),
-            ('340282356779733661637539395458142568447', 3.4028234663852886e38)]
+# a value that a double rounds up to the bound itself.  Each goes to a field
+# of its own of SALE in labelled.csv (line, field), which is the value of
+# that index (dimension 1 fastest).
+ACCEPTED = [('3.40282356e38', 3.4028234663852886e38, 74, 2, 3), ('-1.5e-3', -1.5e-3, 75, 1, 1),
+            (' +.5E+1 ', 5.0, 75, 2, 4), ('340282356779733661637539395458142568447', 3.4028234663852886e38, 76, 1, 2)]
 
 
 def run(program, sti, work):
@@ -182,6 +243,47 @@ def marks(habuild, hadump, quibel, talvek, command, work):
     return faults
 
 
+def edit(folder, args, recipe='edit_sheet.py', file_limit=None):
+    """RECIPE with ARGS, run in this interpreter as "python3 RECIPE ARGS" in
+    FOLDER runs it: its exit code and what it writes on stderr, a traceback
+    among them.  With FILE_LIMIT its files are cut off at that many bytes
+    (a write beyond fails as on a full disk).  The signal mask and the
+    handler of SIGINT are set back after it, a signal held back by it given
+    to no one."""
+    recipe = os.path.abspath(os.path.join(folder, recipe))
+    said, code = io.StringIO(), 0
+    here, argv, limit = os.getcwd(), sys.argv, resource.getrlimit(resource.RLIMIT_FSIZE)
+    mask = signal.pthread_sigmask(signal.SIG_BLOCK, [])
+    handler = signal.signal(signal.SIGINT, lambda *_: None)
+    try:
+        os.chdir(folder)
+        sys.argv = [recipe, *args]
+        if file_limit:
+            resource.setrlimit(resource.RLIMIT_FSIZE, (file_limit, limit[1]))
+        with contextlib.redirect_stderr(said):
+            runpy.run_path(recipe, run_name='__main__')
+    except SystemExit as end:
+        code = end.code if isinstance(end.code, int) else 0 if end.code is None else 1
+        if not isinstance(end.code, (int, type(None))):
+            said.write(f'{end.code}\n')
+    except BaseException:
+        code = 1
+        said.write(traceback.format_exc())
+    finally:
+        resource.setrlimit(resource.RLIMIT_FSIZE, limit)
+        os.chdir(here)
+        sys.argv = argv
+        signal.pthread_sigmask(signal.SIG_SETMASK, mask)
+        signal.signal(signal.SIGINT, handler)
+    return subprocess.CompletedProcess(args, code, '', said.getvalue())
+
+
+def one_line(done):
+    """A refusal as the guide says: exit code 1, one line on stderr, no traceback."""
+    said = done.stderr.strip().split('\n')
+    return done.returncode == 1 and len(said) == 1 and said[0] and 'Traceback' not in done.stderr
+
+
 def sheet(hadump, quibel, talvek, recipe, source, sets, work):
     faults = []
     shutil.copy(source, os.path.join(work, 'model.har'))
@@ -201,8 +303,9 @@ def sheet(hadump, quibel, talvek, recipe, source, sets, work):
     if not any('"' in line and ',' in line.split('"')[1] for line in lines if line.lstrip().startswith('"')):
         faults.append('model.csv holds no long name with a comma')
 
-    subprocess.run([sys.executable, 'edit_sheet.py', 'model.csv', 'model-new.csv', str(at + 1), '2', NEW_VALUE],
-                   cwd=work, check=True)
+    done = edit(work, ['model.csv', 'model-new.csv', str(at + 1), '2', NEW_VALUE])
+    if done.returncode != 0:
+        faults.append(f'model-new.csv: edit_sheet.py ended with {done.returncode}: {done.stderr}')
     write(work, 'read.sti', '\nn\nnew.har\nds\nsets.har\na\nat\nmodel-new.csv\na\nex\n0\n')
     read = run(talvek, 'read.sti', work)
     if read.returncode != 0:
@@ -211,9 +314,10 @@ def sheet(hadump, quibel, talvek, recipe, source, sets, work):
         faults += compare(want, dump_arrays(hadump, os.path.join(work, 'new.har')), 'model-new.csv', False, True)
 
     # The same edit with the module's defaults quotes the lines that hold '"'.
-    defaults = ('import csv\nrows = list(csv.reader(open("model.csv", newline="")))\n'
-                'csv.writer(open("model-new.csv", "w", newline="")).writerows(rows)\n')
-    subprocess.run([sys.executable, '-c', defaults], cwd=work, check=True)
+    with open(os.path.join(work, 'model.csv'), newline='') as f:
+        rows = list(csv.reader(f))
+    with open(os.path.join(work, 'model-new.csv'), 'w', newline='') as f:
+        csv.writer(f).writerows(rows)
     read = run(talvek, 'read.sti', work)
     if read.returncode != 1 or "encoutered unexpected word '\"'." not in read.stdout or ' Line: "' not in read.stdout:
         faults.append(f'the csv defaults: talvekcon ended with {read.returncode}\n{read.stdout[-1500:]}')
@@ -273,47 +377,57 @@ def sheet_recipe(habuild, hadump, quibel, talvek, guide, recipe, work):
         made = run(talvek, sti, folder)
         if made.returncode != 0:
             return [f'{sti} ended with {made.returncode}']
-    done = subprocess.run(' && '.join(commands), shell=True, cwd=folder, capture_output=True, text=True)
+    # python3 is the interpreter of this test.
+    path = os.path.dirname(sys.executable) + os.pathsep + os.environ.get('PATH', '')
+    done = subprocess.run(' && '.join(commands), shell=True, cwd=folder, capture_output=True, text=True,
+                          env={**os.environ, 'PATH': path})
     if done.returncode != 0:
         return [f'the spreadsheet commands ended with {done.returncode}\n{done.stdout[-1500:]}{done.stderr}']
     want = dump_arrays(hadump, os.path.join(folder, 'labelled.har'))
     want['SALE']['values'][want['SALE']['sizes'][0]] = float(NEW_VALUE)  # north, goods
     faults = compare(want, dump_arrays(hadump, os.path.join(folder, 'edited.har')), 'edited.har', False, True)
+    faults += only_the_field(folder)
 
     # Field 2 of a comment line: there is none.
     with open(os.path.join(folder, 'labelled.csv'), newline='') as f:
         comment = next(i for i, line in enumerate(f.read().split('\r\n')) if line.lstrip().startswith('!')) + 1
-    refused = subprocess.run([sys.executable, 'edit_sheet.py', 'labelled.csv', 'refused.csv', str(comment), '2',
-                              NEW_VALUE], cwd=folder, capture_output=True, text=True)
-    said = refused.stderr.strip().split('\n')
-    if (refused.returncode != 1 or len(said) != 1 or 'holds no value of a real array' not in said[0]
+    refused = edit(folder, ['labelled.csv', 'refused.csv', str(comment), '2', NEW_VALUE])
+    if (not one_line(refused) or 'holds no value of a real array' not in refused.stderr
             or os.path.exists(os.path.join(folder, 'refused.csv'))):
         faults.append(f'edit_sheet.py on a comment line: {refused.returncode}, {refused.stderr}')
     faults += refusals(habuild, quibel, folder)
     faults += in_place(folder)
+    faults += read_back(hadump, talvek, folder)
+    faults += targets(folder, os.path.join(work, 'targets'))
+    faults += interrupted(folder)
     return faults + accepted(hadump, talvek, folder, want)
 
 
+def entry(path):
+    """The kind, mode, owner, group and inode of PATH, with the bytes of a
+    file and the text of a symbolic link."""
+    s = os.lstat(path)
+    content = None
+    if stat.S_ISREG(s.st_mode):
+        with open(path, 'rb') as f:
+            content = f.read()
+    elif stat.S_ISLNK(s.st_mode):
+        content = os.readlink(path)
+    return stat.S_IFMT(s.st_mode), stat.S_IMODE(s.st_mode), s.st_uid, s.st_gid, s.st_ino, content
+
+
 def folder_state(folder):
-    """Every name in FOLDER, with the bytes of each file."""
+    """Every name in FOLDER and below, with its entry()."""
     state = {}
-    for name in sorted(os.listdir(folder)):
-        path = os.path.join(folder, name)
-        if os.path.isfile(path):
-            with open(path, 'rb') as f:
-                state[name] = f.read()
-        else:
-            state[name] = None
+    for top, folders, files in os.walk(folder):
+        for name in folders + files:
+            path = os.path.join(top, name)
+            state[os.path.relpath(path, folder)] = entry(path)
     return state
 
 
-def edit(folder, args, file_limit=None):
-    """RECIPE with ARGS in FOLDER, its files cut off at FILE_LIMIT bytes
-    when given (a write beyond it fails as on a full disk)."""
-    def limit():
-        resource.setrlimit(resource.RLIMIT_FSIZE, (file_limit, resource.getrlimit(resource.RLIMIT_FSIZE)[1]))
-    return subprocess.run([sys.executable, 'edit_sheet.py', *args], cwd=folder, capture_output=True, text=True,
-                          preexec_fn=limit if file_limit else None)
+def changed(before, after):
+    return sorted(n for n in set(before) | set(after) if before.get(n) != after.get(n))
 
 
 def refusals(habuild, quibel, folder):
@@ -327,6 +441,7 @@ def refusals(habuild, quibel, folder):
     write(folder, 'kinds.sti', 'ss\n\n\nkinds.har\nkinds.csv\nr\n')
     if run(quibel, 'kinds.sti', folder).returncode != 0:
         return ['kinds.csv: quibelcon failed']
+    write_bytes(folder, 'extra.csv', EXTRA)
     faults = []
     for (name, number), start in LAYOUT.items():
         with open(os.path.join(folder, name), newline='') as f:
@@ -342,30 +457,30 @@ def refusals(habuild, quibel, folder):
 def refused(folder, label, args, file_limit=None):
     """One refused edit; the folder is set back after a fault."""
     before = folder_state(folder)
-    done = edit(folder, args, file_limit)
-    said = done.stderr.strip().split('\n')
+    done = edit(folder, args, file_limit=file_limit)
     faults = []
-    if done.returncode != 1 or len(said) != 1 or not said[0] or 'Traceback' in done.stderr:
+    if not one_line(done):
         faults.append(f'edit_sheet.py, {label}: exit code {done.returncode}, stderr {done.stderr!r}')
     after = folder_state(folder)
     if after != before:
-        changed = sorted(n for n in set(before) | set(after) if before.get(n, 0) != after.get(n, 0))
-        faults.append(f'edit_sheet.py, {label}: wrote or changed {changed}')
-        restore(folder, before, changed)
+        faults.append(f'edit_sheet.py, {label}: wrote or changed {changed(before, after)}')
+        restore(folder, before, changed(before, after))
     return faults
 
 
 def restore(folder, state, names):
-    """NAMES of FOLDER back as STATE holds them, so that a fault stays with its case."""
+    """NAMES of FOLDER back as STATE holds them, as far as they were files,
+    so that a fault stays with its case."""
     for name in names:
         path = os.path.join(folder, name)
-        if os.path.isdir(path):
+        if os.path.isdir(path) and not os.path.islink(path):
             shutil.rmtree(path)
-        elif os.path.exists(path):
+        elif os.path.lexists(path):
             os.remove(path)
-        if state.get(name) is not None:
+        if name in state and state[name][0] == stat.S_IFREG:
             with open(path, 'wb') as f:
-                f.write(state[name])
+                f.write(state[name][5])
+            os.chmod(path, state[name][1])
 
 
 def in_place(folder):
@@ -384,27 +499,331 @@ def in_place(folder):
     return []
 
 
+def with_field(data, line, field, value):
+    """DATA (a file's bytes) with field FIELD (split at commas) of line LINE
+    (both 1-based, the lines split after CR LF, LF or a lone CR) set to VALUE."""
+    lines = data.splitlines(keepends=True)
+    text = lines[line - 1].rstrip(b'\r\n')
+    cells = text.split(b',')
+    cells[field - 1] = value
+    lines[line - 1] = b','.join(cells) + lines[line - 1][len(text):]
+    return b''.join(lines)
+
+
+def endings(data, ends):
+    """DATA's lines with the line ends ENDS gives for each (its number, the number of lines)."""
+    lines = [line.rstrip(b'\r\n') for line in data.splitlines(keepends=True)]
+    made = b''.join(line + ends(i, len(lines)) for i, line in enumerate(lines))
+    return made if len(made.splitlines()) == len(lines) else None
+
+
+# Files like labelled.csv with other bytes outside the field: what each
+# makes of the viewer's file.
+MIXED = (b'\r\n', b'\n', b'\r')
+NOT_UTF8 = bytes(b for b in range(256) if b not in b'\r\n')
+KEPT = [
+    ('LF line ends', lambda d: endings(d, lambda i, n: b'\n')),
+    ('lone CR line ends', lambda d: endings(d, lambda i, n: b'\r')),
+    ('mixed line ends, none at the end', lambda d: endings(d, lambda i, n: MIXED[i % 3] if i < n - 1 else b'')),
+    ('bytes that are not UTF-8', lambda d: d.replace(b'"sales by', b'"caf\xe9 sales by') + b' ! ' + NOT_UTF8 + b'\r\n'),
+]
+
+
+def only_the_field(folder):
+    """The guide's edit changes the bytes of its field only, and so does the
+    same edit of each of KEPT, and an edit of the last value of EXTRA."""
+    with open(os.path.join(folder, 'labelled.csv'), 'rb') as f:
+        source = f.read()
+    with open(os.path.join(folder, 'labelled-new.csv'), 'rb') as f:
+        faults = [] if f.read() == with_field(source, 74, 2, NEW_VALUE.encode()) else [
+            'labelled-new.csv is not labelled.csv with field 2 of line 74 changed']
+    write_bytes(folder, 'extra.csv', EXTRA)
+    done = edit(folder, ['extra.csv', 'extra-new.csv', '4', '1', NEW_VALUE])
+    if done.returncode != 0 or read_bytes(folder, 'extra-new.csv') != with_field(EXTRA, 4, 1, NEW_VALUE.encode()):
+        faults.append(f'extra.csv, the last value of a row over two lines: {done.returncode}, {done.stderr!r}')
+    for label, make in KEPT:
+        made = make(source)
+        if made is None:
+            faults.append(f'{label}: the lines of labelled.csv do not stay lines')
+            continue
+        write_bytes(folder, 'kept.csv', made)
+        done = edit(folder, ['kept.csv', 'kept-new.csv', '74', '2', NEW_VALUE])
+        got = read_bytes(folder, 'kept-new.csv') if done.returncode == 0 else None
+        if got != with_field(made, 74, 2, NEW_VALUE.encode()):
+            faults.append(f'{label}: exit code {done.returncode}, {done.stderr!r}, other bytes changed')
+        for name in ('kept.csv', 'kept-new.csv'):
+            if os.path.exists(os.path.join(folder, name)):
+                os.remove(os.path.join(folder, name))
+    return faults
+
+
+def write_bytes(folder, name, data):
+    with open(os.path.join(folder, name), 'wb') as f:
+        f.write(data)
+
+
+def read_bytes(folder, name):
+    with open(os.path.join(folder, name), 'rb') as f:
+        return f.read()
+
+
+def read_back(hadump, talvek, folder):
+    """Each of READ_BACK, read by "at": the values as the edits changed them."""
+    faults = []
+    for name, edits in READ_BACK:
+        for number, (line, field, header, index) in enumerate(edits):
+            done = edit(folder, [f'{name}-new.csv' if number else f'{name}.csv', f'{name}-new.csv', str(line),
+                                 str(field), str(number + 1)])
+            if done.returncode != 0:
+                faults.append(f'{name}.csv, line {line}, field {field}: {done.stderr!r}')
+        write(folder, f'{name}-read.sti', f'\nn\n{name}-new.har\nat\n{name}-new.csv\na\nex\n0\n')
+        read = run(talvek, f'{name}-read.sti', folder)
+        if read.returncode != 0:
+            faults.append(f'{name}-new.csv: talvekcon ended with {read.returncode}\n{read.stdout[-1500:]}')
+            continue
+        want = dump_arrays(hadump, os.path.join(folder, f'{name}.har'))
+        for number, (line, field, header, index) in enumerate(edits):
+            want[header]['values'][index] = float(number + 1)
+        faults += compare(want, dump_arrays(hadump, os.path.join(folder, f'{name}-new.har')), f'{name}-new.csv',
+                          False, False)
+    return faults
+
+
+@contextlib.contextmanager
+def working(folder):
+    here = os.getcwd()
+    os.chdir(folder)
+    try:
+        yield
+    finally:
+        os.chdir(here)
+
+
+def copied(name):
+    return lambda: shutil.copy('source.csv', name)
+
+
+def each(*steps):
+    return lambda: [step() for step in steps]
+
+
+def bound_socket():
+    with socket.socket(socket.AF_UNIX) as s:
+        s.bind('target.csv')
+
+
+def unwritable_folder():
+    os.mkdir('ro')
+    shutil.copy('source.csv', 'ro/target.csv')
+    os.chmod('ro', 0o555)
+
+
+def linked_elsewhere():
+    os.mkdir('a')
+    os.mkdir('b')
+    shutil.copy('source.csv', 'b/data.csv')
+    os.symlink('../b/data.csv', 'a/target.csv')
+
+
+def then(act):
+    """A patch: the real function, then ACT, which plants names and returns them."""
+    def make(real, note):
+        def call(*args):
+            result = real(*args)
+            note(act())
+            return result
+        return call
+    return make
+
+
+def fails(error):
+    """A patch: the function fails with ERROR."""
+    def make(real, note):
+        def call(*args):
+            raise error
+        return call
+    return make
+
+
+def linked_to_victim():
+    os.remove('target.csv')
+    os.symlink('victim.txt', 'target.csv')
+    return ['target.csv']
+
+
+def theirs():
+    with open('target.csv', 'w') as f:
+        f.write('theirs\n')
+    return ['target.csv']
+
+
+def stopped():
+    os.kill(os.getpid(), signal.SIGINT)
+    return []
+
+
+# The name the script gave its temporary file before: TARGET.<pid>.tmp.
+OLD_TEMPORARY = f'target.csv.{os.getpid()}.tmp'
+# Cases of targets, each in a folder of its own that holds source.csv (a
+# copy of labelled.csv) and victim.txt: who runs it (None: anyone), what the
+# folder holds besides, the source and the target, a patch of a function of
+# the script's modules while it runs (module, name, how the replacement is
+# made), and the outcome: "refused" (one line, exit code 1, the folder as it
+# was but for what the patch planted), else the name that must hold the edit
+# of source.csv, with its mode, owner and group kept (a new file: the mode
+# the user's umask gives), all else as it was.
+TARGETS = [
+    ('a fifo', None, lambda: os.mkfifo('target.csv'), 'source.csv', 'target.csv', None, 'refused'),
+    ('a socket', None, bound_socket, 'source.csv', 'target.csv', None, 'refused'),
+    ('a device node', 'root', lambda: os.mknod('target.csv', stat.S_IFCHR | 0o666, os.makedev(1, 3)),
+     'source.csv', 'target.csv', None, 'refused'),
+    ('a new target', None, lambda: None, 'source.csv', 'target.csv', None, 'target.csv'),
+    ('a link to a file in another folder, as source and target', None, linked_elsewhere, 'a/target.csv',
+     'a/target.csv', None, 'b/data.csv'),
+    ('a link to no file', None, lambda: os.symlink('none.csv', 'target.csv'), 'source.csv', 'target.csv', None,
+     'refused'),
+    ('a hard link', None, each(copied('target.csv'), lambda: os.link('target.csv', 'other.csv')), 'target.csv',
+     'target.csv', None, 'target.csv'),
+    ('another owner', 'root', each(copied('target.csv'), lambda: os.chown('target.csv', 4321, 4322),
+                                   lambda: os.chmod('target.csv', 0o640)),
+     'target.csv', 'target.csv', None, 'target.csv'),
+    ('a folder it cannot write', 'user', unwritable_folder, 'source.csv', 'ro/target.csv', None, 'refused'),
+    ('a link at the old temporary name', None, each(copied('target.csv'), lambda: os.symlink('victim.txt',
+                                                                                              OLD_TEMPORARY)),
+     'source.csv', 'target.csv', None, 'target.csv'),
+    ('a folder at the old temporary name', None, each(copied('target.csv'), lambda: os.mkdir(OLD_TEMPORARY)),
+     'source.csv', 'target.csv', None, 'target.csv'),
+    ('a temporary name taken by a link', None, each(copied('target.csv'),
+                                                    lambda: os.symlink('victim.txt', 'target.csv.taken.tmp')),
+     'source.csv', 'target.csv', (tempfile, '_name_sequence', lambda real, note: iter(['taken', 'free'])),
+     'target.csv'),
+    ('the target made a link before the rename', None, copied('target.csv'), 'source.csv', 'target.csv',
+     (os, 'fsync', then(linked_to_victim)), 'refused'),
+    ('a new target made by another before the rename', None, lambda: None, 'source.csv', 'target.csv',
+     (os, 'fsync', then(theirs)), 'refused'),
+    ('a rename that fails', None, copied('target.csv'), 'source.csv', 'target.csv',
+     (os, 'replace', fails(OSError(errno.EIO, 'planted'))), 'refused'),
+    ('a chown refused', None, each(copied('target.csv'), lambda: os.chmod('target.csv', 0o640)), 'source.csv',
+     'target.csv', (os, 'fchown', fails(PermissionError(errno.EPERM, 'planted'))), 'target.csv'),
+    ('a chown that fails', None, copied('target.csv'), 'source.csv', 'target.csv',
+     (os, 'fchown', fails(OSError(errno.EIO, 'planted'))), 'refused'),
+    ('Ctrl-C while writing', None, copied('target.csv'), 'source.csv', 'target.csv', (os, 'fsync', then(stopped)),
+     'refused'),
+]
+
+
+@contextlib.contextmanager
+def patched(patch, note):
+    if patch is None:
+        yield
+        return
+    module, name, make = patch
+    real = getattr(module, name)
+    setattr(module, name, make(real, note))
+    try:
+        yield
+    finally:
+        setattr(module, name, real)
+
+
+def targets(folder, work):
+    """Each of TARGETS."""
+    with open(os.path.join(folder, 'labelled.csv'), 'rb') as f:
+        edited = with_field(f.read(), 74, 2, NEW_VALUE.encode())
+    root = os.geteuid() == 0
+    faults = []
+    for number, (label, who, setup, source, target, patch, outcome) in enumerate(TARGETS):
+        if who == 'root' and not root or who == 'user' and root:
+            continue
+        case = os.path.join(work, str(number))
+        os.makedirs(case)
+        shutil.copy(os.path.join(folder, 'labelled.csv'), os.path.join(case, 'source.csv'))
+        write(case, 'victim.txt', 'precious\n')
+        with working(case):
+            setup()
+        before, planted = folder_state(case), {}
+        with patched(patch, lambda names: planted.update((name, entry(name)) for name in names)):
+            done = edit(case, [source, target, '74', '2', NEW_VALUE], os.path.join(folder, 'edit_sheet.py'))
+        after = folder_state(case)
+        for top, folders, _ in os.walk(case):
+            for name in folders:
+                os.chmod(os.path.join(top, name), 0o755)
+        fault = judged(done, outcome, {**before, **planted}, after, edited)
+        if fault:
+            faults.append(f'edit_sheet.py, {label}: exit code {done.returncode}, stderr {done.stderr!r}, {fault}')
+    return faults
+
+
+def judged(done, outcome, want, after, edited):
+    """What is wrong with the outcome of a case of TARGETS, or ''."""
+    if outcome == 'refused':
+        return '' if one_line(done) and after == want else f'changed {changed(want, after)}'
+    # The kind, mode and owner kept, the group too (that of a new file is
+    # the folder's or the user's), and the edit.
+    kept = want.pop(outcome, (stat.S_IFREG, 0o666 & ~umask(), os.geteuid(), None, None, None))
+    got = after.pop(outcome, (None,) * 6)
+    if got[:3] != kept[:3] or kept[3] not in (None, got[3]):
+        return f'{outcome}: kind, mode, owner and group {got[:4]}, not {kept[:4]}'
+    if got[5] != edited:
+        return f'{outcome} does not hold the edit'
+    if done.returncode != 0 or done.stderr or after != want:
+        return f'changed {changed(want, after)}'
+    return ''
+
+
+def umask():
+    mask = os.umask(0o22)
+    os.umask(mask)
+    return mask
+
+
+def interrupted(folder):
+    """Ctrl-C while the script waits for its source (a fifo): one line,
+    exit code 1, nothing written."""
+    case = os.path.join(folder, 'interrupted')
+    os.makedirs(case)
+    os.mkfifo(os.path.join(case, 'pipe.csv'))
+    before = folder_state(case)
+    child = subprocess.Popen([sys.executable, os.path.join(folder, 'edit_sheet.py'), 'pipe.csv', 'out.csv', '74',
+                              '2', NEW_VALUE], cwd=case, stderr=subprocess.PIPE, text=True,
+                             preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
+    with open(os.path.join(case, 'pipe.csv'), 'wb'):  # open once the script opens it
+        child.send_signal(signal.SIGINT)
+        try:
+            said = child.communicate(timeout=60)[1]
+        except subprocess.TimeoutExpired:
+            child.kill()
+            said = child.communicate()[1] + '(still running after Ctrl-C)'
+    done = subprocess.CompletedProcess(child.args, child.returncode, '', said)
+    if not one_line(done) or folder_state(case) != before:
+        return [f'edit_sheet.py stopped by Ctrl-C: exit code {done.returncode}, stderr {said!r}']
+    return []
+
+
 def real4(x):
     return struct.unpack('f', struct.pack('f', x))[0]
 
 
 def accepted(hadump, talvek, folder, want):
-    """Each of ACCEPTED written by the recipe and read back by readsheet.sti."""
+    """ACCEPTED written by the recipe into labelled-new.csv, one after the
+    other, and read back by readsheet.sti."""
     faults = []
-    for value, real in ACCEPTED:
-        done = edit(folder, ['labelled.csv', 'labelled-new.csv', '74', '2', value])
-        if os.path.exists(os.path.join(folder, 'edited.har')):
-            os.remove(os.path.join(folder, 'edited.har'))
-        read = run(talvek, 'readsheet.sti', folder)
-        if done.returncode != 0 or read.returncode != 0:
-            faults.append(f'{value!r}: edit_sheet.py ended with {done.returncode}, readsheet.sti {read.returncode}')
-            continue
-        got = dump_arrays(hadump, os.path.join(folder, 'edited.har'))
-        at = want['SALE']['sizes'][0]
-        want['SALE']['values'][at] = real
-        faults += compare(want, got, f'{value!r}', False, True)
-        if 'SALE' in got and real4(got['SALE']['values'][at]) != real4(real):
-            faults.append(f'{value!r} comes back as {got["SALE"]["values"][at]}, not {real}')
+    for number, (value, real, line, field, index) in enumerate(ACCEPTED):
+        done = edit(folder, ['labelled-new.csv' if number else 'labelled.csv', 'labelled-new.csv', str(line),
+                             str(field), value])
+        if done.returncode != 0:
+            faults.append(f'{value!r}: edit_sheet.py ended with {done.returncode}, {done.stderr!r}')
+        want['SALE']['values'][index] = real
+    if os.path.exists(os.path.join(folder, 'edited.har')):
+        os.remove(os.path.join(folder, 'edited.har'))
+    read = run(talvek, 'readsheet.sti', folder)
+    if read.returncode != 0:
+        return faults + [f'the accepted values: readsheet.sti ended with {read.returncode}']
+    got = dump_arrays(hadump, os.path.join(folder, 'edited.har'))
+    faults += compare(want, got, 'the accepted values', False, True)
+    for value, real, line, field, index in ACCEPTED:
+        if 'SALE' in got and real4(got['SALE']['values'][index]) != real4(real):
+            faults.append(f'{value!r} comes back as {got["SALE"]["values"][index]}, not {real}')
     return faults
 
 
