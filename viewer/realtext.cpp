@@ -345,11 +345,14 @@ void writeValues(Writer& w, int& success, ChRef err) {
     }
 }
 
+// The count is the exact one, however far past 64 bits the further sizes
+// of an array with no entries take it.
 void matricesComment(int unit, const Shape& s, ChRef err) {
-    const std::string line = " ! (This array is shown as " + std::to_string(s.matrices()) +
+    const std::string line = " ! (This array is shown as " +
+                             entriesText(std::span<const int>(s.eff).subspan(2, std::size_t(s.neff - 2))) +
                              " matrices - each of size " + std::to_string(s.eff[0]) + "x" + std::to_string(s.eff[1]) +
                              ".)";
-    QVTOG("u", unit, "%t\\n", "\\x", "\\x", ChView(line), " ", " ", 0, 0, 0.0f, 0.0f, err);
+    writeComment("u", unit, "%t\\n", "\\x", "\\x", ChView(line), " ", " ", err);
 }
 
 void reportWritten(int unit, int report, const Shape& s, ChRef err) {
