@@ -22,7 +22,9 @@ table; in the GAMS form (arrays with element sets) its PARAMETER statement
 with no data line.  In the text and spreadsheet forms an array of more than
 two effective dimensions (sizes other than 1) says how many matrices it is
 shown as: the exact product of its effective sizes from the third on, past
-64 bits too (bigcounts.har), and the first two as their size.  The arrays
+64 bits too (bigcounts.har, whose creation information of 70 characters a
+line also makes the head's comments run long), and the first two as their
+size.  The arrays
 of noentries.har in the four text and spreadsheet forms must be exactly
 GOLDEN/noentries.<form> (from the first array's comment block on: the print
 file's head holds the time).  Each row-order, column-order and "ss" file
