@@ -203,6 +203,18 @@ TEST_F(Formatter, CommentsStayCommentsOnEveryLine) {
         for (const std::string& l : c.want) want += l + "\r\n";
         EXPECT_EQ(env.readFile("comment.txt"), want) << c.t1;
     }
+    // A width too narrow to carry the mark breaks as any message does.
+    {
+        ErrText err;
+        int unit = 0;
+        QVUNIT(ChView("new"), unit, err);
+        ASSERT_EQ(plat::openUnit(unit, "narrow.txt", plat::Access::Create, plat::Form::Formatted, 80), 0);
+        QVUNIT(ChView("w9"), unit, err);
+        writeComment("f", unit, "%t", "\\x", "\\x", " ! abcd efgh ijkl", " ", " ", err);
+        EXPECT_EQ(trim(err), "");
+        plat::closeUnit(unit, false);
+        EXPECT_EQ(env.readFile("narrow.txt"), " ! abcd\r\nefgh ijkl\r\n");
+    }
     // At the terminal too, each line after its leading blank.
     env.con.clear();
     ErrText err;
