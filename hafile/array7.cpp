@@ -87,9 +87,14 @@ int forEachRun(const Layout& l, const Index7& lo, const Index7& hi, Run run) {
         len[k] = hi[k] - lo[k] + 1;
         if (len[k] <= 0) return 0;
     }
-    int64_t count = len[0];
+    // The values of the first r ranges, while they fill the stride of the
+    // next dimension.
+    const auto values = [&len](std::size_t r) {
+        return entriesUpTo(std::span<const int64_t>(len).first(r), INT64_MAX / 2);
+    };
     std::size_t r = 1;
-    while (r < MAXDIM && count == l.stride[r]) count *= len[r++];
+    while (r < MAXDIM && values(r) == l.stride[r]) ++r;
+    const int64_t count = values(r);
     int64_t first = l.base;
     for (std::size_t k = 0; k < MAXDIM; ++k) first += (lo[k] - 1) * l.stride[k];
     Index7 at{};
