@@ -9,6 +9,7 @@
 #include "editor/readtext.h"
 #include "hafile/array7.h"
 #include "runctl/datatype.h"
+#include "runctl/entrycount.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/fileopen.h"
@@ -154,12 +155,8 @@ void fitSizesToLabels(const TextArray& a, const Labels& l, std::array<int, MAXDI
     for (int k = 0; k < l.nargs; ++k) sizes[std::size_t(k)] = l.argSize[std::size_t(k)];
     // Sizes of 0 and 1 compare alike above; the values must still be those
     // read, neither fewer nor more.
-    std::int64_t before = 1, after = 1;
-    for (int k = 0; k < MAXDIM; ++k) {
-        before *= a.sizes[std::size_t(k)];
-        after *= sizes[std::size_t(k)];
-    }
-    if (before != after) raise(err, "E - coefficient sets do not match array dimensions", NAME);
+    if (entriesUpTo(a.sizes, INT64_MAX / 2) != entriesUpTo(sizes, INT64_MAX / 2))
+        raise(err, "E - coefficient sets do not match array dimensions", NAME);
 }
 
 // Step 5e: true when the header may be given to a new array.

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 
 #include "runctl/entrycount.h"
 #include "runctl/fixtext.h"
+#include "runctl/maxdim.h"
 
 namespace zv {
 
@@ -19,14 +21,26 @@ inline std::size_t at(std::int64_t k) {
     return static_cast<std::size_t>(k);
 }
 
-// The product of the first n sizes (negative sizes count as 0, and a 0
-// makes it 0 wherever it stands), held at 2**50 so that sizes that promise
-// more than any work array never overflow.
+// The entries of the first n sizes, by the one rule of entriesUpTo: 0 when
+// any of them is 0, wherever it stands; past 2**50, or with a negative size
+// (sizes of no array), 2**50 + 1, more than any work array holds, so that
+// such sizes never pass a check of room.
+inline constexpr std::int64_t ENTRY_LIMIT = std::int64_t{1} << 50;
 inline std::int64_t entryCount(std::span<const int> sizes, int n) {
-    constexpr std::int64_t LIMIT = std::int64_t{1} << 50;
-    const auto first = sizes.first(std::min(static_cast<std::size_t>(std::max(n, 0)), sizes.size()));
-    if (std::any_of(first.begin(), first.end(), [](int s) { return s < 0; })) return 0;
-    return std::min(entriesUpTo(first, LIMIT), LIMIT);
+    return entriesUpTo(sizes.first(std::min(static_cast<std::size_t>(std::max(n, 0)), sizes.size())), ENTRY_LIMIT);
+}
+
+// The 0-based offset of the entry at the 1-based positions `pos` of the
+// first n dimensions of an array of these sizes, dimension 1 fastest.  Its
+// strides come from entryStrides: exact, since the array fits its work
+// array and the positions lie within its sizes.
+inline std::int64_t entryOffset(std::span<const int> sizes, std::span<const int> pos, int n) {
+    const std::size_t d = std::min({static_cast<std::size_t>(std::max(n, 0)), sizes.size(), pos.size()});
+    std::array<std::int64_t, MAXDIM> strides{};
+    entryStrides(sizes.first(std::min<std::size_t>(d, MAXDIM)), ENTRY_LIMIT, strides);
+    std::int64_t offset = 0;
+    for (std::size_t k = 0; k < std::min<std::size_t>(d, MAXDIM); ++k) offset += std::int64_t{pos[k] - 1} * strides[k];
+    return offset;
 }
 
 // The 4-byte integer product of a scaled integer entry, wrapping as the

@@ -194,14 +194,7 @@ bool Examine::sizeText(ChRef text, int& len) {
     return said();
 }
 
-std::int64_t Examine::offset(const Dims& pos) const {
-    std::int64_t off = 0, stride = 1;
-    for (int d = 0; d < nd_; ++d) {
-        off += std::int64_t{pos[at(d)] - 1} * stride;
-        stride *= sizes_[at(d)];
-    }
-    return off;
-}
+std::int64_t Examine::offset(const Dims& pos) const { return entryOffset(sizes_, pos, nd_); }
 
 // Reads one position into begin_ (within the array): status 0 a position,
 // 1 the end of a list, 2 no position.

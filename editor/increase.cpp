@@ -25,14 +25,18 @@ constexpr ChView ME = "TVIS";
 
 using Sizes64 = std::array<std::int64_t, MAXDIM>;
 
+// The strides of an array of these sizes (entryStrides).
+Sizes64 stridesOf(std::span<const std::int64_t, MAXDIM> sizes) {
+    Sizes64 strides{};
+    entryStrides(sizes, ENTRY_LIMIT, strides);
+    return strides;
+}
+
 // The 0-based offset of the run along dimension 1 that starts at the
-// 0-based positions p (dimensions 2..7) under `sizes`.
-std::int64_t runOffset(const Sizes64& p, std::span<const std::int64_t, MAXDIM> sizes) {
-    std::int64_t off = 0, stride = sizes[0];
-    for (int d = 1; d < MAXDIM; ++d) {
-        off += p[at(d)] * stride;
-        stride *= sizes[at(d)];
-    }
+// 0-based positions p (dimensions 2..7) under these strides.
+std::int64_t runOffset(const Sizes64& p, const Sizes64& strides) {
+    std::int64_t off = 0;
+    for (int d = 1; d < MAXDIM; ++d) off += p[at(d)] * strides[at(d)];
     return off;
 }
 
@@ -72,11 +76,12 @@ template <class T>
 void spread(std::span<T> data, std::span<const std::int64_t, MAXDIM> oldSizes,
             std::span<const std::int64_t, MAXDIM> newSizes) {
     const std::int64_t n1old = oldSizes[0], n1new = newSizes[0];
+    const Sizes64 oldStrides = stridesOf(oldSizes), newStrides = stridesOf(newSizes);
     if (n1old > 0 && product(oldSizes, 1) > 0) {
         Sizes64 p{};
         for (int d = 1; d < MAXDIM; ++d) p[at(d)] = oldSizes[at(d)] - 1;
         do {
-            const std::int64_t from = runOffset(p, oldSizes), to = runOffset(p, newSizes);
+            const std::int64_t from = runOffset(p, oldStrides), to = runOffset(p, newStrides);
             if (to != from) std::memmove(&data[at(to)], &data[at(from)], at(n1old) * sizeof(T));
         } while (previousRun(p, oldSizes));
     }
@@ -85,7 +90,7 @@ void spread(std::span<T> data, std::span<const std::int64_t, MAXDIM> oldSizes,
     do {
         bool beyond = false;
         for (int d = 1; d < MAXDIM; ++d) beyond = beyond || p[at(d)] >= oldSizes[at(d)];
-        const std::int64_t off = runOffset(p, newSizes);
+        const std::int64_t off = runOffset(p, newStrides);
         const std::int64_t first = beyond ? 0 : n1old;
         std::fill(data.begin() + off + first, data.begin() + off + n1new, T{});
     } while (nextRun(p, newSizes));

@@ -352,11 +352,8 @@ Outcome Modify::select() {
         QVRNGE(1, sizes_[0], first_[0], last_[0], err_);
         if (!said()) return Outcome::Error;
     }
-    changed_ = 1;
-    for (int d = 0; d < MAXDIM; ++d) {
-        count_[at(d)] = last_[at(d)] - first_[at(d)] + 1;
-        changed_ *= count_[at(d)];
-    }
+    for (int d = 0; d < MAXDIM; ++d) count_[at(d)] = last_[at(d)] - first_[at(d)] + 1;
+    changed_ = entryCount(count_, MAXDIM);
     return Outcome::Done;
 }
 
@@ -431,8 +428,7 @@ bool Modify::modifyingSizes() {
 }
 
 Outcome Modify::allocate(ModifyingData& data) {
-    std::int64_t entries = 1;
-    for (int d = 0; d < (kind_ == 'c' ? 1 : MAXDIM); ++d) entries *= modSizes_[at(d)];
+    std::int64_t entries = entryCount(modSizes_, kind_ == 'c' ? 1 : MAXDIM);
     if (kind_ != 'c') entries = std::max<std::int64_t>(entries, 1);
     if (!data.allocate(kind_, entries)) {
         const ChView what = kind_ == 'i'   ? ChView("  integer array to read in the modifying data.")
@@ -553,11 +549,7 @@ void Modify::apply() {
     // Reals: runs along dimension 1 over the selection, dimension 1 fastest;
     // a general modifying array is read in the same order.
     std::array<std::int64_t, MAXDIM> stride{};
-    std::int64_t s = 1;
-    for (int d = 0; d < MAXDIM; ++d) {
-        stride[at(d)] = s;
-        s *= std::max(sizes_[at(d)], 1);
-    }
+    entryStrides(sizes_.first(MAXDIM), ENTRY_LIMIT, stride);
     const float* m = am_.WKRMOD.data();
     std::int64_t k = 0;
     Dims p = first_;

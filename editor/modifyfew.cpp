@@ -405,12 +405,7 @@ Step FewEntries::changeInt() {
 }
 
 Step FewEntries::changeReal() {
-    std::int64_t idx = 0, stride = 1;
-    for (int d = 0; d < nd_; ++d) {
-        idx += std::int64_t{pos_[at(d)] - 1} * stride;
-        stride *= sizes_[at(d)];
-    }
-    float& e = wkreal_[at(idx)];
+    float& e = wkreal_[at(entryOffset(sizes_, pos_, nd_))];
     const float before = e;
     e = tmod_ == 'r' ? realValue_ : realValue_ * before;
     if (!display_) return Step::Go;

@@ -400,12 +400,8 @@ void ModifyWrite::echoReals(ChRef err) {
         if (passOn(err, NAME)) return false;
         QVTO1(" -> Entries in positions %s are:", text.sub(0, static_cast<std::size_t>(len)), 0, err);
         if (passOn(err, NAME)) return false;
-        // Offset of (p, 1, p3, ..., p7), dimension 1 fastest.
-        std::int64_t offset = 0, stride = 1;
-        for (int d = 0; d < MAXDIM; ++d) {
-            offset += static_cast<std::int64_t>(first[static_cast<std::size_t>(d)] - 1) * stride;
-            stride *= n[static_cast<std::size_t>(d)];
-        }
+        // Offset of (p, 1, p3, ..., p7).
+        const std::int64_t offset = entryOffset(n, first, MAXDIM);
         const ArrayMod& am = run_.arraymod;
         QVTOAR("t", 0, capacityArg(am.MMREAL), am.WKREAL, static_cast<int>(offset + 1), shown, n[0], err);
         return !passOn(err, NAME);

@@ -59,17 +59,13 @@ struct Layout {
     Index7 stride{};
 };
 
-// Strides of a column-major array of the given extents (saturated: a stride
-// past a zero extent is never used, since such an array holds no value).
+// Strides of a column-major array of the given extents (entryStrides: a
+// stride past a zero extent, or past the cap, is never used, since such an
+// array holds no value or does not fit the caller's memory).
 template <class T>
 Index7 stridesOf(const T& extents) {
     Index7 st{};
-    int64_t p = 1;
-    for (int k = 0; k < MAXDIM; ++k) {
-        st[static_cast<std::size_t>(k)] = p;
-        const int64_t e = extents[static_cast<std::size_t>(k)];
-        p = (e > 0 && p <= STRIDE_CAP / e) ? p * e : STRIDE_CAP;
-    }
+    entryStrides(std::span(extents), STRIDE_CAP, st);
     return st;
 }
 
@@ -91,9 +87,14 @@ int forEachRun(const Layout& l, const Index7& lo, const Index7& hi, Run run) {
         len[k] = hi[k] - lo[k] + 1;
         if (len[k] <= 0) return 0;
     }
-    int64_t count = len[0];
+    // The values of the first r ranges, while they fill the stride of the
+    // next dimension.
+    const auto values = [&len](std::size_t r) {
+        return entriesUpTo(std::span<const int64_t>(len).first(r), INT64_MAX / 2);
+    };
     std::size_t r = 1;
-    while (r < MAXDIM && count == l.stride[r]) count *= len[r++];
+    while (r < MAXDIM && values(r) == l.stride[r]) ++r;
+    const int64_t count = values(r);
     int64_t first = l.base;
     for (std::size_t k = 0; k < MAXDIM; ++k) first += (lo[k] - 1) * l.stride[k];
     Index7 at{};
@@ -109,11 +110,12 @@ int forEachRun(const Layout& l, const Index7& lo, const Index7& hi, Run run) {
 
 // The number of values of the block lo..hi (0 when a range is empty).
 int64_t blockValues(const Index7& lo, const Index7& hi) {
-    for (std::size_t k = 0; k < MAXDIM; ++k)
+    Index7 len{};
+    for (std::size_t k = 0; k < MAXDIM; ++k) {
         if (hi[k] < lo[k]) return 0;
-    int64_t v = 1;
-    for (std::size_t k = 0; k < MAXDIM; ++k) v *= hi[k] - lo[k] + 1;
-    return v;
+        len[k] = hi[k] - lo[k] + 1;
+    }
+    return entriesUpTo(len, INT64_MAX / 2);
 }
 
 // --- the record plan -----------------------------------------------------------

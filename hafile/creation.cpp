@@ -199,9 +199,9 @@ void WRCREF(int unit, ChView programLine, ChView fileTypeWord, ChRef err) {
             writeUnformatted(unit, info, err);
             break;
         default:
-            QVTOG("f", unit, "\\n ! This file was created %t by the program", "\\n !  %t\\n ! which accesses some of the routines in",
-                  " the ZORVANT software release\\n !  %t\\n", info.stamp(), info.program(), info.release(), 0, 0, 0.0f,
-                  0.0f, err);
+            writeComment("f", unit, "\\n ! This file was created %t by the program",
+                         "\\n !  %t\\n ! which accesses some of the routines in",
+                         " the ZORVANT software release\\n !  %t\\n", info.stamp(), info.program(), info.release(), err);
             passOn(err, "WRCREF");
             break;
     }
@@ -237,13 +237,15 @@ void RCREPW(int unit, ChView fileTypeWord, bool print, int destUnit, ChRef err) 
     }
     if (isErr(err) || !print) return;
 
+    // Comments of the print head too, which stay comments however long the
+    // texts the file holds.
     if (found) {
-        QVTOG("u", destUnit, "\\n !  This file was created %t by the program\\n !    %t",
-              "\\n !  which accesses some of the routines in the ", "ZORVANT software release\\n !    %t\\n",
-              info.stamp(), info.program(), info.release(), 0, 0, 0.0f, 0.0f, err);
+        writeComment("u", destUnit, "\\n !  This file was created %t by the program\\n !    %t",
+                     "\\n !  which accesses some of the routines in the ", "ZORVANT software release\\n !    %t\\n",
+                     info.stamp(), info.program(), info.release(), err);
     } else {
-        QVTOG("u", destUnit, "\\n !  (There is no CREATION information on this file.)\\n", "\\x", "\\x", " ", " ", " ",
-              0, 0, 0.0f, 0.0f, err);
+        writeComment("u", destUnit, "\\n !  (There is no CREATION information on this file.)\\n", "\\x", "\\x", " ",
+                     " ", " ", err);
     }
     passOn(err, "RCREPW");
 }

@@ -365,8 +365,9 @@ void RWHIST(int unit, int outputUnit, ChRef err) {
     RDHIST(unit, RWHIST_LINES, lines, 0, count, hasHistory, read, err);
     if (passOn(err, name)) return;
 
+    // Comments of the print head.
     auto out = [&](ChView t1, ChView t2, ChView s1, ChView s2) {
-        QVTOG("u", outputUnit, t1, t2, "\\x", s1, s2, " ", 0, 0, 0.0f, 0.0f, err);
+        writeComment("u", outputUnit, t1, t2, "\\x", s1, s2, " ", err);
         return !passOn(err, name);
     };
     if (!hasHistory) {

@@ -20,13 +20,21 @@ namespace {
 
 constexpr std::size_t WORK = 1000;
 
+// What starts each further line of a comment that the width breaks: a
+// reader of text data files skips a line from its first "!" on.
+constexpr std::string_view COMMENT_MARK = " !";
+// Below this width a broken comment line would hold hardly more than its
+// mark; such a line is broken as any other.
+constexpr std::size_t NARROWEST_COMMENT = 10;
+
 // One pass of the formatter over the message: the line being assembled and
 // the bookkeeping of the text codes.
 class Pass {
 public:
-    Pass(char act, int unit, bool terminal, int width, ChRef err)
+    // comment: the message is made of comment lines (below).
+    Pass(char act, int unit, bool terminal, int width, bool comment, ChRef err)
         : act_(act), unit_(unit), width_(static_cast<std::size_t>(width)), space_(terminal ? 'x' : 'a'),
-          err_(err) {
+          comment_(comment && width_ >= NARROWEST_COMMENT), err_(err) {
         line_.reserve(WORK);
     }
 
@@ -68,15 +76,13 @@ private:
             case 'n': {
                 bool ok = line_.empty() ? emit(" ") : emit(ChView(line_));
                 if (!ok) return false;
-                line_.clear();
-                mark_ = 0;
+                newLine(false);
                 newline_ = true;
                 return true;
             }
             case 'f': {
                 if (!line_.empty() && !emit(ChView(line_))) return false;
-                line_.clear();
-                mark_ = 0;
+                newLine(false);
                 int ff = 12;
                 QVBNF1("ff", ff, err_);
                 if (isErr(err_)) return callError();
@@ -94,7 +100,7 @@ private:
                 return add(ChView(&tc, 1));
             }
             case 'b':
-                mark_ = line_.size();
+                mark_ = fresh_ ? 0 : line_.size();
                 return true;
             case '\\':
                 return add("\\");
@@ -142,49 +148,66 @@ private:
 
     // Adds a piece to the line, writing lines as the width demands.
     bool add(ChView piece) {
-        const std::size_t p = piece.size();
         newline_ = false;
-        if (line_.size() + p <= width_) {
-            line_.append(piece.sv());
+        if (fits(piece.sv())) {
+            append(piece.sv());
             return true;
         }
         if (mark_ > 0) {
             if (!emit(ChView(line_.data(), mark_))) return false;
-            line_.erase(0, mark_);
-            mark_ = 0;
-            if (line_.size() + p <= width_) {
-                line_.append(piece.sv());
+            const std::string rest = line_.substr(mark_);
+            newLine(true);
+            append(rest);
+            if (fits(piece.sv())) {
+                append(piece.sv());
                 return true;
             }
         }
-        if (!line_.empty()) {
+        if (holdsText()) {
             if (!emit(ChView(line_))) return false;
-            line_.clear();
+            newLine(true);
         }
         mark_ = 0;
-        if (p <= width_) {
-            line_.assign(piece.sv());
-            return true;
-        }
-        // A piece wider than a line: cut it at its last blank in the second
-        // half of each line, else hard at the width.
-        std::size_t s = 0;  // 0-based start of the rest
-        while (p - s > width_) {
-            const long hi = static_cast<long>(s + width_) - 1;  // position s-1+W
-            const long lo = std::max(static_cast<long>(s), static_cast<long>(s + width_ / 2) - 1);
-            long cut = hi;
-            for (long k = hi; k >= lo; --k) {
-                if (piece[static_cast<std::size_t>(k)] == ' ') {
+        // A piece wider than the rest of a line: cut it at its last blank in
+        // the second half of each line, else hard at the width.
+        std::string_view rest = piece.sv();
+        while (!fits(rest)) {
+            const std::size_t room = width_ - line_.size() - gap(rest);
+            std::size_t cut = room - 1;
+            for (std::size_t k = room - 1, lo = room / 2 > 0 ? room / 2 - 1 : 0; k + 1 > lo; --k) {
+                if (rest[k] == ' ') {
                     cut = k;
                     break;
                 }
             }
-            const std::size_t c = static_cast<std::size_t>(cut);
-            if (!emit(piece.sub(s, c - s + 1))) return false;
-            s = c + 1;
+            append(rest.substr(0, cut + 1));
+            if (!emit(ChView(line_))) return false;
+            newLine(true);
+            rest.remove_prefix(cut + 1);
         }
-        line_.assign(piece.sub(s).sv());
+        append(rest);
         return true;
+    }
+
+    // Starts a new line: after a line end of the message an empty one; after
+    // a break that the width forced, in a comment the comment mark, so that
+    // the comment goes on as a comment.
+    void newLine(bool broken) {
+        fresh_ = broken && comment_;
+        line_.assign(fresh_ ? COMMENT_MARK : "");
+        mark_ = 0;
+    }
+
+    // The blank between a fresh mark and text that does not start with one.
+    std::size_t gap(std::string_view text) const { return fresh_ && !text.empty() && text[0] != ' ' ? 1 : 0; }
+    bool fits(std::string_view text) const { return line_.size() + gap(text) + text.size() <= width_; }
+    bool holdsText() const { return !fresh_ && !line_.empty(); }
+
+    void append(std::string_view text) {
+        if (text.empty()) return;
+        if (gap(text) > 0) line_ += ' ';
+        fresh_ = false;
+        line_.append(text);
     }
 
     bool emit(ChView line) {
@@ -219,18 +242,19 @@ private:
     int unit_;
     std::size_t width_;
     char space_;
+    bool comment_;
     ChRef err_;
     std::string line_;
+    bool fresh_ = false;  // line_ holds the comment mark of a broken line alone
     std::size_t mark_ = 0;
     int nextStr_ = 0, nextInt_ = 0, nextReal_ = 0;
     bool newline_ = false;
     bool noEscape_ = true;
 };
 
-}  // namespace
-
-void QVTOG(ChView dest, int unit, ChView t1, ChView t2, ChView t3, ChView s1, ChView s2, ChView s3, int i1, int i2,
-           float r1, float r2, ChRef err) {
+// QVTOG, for comment lines when `comment` is set.
+void formatMessage(bool comment, ChView dest, int unit, const ChView (&texts)[3], const ChView (&strs)[3],
+                   const int (&ints)[2], const float (&reals)[2], ChRef err) {
     if (isErr(err)) {
         QVTOL("t", 0, "x", " ");
         QVTOL("t", 0, "x", "(Stopping because QVTOG called in a fatal error situation.)");
@@ -248,18 +272,26 @@ void QVTOG(ChView dest, int unit, ChView t1, ChView t2, ChView t3, ChView s1, Ch
             return;
         }
     }
-    const ChView texts[3] = {t1, t2, t3};
-    const ChView strs[3] = {s1, s2, s3};
-    const int ints[2] = {i1, i2};
-    const float reals[2] = {r1, r2};
     if (terminalOnly || d == 'b') {
-        Pass term('t', 0, true, 79, err);
+        Pass term('t', 0, true, 79, comment, err);
         if (!term.run(texts, strs, ints, reals)) return;
     }
     if (!terminalOnly) {
-        Pass file(d == 'b' ? 'f' : d, unit, false, width, err);
+        Pass file(d == 'b' ? 'f' : d, unit, false, width, comment, err);
         file.run(texts, strs, ints, reals);
     }
+}
+
+}  // namespace
+
+void QVTOG(ChView dest, int unit, ChView t1, ChView t2, ChView t3, ChView s1, ChView s2, ChView s3, int i1, int i2,
+           float r1, float r2, ChRef err) {
+    formatMessage(false, dest, unit, {t1, t2, t3}, {s1, s2, s3}, {i1, i2}, {r1, r2}, err);
+}
+
+void writeComment(ChView dest, int unit, ChView t1, ChView t2, ChView t3, ChView s1, ChView s2, ChView s3,
+                  ChRef err) {
+    formatMessage(true, dest, unit, {t1, t2, t3}, {s1, s2, s3}, {0, 0}, {0.0f, 0.0f}, err);
 }
 
 void QVTO(ChView text, ChRef err) {

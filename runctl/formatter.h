@@ -15,6 +15,12 @@ namespace zv {
 // Entered with an "E" text it does not return: it ends the run.
 void QVTOG(ChView dest, int unit, ChView t1, ChView t2, ChView t3, ChView s1, ChView s2, ChView s3,
            int i1, int i2, float r1, float r2, ChRef err);
+// As QVTOG, for a message of comment lines of a text file (each begins with
+// the comment mark "!"): a line too wide for its destination goes on in a
+// line that begins " !" (and a blank before text that has none), so that a
+// reader of text data files skips every line the comment takes.
+void writeComment(ChView dest, int unit, ChView t1, ChView t2, ChView t3, ChView s1, ChView s2, ChView s3,
+                  ChRef err);
 // One message to the terminal: QVTOG("t", 0, text, "\x", "\x", blanks, 0s).
 void QVTO(ChView text, ChRef err);
 // As QVTO, with `s` for the %s/%t code and `i` for the %i code.

@@ -13,6 +13,7 @@
 #include "platform/numedit.h"
 #include "platform/units.h"
 #include "runctl/datatype.h"
+#include "runctl/entrycount.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/formatter.h"
@@ -478,7 +479,6 @@ namespace {
 // The sub-array sizes, entry count and ranging count from the positions.
 bool smszCount(int ndim, std::span<const int> first, std::span<const int> last, Dims& sub, int& entries, int& ranging,
                ChRef err) {
-    std::int64_t product = 1;
     int nr = 0;
     for (int k = 0; k < MAXDIM; ++k) {
         sub[at(k)] = 1;
@@ -487,11 +487,11 @@ bool smszCount(int ndim, std::span<const int> first, std::span<const int> last, 
                 static_cast<int>(std::clamp<std::int64_t>(std::int64_t{last[at(k)]} - first[at(k)] + 1, 0, INT4_MAX));
             ++nr;
         }
-        product *= sub[at(k)];
-        if (product > INT4_MAX) {
-            raiseInternal(err, "E-Sub-array holds too many entries", "QVSMSZ");
-            return false;
-        }
+    }
+    const std::int64_t product = entriesUpTo(sub, INT4_MAX);
+    if (product > INT4_MAX) {
+        raiseInternal(err, "E-Sub-array holds too many entries", "QVSMSZ");
+        return false;
     }
     entries = static_cast<int>(product);
     ranging = std::max(nr, 1);

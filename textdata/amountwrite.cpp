@@ -34,6 +34,12 @@ bool put(int unit, ChView text, ChView value, ChRef err) {
     return !passOn(err, NAME);
 }
 
+// The same for a comment, which stays one however many lines it takes.
+bool putComment(int unit, ChView text, ChView value, ChRef err) {
+    writeComment("u", unit, text, "\\x", "\\x", value, " ", " ", err);
+    return !passOn(err, NAME);
+}
+
 // Reads the next amount-of-data line and checks it against the sizes
 // expected (when known).
 void readAndCheck(int unit, ChView rqdtp, int knowsz, ChRef dftopt, std::span<const int> sizes,
@@ -170,7 +176,7 @@ void reduceShape(int allsizes, std::span<const int> sizes, std::span<int> rsizes
 bool announceSize(int unit, bool writing, int nrsizes, std::span<const int> rsizes, ChRef err) {
     const std::string text = sizeString(nrsizes, rsizes, err);
     if (passOn(err, NAME)) return false;
-    if (writing) return put(unit, "\\n%s", ChView(" ! Showing this as an array of size " + text), err);
+    if (writing) return putComment(unit, "\\n%s", ChView(" ! Showing this as an array of size " + text), err);
     QVTO1("\\n%s", ChView(" Expecting input of an array of size " + text), 0, err);
     return !passOn(err, NAME);
 }
@@ -183,17 +189,15 @@ bool writeLayoutComments(int unit, const Layout& lay, int solution, int labels, 
     if (nrsizes > 1) {
         const char perLine = lay.kind == 'r' && labels != 0 ? '4' : '5';
         const std::string comment = layoutComment(lay, solution, perLine);
-        if (!comment.empty() && !put(unit, "\\n%t", ChView(comment), err)) return false;
+        if (!comment.empty() && !putComment(unit, "\\n%t", ChView(comment), err)) return false;
     }
     if ((lay.order == DataOrder::Sheet || lay.order == DataOrder::SheetLabels) && nrsizes > 2 && solution == 0) {
-        const std::int64_t matrices =
-            entriesUpTo(rsizes.subspan(2, static_cast<std::size_t>(nrsizes - 2)), INT64_MAX / 2);
         const std::string text = sizeString(2, rsizes, err);
         if (passOn(err, NAME)) return false;
-        std::string line = " ! (The next array is shown as ";
-        appendNumber(line, matrices);
-        line += " matrices - each of size " + text + ".)";
-        if (!put(unit, "\\n%t", ChView(line), err)) return false;
+        const std::string line = " ! (The next array is shown as " +
+                                 entriesText(rsizes.subspan(2, static_cast<std::size_t>(nrsizes - 2))) +
+                                 " matrices - each of size " + text + ".)";
+        if (!putComment(unit, "\\n%t", ChView(line), err)) return false;
     }
     return true;
 }

@@ -1,9 +1,11 @@
 #include "textdata/table7d.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <climits>
 #include <string>
 
+#include "runctl/entrycount.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/formatter.h"
@@ -60,14 +62,12 @@ int tableControl(int caller, bool first, bool last) {
 // The caller's part must lie within the array and the values given.
 bool checkArrayPart(std::size_t room, const std::array<int, MAXDIM>& dims, const std::array<int, MAXDIM>& sizes,
                     const std::array<int, MAXDIM>& starts, int nd, ChRef err) {
-    unsigned long long count = 1;
     bool sound = nd <= MAXDIM;
-    for (int d = 0; d < MAXDIM && sound; ++d) {
+    for (int d = 0; d < MAXDIM && sound; ++d)
         sound = dims[d] >= 1 && sizes[d] >= 0 && starts[d] >= 1 &&
                 static_cast<long long>(starts[d]) + sizes[d] - 1 <= dims[d];
-        count *= static_cast<unsigned long long>(std::max(dims[d], 1));
-        sound = sound && count <= room;
-    }
+    const auto cap = static_cast<std::int64_t>(std::min<std::size_t>(room, INT64_MAX / 2));
+    sound = sound && entriesUpTo(dims, cap) <= cap;
     if (!sound) raise(err, "E-Check failure on inputs", "WR7DMT");
     return sound;
 }

@@ -13,8 +13,9 @@ namespace {
 
 constexpr ChView NAME = "QBTCTX";
 
+// A comment line, which stays one however long its size text or long name.
 void put(int unit, ChView t1, ChView t2, ChView s1, ChView s2, ChView s3, ChRef err) {
-    QVTOG("u", unit, t1, t2, "\\x", s1, s2, s3, 0, 0, 0.0f, 0.0f, err);
+    writeComment("u", unit, t1, t2, "\\x", s1, s2, s3, err);
 }
 
 }  // namespace
@@ -46,7 +47,10 @@ void QBTCTX(int unit, ChView header, std::span<const int, MAXDIM> sizes, ChView 
     }
     if (!isErr(err) && !coefficientText.blank()) {
         put(unit, " %s\\n %s Coefficient from which this array was written", "\\x", "!", "!", " ", err);
-        if (!isErr(err)) put(unit, " coefficient %t", "\\x", coefficientText, " ", " ", err);
+        // No comment: the coefficient line of the amount-of-data
+        // information, which the record length keeps whole.
+        if (!isErr(err))
+            QVTOG("u", unit, " coefficient %t", "\\x", "\\x", coefficientText, " ", " ", 0, 0, 0.0f, 0.0f, err);
     }
     passOn(err, NAME);
 }

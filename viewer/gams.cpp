@@ -87,16 +87,17 @@ bool parameterLine(int acdim, ChView coef, std::span<const int, MAXDIM> setno, c
 void dataLines(int unit, ChView kind, int acdim, std::span<const int, MAXDIM> sizes, std::span<const float> reals,
                std::span<const int> ints, std::span<const int, MAXDIM> setno, const GamsSets& sets, ChRef err) {
     std::array<int, MAXDIM> n = ALL_ONES;
-    for (int k = 0; k < acdim; ++k) n[static_cast<std::size_t>(k)] = sets.size(setno[static_cast<std::size_t>(k)]);
-    long long count = 1;
+    for (int k = 0; k < acdim; ++k)
+        n[static_cast<std::size_t>(k)] = std::max(sets.size(setno[static_cast<std::size_t>(k)]), 0);
     for (int k = 0; k < MAXDIM; ++k) {
         const int nk = n[static_cast<std::size_t>(k)];
         if (nk > std::max(sizes[static_cast<std::size_t>(k)], 0) && nk > 1) {
             raiseInternal(err, "E-Set larger than its dimension", "KVWRIG");
             return;
         }
-        count *= std::max(nk, 0);
     }
+    // No more than the values: each set is no larger than its dimension.
+    const std::int64_t count = entriesUpTo(n, INT64_MAX / 2);
     const bool real = kind.sameAs("r");
     // An array with a size of 0 has no entries, also when that size lies
     // beyond the dimensions with sets.
@@ -106,18 +107,14 @@ void dataLines(int unit, ChView kind, int acdim, std::span<const int, MAXDIM> si
         raiseInternal(err, "E-Values fewer than the sizes", "KVWRIG");
         return;
     }
-    std::array<long long, MAXDIM> stride{};
-    long long step = 1;
-    for (int k = 0; k < MAXDIM; ++k) {
-        stride[static_cast<std::size_t>(k)] = step;
-        step *= sizes[static_cast<std::size_t>(k)];
-    }
+    std::array<std::int64_t, MAXDIM> stride{};
+    entryStrides(sizes, INT64_MAX / 2, stride);
     std::array<int, MAXDIM> at{};  // 0-based position in each dimension
     bool written = false;
     std::string line;
     char field[VALUE_WIDTH];
-    for (long long e = 0; e < count; ++e) {
-        long long index = 0;
+    for (std::int64_t e = 0; e < count; ++e) {
+        std::int64_t index = 0;
         for (int k = 0; k < MAXDIM; ++k) index += at[static_cast<std::size_t>(k)] * stride[static_cast<std::size_t>(k)];
         const float v =
             real ? reals[static_cast<std::size_t>(index)] : static_cast<float>(ints[static_cast<std::size_t>(index)]);

@@ -117,13 +117,10 @@ bool arrayTooSmall(ChRef err) {
     return !passOn(err, NAME);
 }
 
-// Index of element (i1..i7), 1-based, of the declared array.
-std::int64_t declaredIndex(std::span<const int, MAXDIM> d, const Sizes& at) {
-    std::int64_t idx = 0, stride = 1;
-    for (int k = 0; k < MAXDIM; ++k) {
-        idx += std::int64_t{at[std::size_t(k)] - 1} * stride;
-        stride *= d[std::size_t(k)];
-    }
+// Index of element (i1..i7), 1-based, of an array with these strides.
+std::int64_t declaredIndex(const std::array<std::int64_t, MAXDIM>& strides, const Sizes& at) {
+    std::int64_t idx = 0;
+    for (int k = 0; k < MAXDIM; ++k) idx += std::int64_t{at[std::size_t(k)] - 1} * strides[std::size_t(k)];
     return idx;
 }
 
@@ -131,6 +128,8 @@ std::int64_t declaredIndex(std::span<const int, MAXDIM> d, const Sizes& at) {
 // from `first` on (toVector: array to vector).
 void copyPart(const Storage& st, std::span<const int, MAXDIM> sizes, bool toVector) {
     const std::int64_t n = product(sizes);
+    std::array<std::int64_t, MAXDIM> strides{};
+    entryStrides(st.declared, INT64_MAX / 2, strides);
     Sizes at{};
     std::int64_t v = st.first - 1;
     for (std::int64_t m = 0; m < n; ++m, ++v) {
@@ -139,7 +138,7 @@ void copyPart(const Storage& st, std::span<const int, MAXDIM> sizes, bool toVect
             at[std::size_t(k)] = st.starts[std::size_t(k)] + int(rest % sizes[std::size_t(k)]);
             rest /= sizes[std::size_t(k)];
         }
-        float& a = st.array7[std::size_t(declaredIndex(st.declared, at))];
+        float& a = st.array7[std::size_t(declaredIndex(strides, at))];
         float& x = st.vector[std::size_t(v)];
         if (toVector)
             x = a;
@@ -149,12 +148,9 @@ void copyPart(const Storage& st, std::span<const int, MAXDIM> sizes, bool toVect
 }
 
 bool declaredHoldsPart(const Storage& st, std::span<const int, MAXDIM> sizes) {
-    std::int64_t total = 1;
-    for (int k = 0; k < MAXDIM; ++k) {
+    for (int k = 0; k < MAXDIM; ++k)
         if (st.declared[std::size_t(k)] < st.starts[std::size_t(k)] + sizes[std::size_t(k)] - 1) return false;
-        total *= st.declared[std::size_t(k)];
-    }
-    return total <= std::int64_t(st.array7.size());
+    return entriesUpTo(st.declared, INT64_MAX / 2) <= std::int64_t(st.array7.size());
 }
 
 // Room for the values in the vector and, for the declared array, the part
@@ -345,11 +341,14 @@ void writeValues(Writer& w, int& success, ChRef err) {
     }
 }
 
+// The count is the exact one, however far past 64 bits the further sizes
+// of an array with no entries take it.
 void matricesComment(int unit, const Shape& s, ChRef err) {
-    const std::string line = " ! (This array is shown as " + std::to_string(s.matrices()) +
+    const std::string line = " ! (This array is shown as " +
+                             entriesText(std::span<const int>(s.eff).subspan(2, std::size_t(s.neff - 2))) +
                              " matrices - each of size " + std::to_string(s.eff[0]) + "x" + std::to_string(s.eff[1]) +
                              ".)";
-    QVTOG("u", unit, "%t\\n", "\\x", "\\x", ChView(line), " ", " ", 0, 0, 0.0f, 0.0f, err);
+    writeComment("u", unit, "%t\\n", "\\x", "\\x", ChView(line), " ", " ", err);
 }
 
 void reportWritten(int unit, int report, const Shape& s, ChRef err) {

@@ -17,7 +17,7 @@ constexpr ChView NAME = "TXSMHD";
 constexpr std::size_t HEAD_END = 78;
 
 void putLine(int unit, const std::string& line, ChRef err) {
-    QVTOG("u", unit, "%t", "\\x", "\\x", ChView(line), " ", " ", 0, 0, 0.0f, 0.0f, err);
+    writeComment("u", unit, "%t", "\\x", "\\x", ChView(line), " ", " ", err);
 }
 
 std::string withPluses(std::string line) {

@@ -170,6 +170,59 @@ TEST_F(Formatter, BothDestinationsBreakByTheirOwnWidth) {
     EXPECT_EQ(trim(bad), "E - LUNIT does not exist");
 }
 
+// A comment message keeps every line it takes a comment: a line the width
+// breaks goes on after " !", with a blank unless the text brings its own;
+// the lines the message itself ends are left as they are.
+TEST_F(Formatter, CommentsStayCommentsOnEveryLine) {
+    const std::string size40 = "2147483647x2147483647x2147483647x2147483";
+    const std::string name(150, 'n');
+    struct Case {
+        std::string t1, t2, s1, s2;
+        Lines want;
+    } cases[] = {
+        {"\\n%t", "\\x", " ! (This array is shown as 4611686014132420609 matrices - each of size 0x2147483647.)", " ",
+         {" ", " ! (This array is shown as 4611686014132420609 matrices - each of size", " ! 0x2147483647.)"}},
+        {" ! '%t'.", "\\x", name, " ",
+         {" ! '", " ! " + name.substr(0, 77), " ! " + name.substr(77) + "'."}},
+        {" %t array of size %s ", "from header \"%s\"", "! Real", size40,
+         {" ! Real array of size " + size40 + " from header \"ABCD", " ! \""}},
+        {" %s%s", "\\x", "! " + std::string(60, 'a'), "  'a name of twenty'",
+         {" ! " + std::string(60, 'a'), " !  'a name of twenty'"}},
+        {" %s\\n %s Long name of this array is", "\\x", "!", "!", {" !", " ! Long name of this array is"}},
+    };
+    for (const Case& c : cases) {
+        ErrText err;
+        int unit = 0;
+        QVUNIT(ChView("new"), unit, err);
+        ASSERT_EQ(plat::openUnit(unit, "comment.txt", plat::Access::Create, plat::Form::Formatted, 80), 0);
+        QVUNIT(ChView("w80"), unit, err);
+        writeComment("f", unit, ChView(c.t1), ChView(c.t2), "\\x", ChView(c.s1), ChView(c.s2), "ABCD", err);
+        EXPECT_EQ(trim(err), "");
+        plat::closeUnit(unit, false);
+        std::string want;
+        for (const std::string& l : c.want) want += l + "\r\n";
+        EXPECT_EQ(env.readFile("comment.txt"), want) << c.t1;
+    }
+    // A width too narrow to carry the mark breaks as any message does.
+    {
+        ErrText err;
+        int unit = 0;
+        QVUNIT(ChView("new"), unit, err);
+        ASSERT_EQ(plat::openUnit(unit, "narrow.txt", plat::Access::Create, plat::Form::Formatted, 80), 0);
+        QVUNIT(ChView("w9"), unit, err);
+        writeComment("f", unit, "%t", "\\x", "\\x", " ! abcd efgh ijkl", " ", " ", err);
+        EXPECT_EQ(trim(err), "");
+        plat::closeUnit(unit, false);
+        EXPECT_EQ(env.readFile("narrow.txt"), " ! abcd\r\nefgh ijkl\r\n");
+    }
+    // At the terminal too, each line after its leading blank.
+    env.con.clear();
+    ErrText err;
+    writeComment("t", 0, "%t", "\\x", "\\x", ChView(" ! " + std::string(70, 'c') + " " + std::string(20, 'd')), " ",
+                 " ", err);
+    EXPECT_EQ(env.con.lines, (Lines{"  ! " + std::string(70, 'c'), "  ! " + std::string(20, 'd')}));
+}
+
 TEST_F(Formatter, FatalEntryEndsTheRun) {
     ErrText err("E-Already failed");
     try {

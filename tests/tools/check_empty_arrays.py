@@ -7,27 +7,36 @@ An array with no entries (a size of 0, however large the others and wherever
 the 0 stands: 46341 x 46341 x 0 has none, though the sizes before its 0 make
 more than 2147483647) is shown at once in each form: its comment block and
 amount-of-data information, and no line for each of its rows, columns or
-submatrices.  For each input file (noentries.har, emptyint.har, zerosize.har
-and zerolast.har of FIXTURES) and each form of the table below, quibelcon
-writes the whole file from a stored-input file under a file-size limit
-(SIZELIMIT, zv_sizelimit) and a time limit, so that a writer that loops over
-the rows of an empty array fails at once rather than filling the disk or
+submatrices.  For each input file (noentries.har, emptyint.har, zerosize.har,
+zerolast.har and bigcounts.har of FIXTURES) and each form of the table below,
+quibelcon writes the whole file from a stored-input file under a file-size
+limit (SIZELIMIT, zv_sizelimit) and a time limit, so that a writer that loops
+over the rows of an empty array fails at once rather than filling the disk or
 running for minutes; the run must end with exit code 0 and leave the input
 file as it was.  In every form each array with no entries must be shown as
 empty and nothing more: in the text and spreadsheet forms its comment block,
 its amount-of-data statement (not in "sse", which has none) and after that
-only comment lines; in the print form its page with the notice that there
-is no data and no table; in the GAMS form (arrays with element sets) its
-PARAMETER statement with no data line.  The arrays of noentries.har in the
-four text and spreadsheet forms must be exactly GOLDEN/noentries.<form>
-(from the first array's comment block on: the print file's head holds the
-time).  Each row-order, column-order and "ss" file must read back by the
-editor ("at", as check_roundtrip.py does it) to the arrays of the input
-file, under the same time limit.  The runs are made in WORKDIR, left there
-for a look after a failure.  Exit code 0 when all holds, else 1 with the
-faults; the first run that overruns its time stops the check.
+only comment lines, every line of a comment marked as one however long it
+is; in the print form its page with the notice that there is no data and no
+table; in the GAMS form (arrays with element sets) its PARAMETER statement
+with no data line.  In the text and spreadsheet forms an array of more than
+two effective dimensions (sizes other than 1) says how many matrices it is
+shown as: the exact product of its effective sizes from the third on, past
+64 bits too (bigcounts.har, whose creation information of 70 characters a
+line also makes the head's comments run long), and the first two as their
+size.  The arrays
+of noentries.har in the four text and spreadsheet forms must be exactly
+GOLDEN/noentries.<form> (from the first array's comment block on: the print
+file's head holds the time).  Each row-order, column-order and "ss" file
+must read back by the editor ("at", as check_roundtrip.py does it) to the
+arrays of the input file, under the same time limit.  The runs of the input
+files and forms are independent and go side by side, each in a folder of
+WORKDIR, left there for a look after a failure.  Exit code 0 when all holds,
+else 1 with the faults; a run that overruns its time stops the check.
 """
+import concurrent.futures
 import filecmp
+import math
 import os
 import re
 import shutil
@@ -39,7 +48,9 @@ from hadumptext import dump_arrays
 
 FILE_LIMIT = 65536  # bytes; each output here is a few kilobytes
 TIME_LIMIT = 10     # seconds; each run here takes a fraction of one
-INPUTS = ('noentries', 'emptyint', 'zerosize', 'zerolast')
+INPUTS = ('noentries', 'emptyint', 'zerosize', 'zerolast', 'bigcounts')
+# Runs side by side; the test reserves as many processors.
+WORKERS = 4
 
 # Form name (and suffix of its output): the options chosen, whether the
 # arrays of noentries.har are compared with a golden file, and whether the
@@ -58,6 +69,7 @@ FIRST_ARRAY = re.compile(r'^ ! (Real|Integer|Character) array of size ')
 ARRAY_HEAD = re.compile(r'^ ! (Real|Integer|Character) array of size \S+ from header "([^"]*)"')
 PRINT_HEAD = re.compile(r"at header\s+'([^']*)'")
 NO_DATA = ('contains no data.', 'There is no data to show')
+MATRICES = re.compile(r'is shown as (\d+) matrices - each of size (\d+)x(\d+)\.\)')
 
 
 class Overrun(Exception):
@@ -98,11 +110,31 @@ def text_parts(text):
     return parts
 
 
-def text_faults(text, form, headers):
+def comment_text(lines):
+    """The comment lines of a part as one text, each line after its mark."""
+    return ' '.join(l[2:].strip() for l in lines if l.startswith(' !'))
+
+
+def matrices_faults(h, lines, array):
+    """An array of more than two effective dimensions says how many
+    matrices it is shown as, exactly, and their size; no other array does."""
+    eff = [s for s in array['sizes'] if s != 1]
+    said = MATRICES.findall(comment_text(lines))
+    if len(eff) <= 2:
+        return [f'{h}: says it is shown as matrices: {said}'] if said else []
+    want = (str(math.prod(eff[2:])), str(eff[0]), str(eff[1]))
+    if not said:
+        return [f'{h}: does not say how many matrices it is shown as']
+    return [f'{h}: shown as {n} matrices of size {r}x{c}, not {want[0]} of size {want[1]}x{want[2]}'
+            for n, r, c in said if (n, r, c) != want]
+
+
+def text_faults(text, form, arrays):
     """Each array with no entries: the comment block, the amount-of-data
-    statement (row, col and ss) and after it comment lines alone."""
+    statement (row, col and ss) and after it comment lines alone, its count
+    of matrices exact."""
     faults, parts = [], text_parts(text)
-    for h in headers:
+    for h in empty_headers(arrays):
         if h not in parts:
             faults.append(f'{h}: no comment block')
             continue
@@ -117,6 +149,7 @@ def text_faults(text, form, headers):
                 break
         if not stated and form != 'sse':
             faults.append(f'{h}: no amount-of-data statement')
+        faults += matrices_faults(h, parts[h], arrays[h.ljust(4)])
     return faults
 
 
@@ -154,22 +187,18 @@ def gams_faults(text, arrays):
     return faults
 
 
-def shown_empty(args, name, form, out):
+def shown_empty(arrays, form, out):
     """The faults of the arrays with no entries as the form shows them."""
-    hadump, fixtures = args[1], args[4]
-    arrays = dump_arrays(hadump, os.path.join(fixtures, name + '.har'))
     with open(out, newline='') as f:
         text = f.read()
     if form == 'print':
-        faults = print_faults(text, empty_headers(arrays))
-    elif form == 'gms':
-        faults = gams_faults(text, arrays)
-    else:
-        faults = text_faults(text, form, empty_headers(arrays))
-    return [f'{name} in form {form}: {f}' for f in faults]
+        return print_faults(text, empty_headers(arrays))
+    if form == 'gms':
+        return gams_faults(text, arrays)
+    return text_faults(text, form, arrays)
 
 
-def write_form(args, name, form, work):
+def write_form(args, name, arrays, form, work):
     """Runs the viewer on name.har in form; returns the faults."""
     sizelimit, _, quibel, _, fixtures, golden, _ = args
     options, exact, _ = FORMS[form]
@@ -186,7 +215,7 @@ def write_form(args, name, form, work):
         return [f'{what}: {size} bytes written']
     if not filecmp.cmp(os.path.join(work, name + '.har'), os.path.join(fixtures, name + '.har'), shallow=False):
         return [f'{what}: the input file changed']
-    faults = shown_empty(args, name, form, os.path.join(work, out))
+    faults = [f'{what}: {f}' for f in shown_empty(arrays, form, os.path.join(work, out))]
     if faults or not (exact and name == 'noentries'):
         return faults
     with open(os.path.join(work, out), newline='') as f, open(os.path.join(golden, out), newline='') as g:
@@ -195,9 +224,9 @@ def write_form(args, name, form, work):
     return []
 
 
-def read_back(args, name, form, work):
+def read_back(args, name, arrays, form, work):
     """Reads the viewer's file back with the editor; returns the faults."""
-    _, hadump, _, talvek, fixtures, _, _ = args
+    _, hadump, _, talvek, _, _, _ = args
     text = os.path.join(work, f'{name}.{form}')
     back = os.path.join(work, 'back')
     os.makedirs(back)
@@ -208,8 +237,18 @@ def read_back(args, name, form, work):
     got = run([talvek, '-sti', 'run.sti'], back, what)
     if got.returncode != 0:
         return [f'{what}: talvekcon ended with {got.returncode}\n{got.stdout[-1500:]}']
-    want = dump_arrays(hadump, os.path.join(fixtures, name + '.har'))
-    return compare(want, dump_arrays(hadump, os.path.join(back, 'new.har')), what, False, None)
+    return compare(arrays, dump_arrays(hadump, os.path.join(back, 'new.har')), what, False, None)
+
+
+def check_form(args, name, arrays, form):
+    """One input file in one form, in a folder of its own: the faults."""
+    work = os.path.join(args[6], f'{name}.{form}')
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    faults = write_form(args, name, arrays, form, work)
+    if FORMS[form][2] and not faults:
+        faults += read_back(args, name, arrays, form, work)
+    return faults
 
 
 def main():
@@ -217,21 +256,18 @@ def main():
     if len(args) != 7:
         print(__doc__)
         return 2
-    workdir = args[6]
+    hadump, fixtures = args[1], args[4]
     faults = []
-    try:
-        for name in INPUTS:
-            for form, (_, _, readable) in FORMS.items():
-                work = os.path.join(workdir, f'{name}.{form}')
-                shutil.rmtree(work, ignore_errors=True)
-                os.makedirs(work)
-                written = write_form(args, name, form, work)
-                faults += written
-                if readable and not written:
-                    faults += read_back(args, name, form, work)
-    except Overrun as e:
-        faults.append(str(e))
-    print('\n'.join(faults) or 'every array with no entries is shown at once and reads back')
+    with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
+        dumps = {name: pool.submit(dump_arrays, hadump, os.path.join(fixtures, name + '.har')) for name in INPUTS}
+        runs = [pool.submit(check_form, args, name, dumps[name].result(), form) for name in INPUTS for form in FORMS]
+        try:
+            for done in runs:
+                faults += done.result()
+        except Overrun as e:
+            pool.shutdown(cancel_futures=True)
+            faults.append(str(e))
+    print('\n'.join(faults) or 'every array with no entries is shown at once, its comments whole, and reads back')
     return 1 if faults else 0
 
 

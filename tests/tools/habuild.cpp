@@ -14,7 +14,9 @@
 // so files with two equal headers can be made.  Exit code 0, or 1 after an
 // error (QVENDR); a line it cannot read is named on standard error (exit
 // code 2).
+#include <array>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -25,6 +27,7 @@
 #include "haarray.h"
 #include "hafile/hooks.h"
 #include "platform/process.h"
+#include "runctl/entrycount.h"
 #include "runctl/errtext.h"
 #include "runctl/fileops.h"
 #include "runctl/runend.h"
@@ -74,15 +77,14 @@ bool entry(const zvtool::HaArray& a, const std::string& line, std::int64_t& at, 
     if (open == std::string::npos || close == std::string::npos) return false;
     std::stringstream idx(line.substr(open + 1, close - open - 1));
     std::string part;
-    std::int64_t stride = 1;
+    std::array<std::int64_t, zvtool::MAXDIM> strides{};
+    zv::entryStrides(a.sizes, INT64_MAX / 2, strides);
     at = 0;
     for (int d = 0; std::getline(idx, part, ','); ++d) {
         if (d >= zvtool::MAXDIM) return false;
         const int i = std::stoi(part);
-        const int size = a.sizes[std::size_t(d)];
-        if (i < 1 || i > size) return false;
-        at += (i - 1) * stride;
-        stride *= size;
+        if (i < 1 || i > a.sizes[std::size_t(d)]) return false;
+        at += (i - 1) * strides[std::size_t(d)];
     }
     value = line.substr(close + 1);
     return true;
