@@ -13,11 +13,32 @@
 //                 at the first write to the file: each file is renamed to
 //                 <name>.moved and a file "another's <name>" put in its
 //                 place (optional)
+//   ZVFAIL_LINK   names, separated by commas, that become symbolic links at
+//                 that write: each file is renamed to <name>.moved and a
+//                 link to it put in its place (optional)
 //
-// Only the calls the programs make reach it (open, pwrite, pwritev, close);
-// a descriptor made from one of the file's by dup is not watched.
+// One name can be taken over at any moment of the run, independently of
+// the settings above:
+//
+//   ZVFAIL_TAKE     the name, as the program names it
+//   ZVFAIL_TAKE_AT  k: it is taken right before the k-th call of the
+//                   program that names it (open, stat, lstat, unlink), so
+//                   between the (k-1)-th and the k-th; 0 or none: never
+//   ZVFAIL_TAKE_AS  what is put under it: "file" (a file "another's
+//                   <name>"), "hardlink:T" or "symlink:T" (a hard or
+//                   symbolic link to T); whatever was under the name before
+//                   is renamed to <name>.moved first
+//   ZVFAIL_CALLS    a file that gets a line for every such call, as
+//                   "<k> <call>[ creating]" ("creating": an open with
+//                   O_CREAT), and "taken" where the name was taken; and
+//                   "made <name>" for each file that ZVFAIL_SWAP made
+//
+// Only the calls the programs make reach it (open, stat, lstat, unlink,
+// pwrite, pwritev, close); a descriptor made from one of the file's by dup
+// is not watched.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -44,6 +65,9 @@ using OpenAtFn = int (*)(int, const char*, int, ...);
 using CloseFn = int (*)(int);
 using PwriteFn = ssize_t (*)(int, const void*, size_t, off_t);
 using PwritevFn = ssize_t (*)(int, const iovec*, int, off_t);
+using StatFn = int (*)(const char*, struct stat*);
+using Stat64Fn = int (*)(const char*, struct stat64*);
+using UnlinkFn = int (*)(const char*);
 
 const char* setting(const char* name) {
     const char* v = std::getenv(name);
@@ -79,6 +103,59 @@ void forEachName(const char* key, F each) {
     }
 }
 
+// ---- a name taken over at a chosen moment --------------------------------
+
+int takeCalls = 0;  // calls naming ZVFAIL_TAKE so far
+
+bool namesTaken(const char* path) {
+    const char* name = setting("ZVFAIL_TAKE");
+    if (name == nullptr || path == nullptr) return false;
+    const std::size_t n = std::strlen(path), m = std::strlen(name);
+    return std::strcmp(path, name) == 0 || (n > m && path[n - m - 1] == '/' && std::strcmp(path + n - m, name) == 0);
+}
+
+void noteCall(const std::string& line) {
+    const char* calls = setting("ZVFAIL_CALLS");
+    if (calls == nullptr) return;
+    const int fd = real<OpenFn>("open")(calls, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    const std::string text = line + "\n";
+    (void)::write(fd, text.data(), text.size());
+    real<CloseFn>("close")(fd);
+}
+
+// Someone else puts a file or a link under the name; what was there moves
+// aside.
+void takeName(const char* path) {
+    const std::string as = setting("ZVFAIL_TAKE_AS") != nullptr ? setting("ZVFAIL_TAKE_AS") : "file";
+    const std::string moved = std::string(path) + ".moved";
+    (void)std::rename(path, moved.c_str());
+    bool made = false;
+    if (as.rfind("hardlink:", 0) == 0) {
+        made = ::link(as.substr(9).c_str(), path) == 0;
+    } else if (as.rfind("symlink:", 0) == 0) {
+        made = ::symlink(as.substr(8).c_str(), path) == 0;
+    } else {
+        const int fd = real<OpenFn>("open")(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            const std::string text = "another's " + std::string(path) + "\n";
+            made = real<PwriteFn>("pwrite")(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
+            real<CloseFn>("close")(fd);
+        }
+    }
+    noteCall(made ? "taken" : "not taken");
+}
+
+// Called before every call that names a file: counts the calls naming the
+// name to take, and takes it before the chosen one.
+void beforeCall(const char* path, const char* call, bool creating = false) {
+    if (!namesTaken(path)) return;
+    ++takeCalls;
+    const char* at = setting("ZVFAIL_TAKE_AT");
+    if (at != nullptr && std::atoi(at) == takeCalls) takeName(path);
+    noteCall(std::to_string(takeCalls) + " " + call + (creating ? " creating" : ""));
+}
+
 // Someone else takes over the names: the run's files move aside, and new
 // files of those names hold another's data, or links to the moved files.
 void swapNames() {
@@ -89,8 +166,10 @@ void swapNames() {
         const int fd = real<OpenFn>("open")(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0) return;
         const std::string text = "another's " + name + "\n";
-        (void)real<PwriteFn>("pwrite")(fd, text.data(), text.size(), 0);
+        const ssize_t written = real<PwriteFn>("pwrite")(fd, text.data(), text.size(), 0);
+        const bool made = written == static_cast<ssize_t>(text.size());
         real<CloseFn>("close")(fd);
+        if (made) noteCall("made " + name);
     });
     forEachName("ZVFAIL_LINK", [](const std::string& name) {
         const std::string moved = name + ".moved";
@@ -129,6 +208,7 @@ int open(const char* path, int flags, ...) {
     va_start(ap, flags);
     const mode_t mode = modeOf(flags, ap);
     va_end(ap);
+    beforeCall(path, "open", (flags & O_CREAT) != 0);
     return watch(real<OpenFn>("open")(path, flags, mode), path);
 }
 
@@ -137,6 +217,7 @@ int open64(const char* path, int flags, ...) {
     va_start(ap, flags);
     const mode_t mode = modeOf(flags, ap);
     va_end(ap);
+    beforeCall(path, "open", (flags & O_CREAT) != 0);
     return watch(real<OpenFn>("open64")(path, flags, mode), path);
 }
 
@@ -145,7 +226,33 @@ int openat(int dir, const char* path, int flags, ...) {
     va_start(ap, flags);
     const mode_t mode = modeOf(flags, ap);
     va_end(ap);
+    beforeCall(path, "open", (flags & O_CREAT) != 0);
     return watch(real<OpenAtFn>("openat")(dir, path, flags, mode), path);
+}
+
+int stat(const char* path, struct stat* st) {
+    beforeCall(path, "stat");
+    return real<StatFn>("stat")(path, st);
+}
+
+int stat64(const char* path, struct stat64* st) {
+    beforeCall(path, "stat");
+    return real<Stat64Fn>("stat64")(path, st);
+}
+
+int lstat(const char* path, struct stat* st) {
+    beforeCall(path, "lstat");
+    return real<StatFn>("lstat")(path, st);
+}
+
+int lstat64(const char* path, struct stat64* st) {
+    beforeCall(path, "lstat");
+    return real<Stat64Fn>("lstat64")(path, st);
+}
+
+int unlink(const char* path) {
+    beforeCall(path, "unlink");
+    return real<UnlinkFn>("unlink")(path);
 }
 
 int close(int fd) {
