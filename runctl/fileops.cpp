@@ -67,6 +67,7 @@ int deleteExisting(int unit, const std::string& name, ChRef err) {
               "\\n   it cannot be opened as a new file.)", ChView(name), " ", holder, 0, err);
         return plat::IOS_ALREADY_CONNECTED;
     }
+    // Its close cannot lose anything that counts: the file goes next.
     if (holder == unit) plat::closeUnit(unit, false);
     ios = plat::deleteFile(name);
     if (ios > 0) return ios;

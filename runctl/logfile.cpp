@@ -119,7 +119,9 @@ void QVTLOG(ChView programLine, ChRef err) {
     writeLogHeading(unit, programLine, err);
     if (passOn(err, "QVTLOG")) {
         // A temporary log that cannot take its heading (a full disk) is
-        // given up whole: nothing of it is left behind.
+        // given up whole: deleted while its name stands for it.  The run has
+        // failed already, and a deletion that fails too only leaves a
+        // temporary name that later runs pass over.
         ErrText ignored;
         CLSEQ(unit, "delete", ignored);
     }

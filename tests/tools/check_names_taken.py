@@ -72,7 +72,7 @@ def for_both(name, before_end, args=STI, files=None, numbered=False):
 
 def files_name(row_name):
     return {'log': 'run.log', 'log_option': 'run.log', 'rpt': 'run.rpt', 'sif': 'in.sti',
-            'temporary_log': 'qvxx1.log', 'temporary_log_copied': 'qvxx1.log', 'plain_temporary_name': 'qvxxx.log',
+            'temporary_log_kept': 'qvxx1.log', 'temporary_log_copied': 'qvxx1.log', 'plain_temporary_name': 'qvxxx.log',
             'plain_temporary_name_linked': 'qvxxx.log'}[row_name]
 
 
@@ -91,7 +91,7 @@ ROWS.update(for_both('log', [], args=STI_LOG))
 ROWS.update(for_both('log_option', ['log', 'b', 'run.log']))
 ROWS.update(for_both('rpt', ['rpt', 'run.rpt']))
 ROWS.update(for_both('sif', ['sif', 'in.sti']))
-ROWS.update(for_both('temporary_log', [], numbered=True))
+ROWS.update(for_both('temporary_log_kept', ['klg'], numbered=True))
 ROWS.update(for_both('temporary_log_copied', [], args=STI_LOG, numbered=True))
 ROWS.update(for_both('plain_temporary_name', [], files=ALL_TAKEN))
 ROWS.update(for_both('plain_temporary_name_linked', [], files=dict(ALL_TAKEN, **{'qvxxx.log': 'link:other.txt'})))
