@@ -11,13 +11,18 @@ viewer's quit, error exit and exit.  It runs under every descriptor limit
 the report's close late (the run fails at its end) and, at the report's
 first write (at the end of the run, after q or the error end removed the
 output), putting another's file under the output's name, with the run's own
-output, when it is still there, moved aside to <name>.moved.  Each run must
+output, when it is still there, moved aside to <name>.moved (or, in the
+rows *_output_removed, at the report's close, after the exit closed and kept
+the output, removed by that other).  The file made is given the
+inode number of the run's own output that is gone, when the file system
+gives it out again (ZVFAIL_SWAP).  Each run must
 hold:
 - the inputs are as they were;
 - another's file put under the output's name stays as it was put;
-- the run's own output that opened is removed exactly when no file of it is
-  left (neither under its name nor moved aside), and then one line says so,
-  before the line that says how the run ended; otherwise no line says it;
+- the run's own output that opened is removed by the run exactly when no
+  file of it is left (neither under its name nor moved aside, nor removed
+  by another), and then one line says so, before the line that says how
+  the run ended; otherwise no line says it;
 - a run that ends with exit code 1 leaves no output of its own under its
   name.
 The lowest limit at which each program starts (its banner shown) is
@@ -39,19 +44,25 @@ SAID = {
     'quibelcon': ('QUIBEL Print file has been deleted due to program error.', "(QUIBEL Print file 'v.txt'.)"),
 }
 OUTPUT = {'talvekcon': 'new.har', 'quibelcon': 'v.txt'}
+# A row: program, answers, and whether someone else removes the output
+# (closed and kept by the exit), at the report's close, before making the
+# file under its name, instead of moving it aside at the report's first
+# write.
 ROWS = {
-    'talvekcon_quit': ('talvekcon', EDITOR + ['q']),
-    'talvekcon_error_end': ('talvekcon', EDITOR + ['zzz']),
-    'talvekcon_exit': ('talvekcon', EDITOR + ['ex', '0']),
-    'quibelcon_quit': ('quibelcon', VIEWER + ['q']),
-    'quibelcon_error_exit': ('quibelcon', VIEWER + ['zzz']),
-    'quibelcon_exit': ('quibelcon', VIEWER + ['e']),
+    'talvekcon_quit': ('talvekcon', EDITOR + ['q'], False),
+    'talvekcon_error_end': ('talvekcon', EDITOR + ['zzz'], False),
+    'talvekcon_exit': ('talvekcon', EDITOR + ['ex', '0'], False),
+    'talvekcon_exit_output_removed': ('talvekcon', EDITOR + ['ex', '0'], True),
+    'quibelcon_quit': ('quibelcon', VIEWER + ['q'], False),
+    'quibelcon_error_exit': ('quibelcon', VIEWER + ['zzz'], False),
+    'quibelcon_exit': ('quibelcon', VIEWER + ['e'], False),
+    'quibelcon_exit_output_removed': ('quibelcon', VIEWER + ['e'], True),
 }
 ENDED = ' (The program terminated with an error.)'
 
 
 def run(key, limit, programs, failio, fixtures, workdir):
-    prog, answers = ROWS[key]
+    prog, answers, removed_by_other = ROWS[key]
     output = OUTPUT[prog]
     folder = os.path.join(workdir, '%s_%d' % (key, limit))
     if os.path.isdir(folder):
@@ -63,17 +74,18 @@ def run(key, limit, programs, failio, fixtures, workdir):
     for name, content in inputs.items():
         open(os.path.join(folder, name), 'wb').write(content)
     env = dict(os.environ, LD_PRELOAD=failio, ZVFAIL_FILE='run.rpt', ZVFAIL_CLOSE='5', ZVFAIL_SWAP=output,
-               ZVFAIL_CALLS='calls.out',
+               ZVFAIL_CALLS='calls.out', ZVFAIL_SWAP_BY='remove' if removed_by_other else 'rename',
+               ZVFAIL_SWAP_AT='close' if removed_by_other else 'write',
                ASAN_OPTIONS=os.environ.get('ASAN_OPTIONS', '') + ':verify_asan_link_order=0')
     command = ['sh', '-c', 'ulimit -n %d && exec "$0" "$@"' % limit, programs[prog],
                '-sti', 'run.sti', '-log', 'run.log']
     p = subprocess.run(command, cwd=folder, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                        stderr=subprocess.STDOUT, timeout=120)
     screen = p.stdout.decode('latin-1')
-    return judge(prog, folder, inputs, p.returncode, screen), 'This program accesses some of the routines' in screen
+    return judge(prog, folder, inputs, p.returncode, screen, removed_by_other), 'This program accesses some of the routines' in screen
 
 
-def judge(prog, folder, inputs, rc, screen):
+def judge(prog, folder, inputs, rc, screen, removed_by_other):
     output = OUTPUT[prog]
     faults = []
     for name, content in inputs.items():
@@ -88,7 +100,7 @@ def judge(prog, folder, inputs, rc, screen):
         faults.append("another's file under %s was removed or changed" % output)
     own_here = here is not None and here != another
     opened = "(Opened new file '%s'.)" % output in screen
-    removed = opened and not own_here and not os.path.exists(path + '.moved')
+    removed = opened and not own_here and not os.path.exists(path + '.moved') and not removed_by_other
     lines = screen.split('\n')
     said = [i for i, line in enumerate(lines) if any(line.strip() == s for s in SAID[prog])]
     if len(said) != (1 if removed else 0):
