@@ -9,8 +9,8 @@ Each row runs one program from a stored-input file (or, for the rows named
 (failio.cpp), which counts the calls of the program that name the row's file
 (open, stat, lstat, unlink).  A first run takes nothing and finds how many
 there are; then, for every k of them and for each of a file of another's
-("another's <name>"), a hard link to other.txt and a symbolic link to
-other.txt, one run takes the name right before the k-th call: between two
+("another's <name>"), a hard link to other.txt, a symbolic link to
+other.txt, a fifo and a folder, one run takes the name right before the k-th call: between two
 of the program's checks, between a deletion and the open, after the run made
 its file, before the run deletes it (but for the window between the check
 of a removal by identity and its deletion, which no system call closes:
@@ -28,6 +28,8 @@ other.txt).  Each run must hold:
 - when the next such call was the creation itself, the open failed as any
   failed open does: "(IOSTAT value is 17.)" and, from stored input, exit code
   1; a numbered temporary name goes on to the next number instead, silently;
+  a fifo or a folder put there before the creation makes it fail too (found
+  at a check, or at the creation), but for a fifo that the deletion removes;
 - otherwise the run ends with the exit code of the run that took nothing,
   which is 0 (with all 99 numbered temporary names taken too);
 - the inputs are as they were.
@@ -39,12 +41,13 @@ with the faults.
 import concurrent.futures
 import os
 import shutil
+import stat
 import subprocess
 import sys
 
 OTHER = b"another's other.txt: it must stay as it is.\n"
 NOTE = "(Existing file '%s' has been deleted.)"
-FORMS = ('file', 'hardlink:other.txt', 'symlink:other.txt')
+FORMS = ('file', 'hardlink:other.txt', 'symlink:other.txt', 'fifo', 'folder')
 
 EDITOR_END = ['', 'n', 'new.har', 'ex', '0']
 VIEWER_END = ['', 'v.har', 'v.txt', 'o', 'ints', 'e']
@@ -135,6 +138,9 @@ def run(r, folder, programs, failio, fixtures, k, form):
 def still_as_put(path, form, folder):
     """Whether what was put under the name is there as it was put."""
     name = os.path.basename(path)
+    if form in ('fifo', 'folder'):
+        kind = stat.S_ISFIFO if form == 'fifo' else stat.S_ISDIR
+        return os.path.lexists(path) and kind(os.lstat(path).st_mode) and (form == 'fifo' or not os.listdir(path))
     if form == 'file':
         return (os.path.isfile(path) and not os.path.islink(path)
                 and open(path, 'rb').read() == ("another's %s\n" % name).encode())
@@ -145,7 +151,9 @@ def still_as_put(path, form, folder):
             and os.stat(path).st_ino == os.stat(os.path.join(folder, target)).st_ino)
 
 
-def judge(r, folder, form, got, base_rc):
+def judge(r, folder, form, got, base_rc, before_creation=False):
+    """The faults of one run; `before_creation`: the name was taken before
+    the call that creates it in the run that took nothing."""
     rc, screen, calls, inputs = got
     faults = []
     for name, (content, inode) in inputs.items():
@@ -165,11 +173,19 @@ def judge(r, folder, form, got, base_rc):
             faults.append('what was put under %s was removed or changed' % r['name'])
         elif NOTE % r['name'] not in screen:
             faults.append('%s was removed without its note' % r['name'])
-    if first == 'open creating' and r['numbered']:
-        if rc != base_rc or '(IOSTAT value is 17.)' in screen:
+    # A name taken right before its creation makes the open fail; so does a
+    # fifo or a folder at a check before it (not a file of data: refused),
+    # and a folder at the deletion, which cannot delete it.
+    if form in ('fifo', 'folder') and before_creation:
+        fails = not (form == 'fifo' and first == 'unlink')
+    else:
+        fails = first == 'open creating'
+    if fails and r['numbered']:
+        if rc != base_rc or '(IOSTAT value is' in screen:
             faults.append('a taken temporary name is not passed over (exit code %d)' % rc)
-    elif first == 'open creating':
-        if '(IOSTAT value is 17.)' not in screen:
+    elif fails:
+        said = '(IOSTAT value is 17.)' if first == 'open creating' else '(IOSTAT value is'
+        if said not in screen or '**UNABLE TO OPEN FILE' not in screen:
             faults.append('the open of a name taken before its creation did not fail')
         if rc != (0 if r['pipe'] else 1):
             faults.append('exit code %d after the open failed' % rc)
@@ -215,6 +231,7 @@ def check_row(key, r, programs, failio, fixtures, workdir):
         return [(key, f) for f in check_pipe(r, folder, programs, failio, fixtures)]
     untaken = run(r, folder, programs, failio, fixtures, 0, 'file')
     base_rc, _, calls, _ = untaken
+    creation = next((i + 1 for i, c in enumerate(calls) if c.endswith(' open creating')), 0)
     if not calls:
         return [(key, 'the run never named %s' % r['name'])]
     faults = [(key, f) for f in judge(r, folder, 'file', untaken, 0)]
@@ -226,7 +243,7 @@ def check_row(key, r, programs, failio, fixtures, workdir):
         for form in FORMS:
             got = run(r, folder, programs, failio, fixtures, k, form)
             faults += [('%s k=%d %s (%s)' % (key, k, form, calls[k - 1]), f)
-                       for f in judge(r, folder, form, got, base_rc)]
+                       for f in judge(r, folder, form, got, base_rc, k <= creation)]
     return faults
 
 

@@ -35,8 +35,8 @@
 //                   between the (k-1)-th and the k-th; 0 or none: never
 //   ZVFAIL_TAKE_AS  what is put under it: "file" (a file "another's
 //                   <name>"), "hardlink:T" or "symlink:T" (a hard or
-//                   symbolic link to T); whatever was under the name before
-//                   is renamed to <name>.moved first
+//                   symbolic link to T), "fifo" or "folder"; whatever was
+//                   under the name before is renamed to <name>.moved first
 //   ZVFAIL_CALLS    a file that gets a line for every such call, as
 //                   "<k> <call>[ creating]" ("creating": an open with
 //                   O_CREAT), and "taken" where the name was taken; and
@@ -146,6 +146,10 @@ void takeName(const char* path) {
         made = ::link(as.substr(9).c_str(), path) == 0;
     } else if (as.rfind("symlink:", 0) == 0) {
         made = ::symlink(as.substr(8).c_str(), path) == 0;
+    } else if (as == "fifo") {
+        made = ::mkfifo(path, 0644) == 0;
+    } else if (as == "folder") {
+        made = ::mkdir(path, 0755) == 0;
     } else {
         const int fd = real<OpenFn>("open")(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0) {
