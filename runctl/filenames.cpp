@@ -1,8 +1,8 @@
 #include "runctl/filenames.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <array>
+#include <cerrno>
 #include <string>
 
 #include "platform/iostat.h"
