@@ -40,7 +40,8 @@ EDITOR = ['rpt', 'run.rpt', '', 'n', 'new.har']
 VIEWER = ['rpt', 'run.rpt', 'row', '', 'v.har', 'v.txt', 'o', 'ints']
 # The lines that say the output was deleted, by program.
 SAID = {
-    'talvekcon': ("(Deleted new Header Array file 'new.har'.)", 'New Header Array file deleted because of the above errors.'),
+    'talvekcon': ("(Deleted new Header Array file 'new.har'.)",
+                  'New Header Array file deleted because of the above errors.'),
     'quibelcon': ('QUIBEL Print file has been deleted due to program error.', "(QUIBEL Print file 'v.txt'.)"),
 }
 OUTPUT = {'talvekcon': 'new.har', 'quibelcon': 'v.txt'}
@@ -82,7 +83,8 @@ def run(key, limit, programs, failio, fixtures, workdir):
     p = subprocess.run(command, cwd=folder, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                        stderr=subprocess.STDOUT, timeout=120)
     screen = p.stdout.decode('latin-1')
-    return judge(prog, folder, inputs, p.returncode, screen, removed_by_other), 'This program accesses some of the routines' in screen
+    started = 'This program accesses some of the routines' in screen
+    return judge(prog, folder, inputs, p.returncode, screen, removed_by_other), started
 
 
 def judge(prog, folder, inputs, rc, screen, removed_by_other):

@@ -10,16 +10,16 @@ Each row runs one program from a stored-input file (or, for the rows named
 (open, stat, lstat, unlink).  A first run takes nothing and finds how many
 there are; then, for every k of them and for each of a file of another's
 ("another's <name>"), a hard link to other.txt, a symbolic link to
-other.txt, a fifo and a folder, one run takes the name right before the k-th call: between two
-of the program's checks, between a deletion and the open, after the run made
-its file, before the run deletes it (but for the window between the check
-of a removal by identity and its deletion, which no system call closes:
-removal_window).  The files are the editor's new file
+other.txt, a fifo and a folder, one run takes the name right before the k-th
+call: between two of the program's checks, between a deletion and the open,
+after the run made its file, before the run deletes it (but for the window
+between the check of a removal by identity and its deletion, which no
+system call closes: removal_window).  The files are the editor's new file
 and the viewer's output (absent, or an old file of the name before the run),
 the log (named on the command line, or by the option), the report, the
-input-storing file, the temporary log, and the plain temporary name that a
-run takes when all 99 numbered ones are taken (absent, or a link to
-other.txt).  Each run must hold:
+input-storing file, the temporary log (kept with klg, or copied into the
+log), and the plain temporary name that a run takes when all 99 numbered
+ones are taken (absent, or a link to other.txt).  Each run must hold:
 - other.txt is byte for byte as it was, the same file;
 - what was put under the name is still there as it was put, or was removed
   by the deletion of a new file's open (the next call of the run on the name
@@ -75,8 +75,8 @@ def for_both(name, before_end, args=STI, files=None, numbered=False):
 
 def files_name(row_name):
     return {'log': 'run.log', 'log_option': 'run.log', 'rpt': 'run.rpt', 'sif': 'in.sti',
-            'temporary_log_kept': 'qvxx1.log', 'temporary_log_copied': 'qvxx1.log', 'plain_temporary_name': 'qvxxx.log',
-            'plain_temporary_name_linked': 'qvxxx.log'}[row_name]
+            'temporary_log_kept': 'qvxx1.log', 'temporary_log_copied': 'qvxx1.log',
+            'plain_temporary_name': 'qvxxx.log', 'plain_temporary_name_linked': 'qvxxx.log'}[row_name]
 
 
 ALL_TAKEN = {n: b'' for n in NUMBERED}
@@ -205,7 +205,8 @@ def check_pipe(r, folder, programs, failio, fixtures):
     faults = []
     for form in FORMS:
         rc, screen, _, _ = run(r, folder, programs, failio, fixtures, k, form)
-        if rc != 0 or '(IOSTAT value is 17.)' not in screen or 'Do you wish to enter a different file name?' not in screen:
+        asked = 'Do you wish to enter a different file name?' in screen
+        if rc != 0 or '(IOSTAT value is 17.)' not in screen or not asked:
             faults.append('%s: exit code %d; the open did not fail and ask again' % (form, rc))
         if not still_as_put(os.path.join(folder, r['name']), form, folder):
             faults.append('%s: what was put under %s was removed or changed' % (form, r['name']))
