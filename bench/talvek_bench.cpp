@@ -42,6 +42,7 @@ constexpr int SMALL = 300;
 void makeInput(const std::string& path) {
     ErrText err;
     QVSEHA("off", err);
+    std::remove(path.c_str());  // a new file is made only where none is
     if (plat::openUnit(UNIT, path, plat::Access::Create, plat::Form::Unformatted, 0) != 0) fail("open " + path);
     WRCREF(UNIT, "talvek_bench input", "header", err);
     check(err, "WRCREF");

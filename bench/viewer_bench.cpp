@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
     // The same writer in the row-order layout: one run a row, four values
     // to a line under labels, the row's position noted on its line.
     const std::array<int, 1> kindsPointer{1};
+    std::remove(alone.c_str());  // a new file is made only where none is
     const double writerRows = bench::seconds([&] {
         plat::openUnit(unit, alone, plat::Access::Create, plat::Form::Formatted, 0);
         for (int i = 1; i <= rows && !isErr(err); ++i)

@@ -99,6 +99,9 @@ void openNewFile(EditorRun& run, ChRef err) {
     // blank answer names nothing.
     const ChView name = run.NEWNAM.blank() ? ChView() : run.NEWNAM.view();
     bool opened = false;
+    // Exit keeps it, but a run that still fails after that must not: it is
+    // the run's output, held from its open on.
+    setRunOutput(run.NEWUN, NEW_FILE_DELETED, true);
     if (cut) {
         refuseOpen(name.trimmed(), plat::IOS_NAME_CUT, err);
     } else {
@@ -110,8 +113,6 @@ void openNewFile(EditorRun& run, ChRef err) {
         return;
     }
     run.NEWOPN = true;
-    // Exit keeps it, but a run that still fails after that must not.
-    setRunOutput(run.NEWUN, NEW_FILE_DELETED, true);
     WRCREF(run.NEWUN, TALVEK_PROGRAM_LINE, "header", err);
     passOn(err, "TALVEK");
 }

@@ -43,14 +43,16 @@ int BlockFile::open(const std::string& path, Access access) {
     // An existing file opens without waiting: a pipe put in a file's place
     // after the openers above asked what the name stands for fails its first
     // read instead of holding the run for ever (O_NONBLOCK changes nothing
-    // for a file of data).  A new file is never made through a symbolic
-    // link: the opener of new files removes a link first, and one that
-    // appears after that makes the open fail.
+    // for a file of data).  A new file is made exclusively, never opened:
+    // the opener of new files removes an old file or link of the name
+    // first, and whatever appears under the name after that (another's new
+    // file, a hard link to another file, a symbolic link) makes the open
+    // fail instead of being cut and written.
     int flags = O_CLOEXEC;
     switch (access) {
         case Access::Read: flags |= O_RDONLY | O_NONBLOCK; break;
         case Access::ReadWrite: flags |= O_RDWR | O_NONBLOCK; break;
-        case Access::Create: flags |= O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW; break;
+        case Access::Create: flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW; break;
     }
     int fd;
     do {

@@ -31,8 +31,10 @@ public:
     BlockFile& operator=(const BlockFile&) = delete;
 
     // Opens `path`: Read and ReadWrite need an existing file, Create makes a
-    // new empty one (replacing an existing file; a symbolic link of that
-    // name makes it fail).  Returns an I/O status.
+    // new empty one, only where nothing is under the name: a file or a link
+    // of either kind there (one someone else put there after the caller
+    // cleared the name, say) makes it fail with EEXIST, so that a new file
+    // is always one this open made.  Returns an I/O status.
     int open(const std::string& path, Access access);
     // Writes out pending bytes and closes; with `remove` the file is deleted
     // when its name still stands for it (another file put under that name

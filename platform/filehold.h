@@ -1,8 +1,11 @@
-// A hold on a file that has been closed: a second descriptor of it, taken
-// just before the close, through which the file can still be cut back.  A
-// close can fail after the file took all its bytes (a network file system
-// reports there), and after it the file's descriptor is gone; its name may
-// by then stand for another file, so a cut by name could cut that one.
+// A hold on a file: a second descriptor of it, through which the file can
+// still be cut back after its close, and which keeps its identity.  A close
+// can fail after the file took all its bytes (a network file system reports
+// there), and after it the file's descriptor is gone; its name may by then
+// stand for another file, so a cut by name could cut that one.  While held,
+// the file keeps its device and inode, also once closed and deleted, so
+// that no file made later is given them: the run's output is held from its
+// open on, and its removal by identity can never take another's file for it.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,5 @@
 #include "platform/filesys.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -58,19 +57,6 @@ int fileExists(const std::string& name, bool& exists) {
 int deleteFile(const std::string& name) {
     if (name.empty()) return IOS_BAD_NAME;
     if (disk().unlink(name.c_str()) != 0) return errno;
-    return IOS_OK;
-}
-
-int createExclusive(const std::string& name, bool& created) {
-    created = false;
-    if (name.empty()) return IOS_BAD_NAME;
-    int fd;
-    do {
-        fd = disk().open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return errno == EEXIST ? IOS_OK : errno;
-    created = true;
-    if (disk().close(fd) != 0) return errno;
     return IOS_OK;
 }
 

@@ -1,9 +1,9 @@
 // The file system by name: what a name stands for, whether two names are one
-// file, existence, deletion (by name, or only of a given file) and exclusive
-// creation.  Every call goes through the Disk seam (disk.h), so a test can
-// make a name stand for a pipe or a deletion fail.  The files themselves are reached through BlockFile; this
-// sits beside it, below the record and text files and the unit table, which
-// all ask it.
+// file, existence and deletion (by name, or only of a given file).  Every
+// call goes through the Disk seam (disk.h), so a test can make a name stand
+// for a pipe or a deletion fail.  The files themselves are reached (and new
+// ones made, exclusively) through BlockFile; this sits beside it, below the
+// record and text files and the unit table, which all ask it.
 #pragma once
 
 #include <sys/types.h>
@@ -26,9 +26,6 @@ bool standsForNonFile(const std::string& name);
 int isSymbolicLink(const std::string& name, bool& link);
 int fileExists(const std::string& name, bool& exists);
 int deleteFile(const std::string& name);
-// Creates `name` only if no file of that name exists (atomic).  `created` is
-// false when it already existed.
-int createExclusive(const std::string& name, bool& created);
 
 // Identity of a file: device and inode when it exists, else its absolute
 // path, normalised.

@@ -76,7 +76,8 @@ int RecordFile::open(const std::string& path, Access access) {
             if (s == IOS_OK) s = file_.flush();
             if (s != IOS_OK) {
                 // A file this open created goes with the failure: a failed
-                // open leaves nothing behind.
+                // open leaves nothing behind (while its name stands for it;
+                // the write's failure is the one the open reports).
                 file_.close(access == Access::Create);
                 return s;
             }

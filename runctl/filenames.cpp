@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <string>
 
 #include "platform/iostat.h"
-#include "platform/filesys.h"
+#include "platform/units.h"
 #include "runctl/errtext.h"
 #include "runctl/numtext.h"
 
@@ -66,7 +67,8 @@ void QVSUF(ChView code, ChRef suffix, int& length, ChRef err) {
     raise(err, "E-Unknown codeword", "QVSUF");
 }
 
-void QVTMPN(ChView suffix, ChRef name, ChRef err) {
+void QVTMPN(ChView suffix, int unit, ChRef name, bool& opened, ChRef err) {
+    opened = false;
     // "qvxxx" and the whole suffix, padded or cut to the name's length.
     std::string full = "qvxxx" + suffix.str();
     name = ChView(full);
@@ -82,14 +84,17 @@ void QVTMPN(ChView suffix, ChRef name, ChRef err) {
         // The name without the blanks that pad it, as the opener takes it.
         const int n = FNLEGL(name, int(name.size()), err);
         if (n == 0) break;
-        bool created = false;
-        const int ios = plat::createExclusive(std::string(name.data(), n), created);
-        if (ios > 0) break;
         // Creating the file claims the name: a second run in the same folder
-        // moves on to the next number instead of sharing or deleting it.
-        if (created) return;
+        // moves on to the next number instead of sharing or deleting it.  The
+        // unit keeps the file from its creation on: it is never opened again
+        // by a name that someone else may have taken over by then.
+        const std::string file(name.data(), std::size_t(n));
+        const int ios = plat::openUnit(unit, file, plat::Access::Create, plat::Form::Formatted, 0);
+        opened = ios == plat::IOS_OK;
+        if (opened) return;
+        if (ios != EEXIST) break;
     }
-    // All taken, or the file system cannot tell: the plain stem.
+    // All taken, or the file system cannot make them: the plain stem.
     full.replace(0, 5, "qvxxx");
     name = ChView(full);
 }

@@ -17,8 +17,11 @@ int illegalNameCharAt(ChView name);
 // suffix := the 4-character suffix of a lower-case code word ("log" gives
 // ".log"), length := 4; an unknown word is an error.
 void QVSUF(ChView code, ChRef suffix, int& length, ChRef err);
-// name := a file name that does not exist yet, the stem "qvxxx" numbered,
-// with `suffix` after it.
-void QVTMPN(ChView suffix, ChRef name, ChRef err);
+// name := the name of a temporary file that did not exist, the stem "qvxxx"
+// numbered 1 to 99 with `suffix` after it, and the file created exclusively
+// on `unit` (formatted, no record length), which holds it from then on
+// (`opened`).  When all 99 names are taken, or the file system cannot make
+// them: name := the plain stem with the suffix, and nothing opened.
+void QVTMPN(ChView suffix, int unit, ChRef name, bool& opened, ChRef err);
 
 }  // namespace zv

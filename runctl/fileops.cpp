@@ -67,11 +67,26 @@ int deleteExisting(int unit, const std::string& name, ChRef err) {
               "\\n   it cannot be opened as a new file.)", ChView(name), " ", holder, 0, err);
         return plat::IOS_ALREADY_CONNECTED;
     }
+    // Its close cannot lose anything that counts: the file goes next.
     if (holder == unit) plat::closeUnit(unit, false);
     ios = plat::deleteFile(name);
     if (ios > 0) return ios;
     QVTO1("\\n  (Existing file \\b'%s'\\b has been deleted.)", ChView(name), 0, err);
     return plat::IOS_OK;
+}
+
+// Makes the new file, exclusively: a name taken since deleteExisting made
+// it free makes the open fail.  The run's output opens only with its
+// identity held (takeRunOutput): when the hold cannot be taken, the output
+// is refused as an open that fails, and the file just made goes (only while
+// its name stands for it); the hold's status is the open's failure whatever
+// that removal meets.
+int createFile(int unit, const std::string& file, plat::Form form, int recl) {
+    const int ios = plat::openUnit(unit, file, plat::Access::Create, form, recl);
+    if (ios > 0) return ios;
+    const int held = takeRunOutput(unit);
+    if (held > 0) plat::closeUnit(unit, true);
+    return held;
 }
 
 }  // namespace
@@ -121,7 +136,7 @@ void OPSEQN(int unit, ChView name, ChView status, ChView form, int reclAsked, in
             default:  // new, nwk
                 ios = deleteExisting(unit, file, err);
                 if (passOn(err, "OPSEQ")) return;
-                if (ios <= 0) ios = plat::openUnit(unit, file, plat::Access::Create, pform, reclUsed);
+                if (ios <= 0) ios = createFile(unit, file, pform, reclUsed);
                 break;
         }
     }

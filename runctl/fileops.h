@@ -16,7 +16,9 @@ namespace zv {
 void OPSEQ(int unit, ChView name, ChView status, ChView form, int reclAsked, int& reclUsed, bool& opened,
            ChRef err);
 // OPSEQ, with `quiet` suppressing the report of a failed open.  "new" and
-// "nwk" delete an existing file first, unless another unit holds it.
+// "nwk" delete an existing file first, unless another unit holds it, and
+// then create the file exclusively: a name that someone else takes after
+// that (a file, a link of either kind) makes the open fail.
 void OPSEQN(int unit, ChView name, ChView status, ChView form, int reclAsked, int& reclUsed, bool& opened,
             bool quiet, ChRef err);
 // Writes out, rewinds and closes `unit` ("keep" or "delete"); with an error

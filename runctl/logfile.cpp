@@ -98,15 +98,18 @@ void QVTLOG(ChView programLine, ChRef err) {
     QVSUF("log", suffix, slen, err);
     if (passOn(err, "QVTLOG")) return;
     Chars<128> name;
-    QVTMPN(suffix, name, err);
-    if (passOn(err, "QVTLOG")) return;
-    // The temporary name was created empty for this run, so it is opened as
-    // an existing file: a "new" open would delete it and free the name.
     bool opened = false;
-    QVSEFO(false);
-    OPFLPN(unit, name, "wro", "formatted", opened, err);
-    QVSEFO(true);
+    QVTMPN(suffix, unit, name, opened, err);
     if (passOn(err, "QVTLOG")) return;
+    // The numbered name comes open, the file made for this run alone.  With
+    // all of them taken, the plain stem is opened as a new file: an old file
+    // or link of its name goes first, and the log is made where nothing is.
+    if (!opened) {
+        QVSEFO(false);
+        OPFLPN(unit, name, "nwk", "formatted", opened, err);
+        QVSEFO(true);
+        if (passOn(err, "QVTLOG")) return;
+    }
     if (!opened) {
         raise(err, "E-Unable to open temporary log file", "QVTLOG");
         return;
@@ -116,7 +119,9 @@ void QVTLOG(ChView programLine, ChRef err) {
     writeLogHeading(unit, programLine, err);
     if (passOn(err, "QVTLOG")) {
         // A temporary log that cannot take its heading (a full disk) is
-        // given up whole: nothing of it is left behind.
+        // given up whole: deleted while its name stands for it.  The run has
+        // failed already, and a deletion that fails too only leaves a
+        // temporary name that later runs pass over.
         ErrText ignored;
         CLSEQ(unit, "delete", ignored);
     }

@@ -233,18 +233,22 @@ void cutBackEnding(Ending& e, ChRef err) {
 // Removes the run's output file: the program may have closed and kept it
 // before the end of run met its error.  Only the very file the program
 // opened goes; a file gone already, or one of that name that is another file
-// now, is left alone.  Returns whether it removed it.
-bool removeOutput(const RunOutput& out) {
+// now, is left alone.  A removal that fails (the folder no longer writable,
+// say) is said: the failed run leaves its output after all.  Returns whether
+// it removed it.
+bool removeOutput(const RunOutput& out, ChRef err) {
     bool removed = false;
-    if (!out.name.empty()) (void)plat::deleteIfSame(out.name, out.id, removed);
+    if (out.name.empty()) return false;
+    const int status = plat::deleteIfSame(out.name, out.id, removed);
+    if (status > 0) sayFileFailure("deleting", out.name, status, err);
     return removed;
 }
 
 // The screen may have named the output as kept; it says when it is gone.
 // The output is forgotten (and its hold let go) only after the removal.
-void removeOutputAndSay() {
+void removeOutputAndSay(ChRef err) {
     const RunOutput out = runOutput();
-    const bool removed = removeOutput(out);
+    const bool removed = removeOutput(out, err);
     clearRunOutput();
     if (removed) sayFileDeleted(out.name, ChView(out.note), out.named);
 }
@@ -258,7 +262,7 @@ void rewriteLogEnding(const EndingLog& log, Ending& e, ChRef err) {
         return;
     }
     QVSLOG(true, log.unit, "b", err);
-    removeOutputAndSay();
+    removeOutputAndSay(err);
     QVSLOG(false, log.unit, " ", err);
     const Ending again = writeLogEnding(e.unit, err);
     e.claims = again.claims;
@@ -322,7 +326,7 @@ void QVENDR(ChView finalErr) {
     // leaves no output behind, whichever step failed, and says so after the
     // removal: while the log is still the log of the terminal lines, when the
     // run failed before its closing steps, else on the screen at the end.
-    if (isErr(err)) removeOutputAndSay();
+    if (isErr(err)) removeOutputAndSay(err);
     EndingLog log = takeOverLog(err);
     Ending logEnding = log.on ? writeLogEnding(log.unit, err) : failedLogEnding(units.log, err);
     logEnding.named = output.logMark;
@@ -335,7 +339,7 @@ void QVENDR(ChView finalErr) {
     cutBackEnding(logEnding, err);
     cutBackEnding(report, err);
     log.took = logEnding.whole;
-    if (isErr(err)) removeOutputAndSay();
+    if (isErr(err)) removeOutputAndSay(err);
     showEnd(log, err);
     plat::stopProcess(isErr(err) ? 1 : 0);
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "platform/iostat.h"
 #include "platform/textfile.h"
 #include "platform/units.h"
 
@@ -151,18 +152,33 @@ void QVSRPT(bool on, int unit) {
 void setRunOutput(int unit, ChView note, bool named) {
     RunOutput out;
     out.unit = unit;
-    plat::inquireName(unit, out.name);
-    // The file opened, taken from the open file: its name may stand for
-    // another one already.
-    plat::unitFileId(unit, out.id);
-    (void)plat::holdUnit(unit, outputHold());
     out.note = std::string(note.sv());
     out.named = named;
     rc.output = std::move(out);
+    outputHold() = plat::FileHold{};
+}
+
+int takeRunOutput(int unit) {
+    RunOutput& out = rc.output;
+    if (unit == 0 || unit != out.unit || !out.name.empty()) return plat::IOS_OK;
+    // The file opened, taken from the open file: its name may stand for
+    // another one already.
+    plat::FileId id;
+    std::string name;
+    int status = plat::unitFileId(unit, id);
+    if (status <= 0) status = plat::inquireName(unit, name);
+    if (status <= 0) status = plat::holdUnit(unit, outputHold());
+    if (status > 0) {
+        outputHold() = plat::FileHold{};
+        return status;
+    }
+    out.id = std::move(id);
+    out.name = std::move(name);
+    return plat::IOS_OK;
 }
 
 void markRunOutputNaming() {
-    if (rc.output.unit == 0) return;
+    if (rc.output.name.empty()) return;
     const plat::TextFile* log = plat::textFile(rc.logUnit);
     if ((pos(19) == 'l' || pos(19) == 'b') && log != nullptr) {
         rc.output.logUnit = rc.logUnit;

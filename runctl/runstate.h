@@ -46,14 +46,23 @@ void QVSEHA(ChView action, ChRef err);
 void QVSLOG(bool on, int unit, ChView channel, ChRef err);
 // Report file open on `unit` (position 23 and its cell); off keeps the unit.
 void QVSRPT(bool on, int unit);
-// The run's output file: the file the program has just opened on `unit` to
-// hold what the run makes (the editor's new header array file, the viewer's
-// output file).  The end of run removes it when the run ends in an error,
-// also after the program has closed it and kept it: the run's last lines can
-// still fail.  `note` is the line that says it was removed; with `named` it
-// is a label shown with the file's name.  The file is held open until it is
-// forgotten (clearRunOutput), so that its identity stays its own.
+// The run's output file: the new file that the program opens next on
+// `unit` to hold what the run makes (the editor's new header array file, the
+// viewer's output file), named before that open.  The end of run removes it
+// when the run ends in an error, also after the program has closed it and
+// kept it: the run's last lines can still fail.  `note` is the line that
+// says it was removed; with `named` it is a label shown with the file's
+// name.  The file is held open from its open until it is forgotten
+// (clearRunOutput), so that its identity stays its own (takeRunOutput).
 void setRunOutput(int unit, ChView note, bool named);
+// A new file has just been made on `unit`: when it is the run's output named
+// by setRunOutput and not yet taken, its name and identity are taken from
+// the open file, and a second descriptor of it holds it.  Returns an I/O
+// status: above 0 when the hold cannot be taken (the run has used its last
+// descriptor); the output is then not taken, and its open fails with that
+// status, for a run that goes on without its output's identity sure could
+// remove another's file made under its name.  0 for any other unit.
+int takeRunOutput(int unit);
 // The program is about to name the run's output as kept (on the screen, in
 // the log and in the report): the places of the log and the report before
 // those lines are kept with the output, so that a failed run, which removes
@@ -97,8 +106,8 @@ void QVEND(bool& reached);
 void QVPCH(ChRef c);
 
 // The run's output file as registered by setRunOutput; an empty name when
-// there is none.  `id` is the file as it was when the program opened it, so
-// that only that very file is removed.
+// there is none or it has not opened.  `id` is the file as it was when the
+// program opened it, so that only that very file is removed.
 struct RunOutput {
     int unit = 0;
     std::string name;

@@ -178,12 +178,13 @@ void openOutput(ViewerRun& run, ChRef err) {
     if (passOn(err, NAME)) return;
     bool opened = false;
     int nameLength = 0;
+    // Exit keeps it, but a run that still fails after that must not: it is
+    // the run's output, held from its open on.
+    setRunOutput(run.outUnit, OUTPUT_DELETED, false);
     OPSFL(run.outUnit, "new", kind.fileType.view().trimmed(), made == 1, defaultName, kind.recordLength,
           run.recordLength, run.outName, nameLength, true, opened, err);
     if (passOn(err, NAME)) return;
     run.outOpened = opened;
-    // Exit keeps it, but a run that still fails after that must not.
-    if (opened) setRunOutput(run.outUnit, OUTPUT_DELETED, false);
 }
 
 // --- the menu ----------------------------------------------------------------

@@ -48,14 +48,27 @@ TEST(FileSys, InputsMustBeFilesOfData) {
     EXPECT_EQ(TextFile().open("to-nothing", Access::Read), ENOENT);
 }
 
-// A new file is never made through a symbolic link, wherever it leads.
-TEST(FileSys, NewFileIsNeverMadeThroughALink) {
-    zvtest::TestEnv env;
-    std::filesystem::create_symlink("target.txt", "out.txt");
-    TextFile text;
-    EXPECT_GT(text.open("out.txt", Access::Create), 0);
-    EXPECT_FALSE(env.exists("target.txt"));
-    EXPECT_TRUE(std::filesystem::is_symlink("out.txt"));
+// A new file is made only where nothing is under its name: another's file,
+// a hard link to another file and a symbolic link (to a file or to nothing)
+// each make the open fail, as text or record file, and stay as they were.
+TEST(FileSys, NewFileIsMadeOnlyWhereNothingIs) {
+    for (const std::string taken : {"file", "hard link", "link", "link to nothing"}) {
+        SCOPED_TRACE(taken);
+        zvtest::TestEnv env;
+        env.writeFile("other.txt", "another's\n");
+        if (taken == "file") env.writeFile("out.txt", "another's\n");
+        if (taken == "hard link") std::filesystem::create_hard_link("other.txt", "out.txt");
+        if (taken == "link") std::filesystem::create_symlink("other.txt", "out.txt");
+        if (taken == "link to nothing") std::filesystem::create_symlink("target.txt", "out.txt");
+        EXPECT_EQ(TextFile().open("out.txt", Access::Create), EEXIST);
+        EXPECT_EQ(RecordFile().open("out.txt", Access::Create), EEXIST);
+        EXPECT_EQ(env.readFile("other.txt"), "another's\n");
+        EXPECT_FALSE(env.exists("target.txt"));
+        EXPECT_EQ(std::filesystem::is_symlink("out.txt"), taken.rfind("link", 0) == 0);
+        if (taken == "file" || taken == "hard link") {
+            EXPECT_EQ(env.readFile("out.txt"), "another's\n");
+        }
+    }
 }
 
 // Every question about a name and every deletion goes through the Disk

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ protected:
 
     void writeRecords(const std::string& name, const std::vector<std::pair<std::string, bool>>& recs) {
         RecordFile f;
+        std::remove(name.c_str());  // a new file is made only where none is
         ASSERT_EQ(f.open(name, Access::Create), 0);
         for (const auto& [data, longPrefix] : recs) ASSERT_EQ(f.writeRecord(data.data(), data.size(), longPrefix), 0);
         ASSERT_EQ(f.close(false), 0);
@@ -87,6 +89,7 @@ TEST_F(RecFileTest, FramingBytesOnDisk) {
         const std::string data = pattern(c.length, 1);
         {
             RecordFile f;
+            std::remove("r.bin");
             ASSERT_EQ(f.open("r.bin", Access::Create), 0);
             if (c.way == Way::Open) {
                 ASSERT_EQ(f.beginWriteOpen(), 0);

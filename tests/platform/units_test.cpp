@@ -105,19 +105,13 @@ TEST_F(UnitsTest, FileSystemServices) {
     bool exists = true;
     ASSERT_EQ(fileExists("f.txt", exists), 0);
     EXPECT_FALSE(exists);
-    bool created = false;
-    ASSERT_EQ(createExclusive("f.txt", created), 0);
-    EXPECT_TRUE(created);
-    ASSERT_EQ(createExclusive("f.txt", created), 0);
-    EXPECT_FALSE(created);
+    env.writeFile("f.txt", "");
     ASSERT_EQ(fileExists("f.txt", exists), 0);
     EXPECT_TRUE(exists);
     ASSERT_EQ(deleteFile("f.txt"), 0);
     EXPECT_EQ(deleteFile("f.txt"), ENOENT);
     ASSERT_EQ(fileExists("f.txt", exists), 0);
     EXPECT_FALSE(exists);
-    EXPECT_NE(createExclusive("no-such-dir/f.txt", created), 0);
-    EXPECT_FALSE(created);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
+#include "platform/units.h"
 #include "runctl/errtext.h"
 #include "runctl/filenames.h"
 #include "support/testenv.h"
@@ -99,11 +101,15 @@ class TempNameTest : public ::testing::Test {
 protected:
     zvtest::TestEnv env;
     ErrText err;
+    static constexpr int UNIT = 20;
 
+    // The name made, with the file it names open on the unit when it was
+    // claimed ("" after it when not).
     std::string make(ChView suffix = ".log") {
         Chars<20> name;
-        QVTMPN(suffix, name, err);
-        return name.trimmedStr();
+        bool opened = false;
+        QVTMPN(suffix, UNIT, name, opened, err);
+        return name.trimmedStr() + (opened ? "" : " not opened");
     }
     static std::string numbered(int i) {
         char buf[16];
@@ -122,22 +128,40 @@ TEST_F(TempNameTest, FirstFreeNumberIsClaimed) {
     EXPECT_TRUE(err.blank());
 }
 
+// The claimed file is the one the unit holds: what is written goes there,
+// whatever the name stands for by then.
+TEST_F(TempNameTest, TheUnitHoldsTheFileItClaimed) {
+    env.writeFile("other.txt", "another's\n");
+    std::filesystem::create_symlink("other.txt", "qvxx1.log");  // taken before: the next number
+    ASSERT_EQ(make(), "qvxx2.log");
+    ASSERT_EQ(std::rename("qvxx2.log", "moved.log"), 0);
+    std::filesystem::create_symlink("other.txt", "qvxx2.log");  // taken after
+    ASSERT_EQ(plat::writeLine(UNIT, "the run's"), 0);
+    ASSERT_EQ(plat::closeUnit(UNIT, true), 0);
+    EXPECT_EQ(env.readFile("moved.log"), "the run's\r\n");
+    EXPECT_EQ(env.readFile("other.txt"), "another's\n");
+    EXPECT_TRUE(std::filesystem::is_symlink("qvxx2.log"));
+}
+
 TEST_F(TempNameTest, TwoDigitStemsAndFallback) {
     for (int i = 1; i <= 9; ++i) env.writeFile(numbered(i), "");
     EXPECT_EQ(make(), "qvx10.log");
     for (int i = 11; i <= 99; ++i) env.writeFile(numbered(i), "");
-    EXPECT_EQ(make(), "qvxxx.log");
+    EXPECT_EQ(make(), "qvxxx.log not opened");
+    EXPECT_FALSE(env.exists("qvxxx.log"));
     EXPECT_TRUE(err.blank());
 }
 
 TEST_F(TempNameTest, NameIsPaddedOrCutToItsLength) {
     Chars<7> shortName;
-    QVTMPN(".log", shortName, err);
+    bool opened = false;
+    QVTMPN(".log", UNIT, shortName, opened, err);
     EXPECT_EQ(shortName.str(), "qvxx1.l");
+    EXPECT_TRUE(opened);
     EXPECT_TRUE(env.exists("qvxx1.l"));
 
     Chars<12> name;
-    QVTMPN(".tb0  ", name, err);
+    QVTMPN(".tb0  ", UNIT, name, opened, err);
     EXPECT_EQ(name.str(), "qvxx1.tb0   ");
     EXPECT_TRUE(env.exists("qvxx1.tb0"));
 }

@@ -37,11 +37,14 @@ protected:
     int openFile(const std::string& name, ChView status = "nwk") {
         int u = 0;
         QVUNIT("new", u, err);
+        EXPECT_TRUE(openOn(u, name, status)) << name;
+        return u;
+    }
+    bool openOn(int u, const std::string& name, ChView status) {
         bool opened = false;
         int used = 0;
         OPSEQ(u, ChView(name), status, "formatted", 0, used, opened, err);
-        EXPECT_TRUE(opened) << name;
-        return u;
+        return opened;
     }
     // Runs the end of run and returns its exit code.
     int endRun(ChView finalErr) {
@@ -291,9 +294,11 @@ protected:
     // Opens the output as a program does and registers it; `keep` names it
     // as kept and closes it, as exit does.
     void makeOutput(const std::string& name, bool named, bool keep) {
-        const int u = openFile(name);
-        ASSERT_EQ(plat::writeLine(u, "what the run made"), 0);
+        int u = 0;
+        QVUNIT("new", u, err);
         setRunOutput(u, named ? ChView("Deleted new file") : ChView(" Output deleted."), named);
+        ASSERT_TRUE(openOn(u, name, "new"));
+        ASSERT_EQ(plat::writeLine(u, "what the run made"), 0);
         if (keep) {
             markRunOutputNaming();
             QVIEFN(0, u, "New file is", err);
@@ -495,6 +500,47 @@ TEST_F(RunOutputTest, FileMadeUnderTheNameAfterTheCloseStays) {
     EXPECT_EQ(endRun("E-Failed late"), 1);
     EXPECT_EQ(env.readFile("out.txt"), "another's out.txt\n");
     EXPECT_EQ(env.con.text().find("Deleted"), std::string::npos) << env.con.text();
+}
+
+// A run at its last descriptor cannot hold its output: the output is refused
+// as an open that fails, with the status that says why, and the file made
+// for it goes; the run has no output for its end to remove.  An old file of
+// the name went before, as for any new file.
+TEST_F(RunOutputTest, AnOutputThatCannotBeHeldDoesNotOpen) {
+    env.writeFile("out.txt", "an old file\n");
+    zvtest::NamesDisk disk;
+    disk.dupError = EMFILE;
+    int u = 0;
+    QVUNIT("new", u, err);
+    setRunOutput(u, "Deleted new file", true);
+    EXPECT_FALSE(openOn(u, "out.txt", "new"));
+    EXPECT_TRUE(err.blank());
+    const std::string screen = env.con.text();
+    EXPECT_LT(screen.find("(Existing file 'out.txt' has been deleted.)"), screen.find("(IOSTAT value is 24.)"))
+        << screen;
+    EXPECT_FALSE(plat::isConnected(u));
+    EXPECT_FALSE(env.exists("out.txt"));
+    EXPECT_TRUE(runOutput().name.empty());
+    // Only the output is held so: any other new file opens.
+    openFile("other.txt");
+    env.writeFile("out.txt", "another's\n");
+    EXPECT_EQ(endRun("E-Failed"), 1);
+    EXPECT_EQ(env.readFile("out.txt"), "another's\n");
+    EXPECT_EQ(env.con.text().find("Deleted"), std::string::npos) << env.con.text();
+}
+
+// A removal of the output that fails is said, and no line claims it.
+TEST_F(RunOutputTest, ARemovalThatFailsIsSaid) {
+    makeOutput("out.txt", true, true);
+    zvtest::NamesDisk disk;
+    disk.unlinkError = EACCES;
+    EXPECT_EQ(endRun("E-Failed late"), 1);
+    const std::string screen = env.con.text();
+    EXPECT_LT(screen.find("** ERROR deleting file 'out.txt' at the end of the run."),
+              screen.find("(The program terminated with an error.)"))
+        << screen;
+    EXPECT_EQ(screen.find("Deleted"), std::string::npos) << screen;
+    EXPECT_TRUE(env.exists("out.txt"));
 }
 
 // A cut back that fails is said, and the run fails.

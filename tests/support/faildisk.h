@@ -7,7 +7,8 @@
 // before opening the files it is to see.
 //
 // NamesDisk makes chosen names stand for something else (a pipe, a folder)
-// to every question about names, and can make deletions fail.
+// to every question about names, and can make deletions fail, and second
+// descriptors (a run at its last descriptor).
 #pragma once
 
 #include <sys/stat.h>
@@ -106,12 +107,18 @@ public:
 
     std::map<std::string, mode_t> shown;  // name -> the file type its stat shows (S_IFIFO, S_IFDIR ...)
     int unlinkError = 0;                  // > 0: every deletion fails with it
+    int dupError = 0;                     // > 0: every second descriptor fails with it
 
     int stat(const char* path, struct stat* st) override { return fake(path, st) ? 0 : RealDisk::stat(path, st); }
     int lstat(const char* path, struct stat* st) override { return fake(path, st) ? 0 : RealDisk::lstat(path, st); }
     int unlink(const char* path) override {
         if (unlinkError == 0) return RealDisk::unlink(path);
         errno = unlinkError;
+        return -1;
+    }
+    int dup(int fd) override {
+        if (dupError == 0) return RealDisk::dup(fd);
+        errno = dupError;
         return -1;
     }
 
