@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "platform/units.h"
@@ -202,6 +203,7 @@ TEST_F(Formatter, CommentsStayCommentsOnEveryLine) {
         std::string want;
         for (const std::string& l : c.want) want += l + "\r\n";
         EXPECT_EQ(env.readFile("comment.txt"), want) << c.t1;
+        std::remove("comment.txt");  // a new file is made only where none is
     }
     // A width too narrow to carry the mark breaks as any message does.
     {
