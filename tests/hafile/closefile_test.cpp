@@ -76,7 +76,9 @@ TEST_F(CloseFileTest, OnlyTheFileItselfIsDeletedAndSaidToBe) {
             err = "";
             writeNew(dup);
             ASSERT_TRUE(plat::flushUnit(unit) == 0);
-            if (swap != "none") ASSERT_EQ(std::rename("new.har", "moved.har"), 0);
+            if (swap != "none") {
+                ASSERT_EQ(std::rename("new.har", "moved.har"), 0);
+            }
             if (swap == "file") env.writeFile("new.har", "another's\n");
             if (swap == "link") std::filesystem::create_symlink("moved.har", "new.har");
             bool removed = swap != "none";

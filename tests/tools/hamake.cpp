@@ -14,9 +14,9 @@
 //   zv_hamake --long-strings FILE  two strings of 801 characters and the
 //                             real matrices
 //   zv_hamake --corpus DIR    small files of each kind into DIR (one per
-//                             data type, a multi-block "RL", arrays of each
-//                             kind over several records, an escaped-form
-//                             file and the file above)
+//                             data type, a multi-block "RL", an array over
+//                             several records for each kind of reader, an
+//                             escaped-form file and the file above)
 //   zv_hamake --print-files DIR  the viewer's print and GAMS test files:
 //                             print.har (a 4-D real array plain and with
 //                             sets, a long matrix, long strings, empty
@@ -129,31 +129,54 @@ void putFlows(int unit, ChRef err) {
     passOn(err, "HAMAKE");
 }
 
-// Arrays of each kind that the readers take in large transfers after the
-// first record, each over several records: an integer matrix a column a
-// record, a real matrix whose columns take two records each, strings of 80
-// characters (the fuzz harness's cell width) two a record and an "RE" array
-// in blocks of two values.
-void putRecords(int unit, ChRef err) {
-    std::vector<int> ints(12);
-    for (int i = 0; i < 12; ++i) ints[std::size_t(i)] = (i - 5) * 1000003;
-    ha::writeArrayHead(unit, "INTS", "2I", Chars<70>("integers 3 x 4, a column a record"), std::array{3, 4},
+// Arrays that the readers take in large transfers after the first record,
+// one kind to a file, each over three data records: the first, which the
+// record reader takes, and two that the transfers take, so that a transfer
+// can also stop after its first record.  zv_both_paths reads such a file
+// again in a copy for each field of each record it damages, each copy through
+// every reader of every array on it: the work grows with the records times
+// the arrays, so each kind has a small file of its own.
+
+// An integer matrix a column a record.
+void putRecordInts(int unit, ChRef err) {
+    const std::vector<int> ints{-2000006, -1000003, 0, 1000003, 2000006, 3000009};
+    ha::writeArrayHead(unit, "INTS", "2I", Chars<70>("integers 2 x 3, a column a record"), std::array{2, 3},
                        "HAMAKE", err);
-    if (!isErr(err)) XW1I2B(unit, 12, ints, 1, 3, 4, 12, ha::BLANK_CODE, err);
-    if (passOn(err, "HAMAKE")) return;
-    const std::vector<float> reals{0.1f, -1.5e-7f, 3.40282347e38f, 1.0f / 3.0f, -0.0f, 12345.678f, 7.0f, -8.5f};
-    ha::writeArrayHead(unit, "REAL", "2R", Chars<70>("reals 4 x 2, half a column a record"), std::array{4, 2},
-                       "HAMAKE", err);
-    if (!isErr(err)) XW1R2B(unit, 8, reals, 1, 4, 2, 11, ha::BLANK_CODE, err);
-    if (passOn(err, "HAMAKE")) return;
+    if (!isErr(err)) XW1I2B(unit, 6, ints, 1, 2, 3, 2 + 9, ha::BLANK_CODE, err);
+    passOn(err, "HAMAKE");
+}
+
+// A real column a value a record: pieces of a column.
+void putRecordReals(int unit, ChRef err) {
+    const std::vector<float> reals{0.1f, -1.5e-7f, 3.40282347e38f};
+    ha::writeArrayHead(unit, "REAL", "2R", Chars<70>("reals 3 x 1, a value a record"), std::array{3, 1}, "HAMAKE",
+                       err);
+    if (!isErr(err)) XW1R2B(unit, 3, reals, 1, 3, 1, 1 + 9, ha::BLANK_CODE, err);
+    passOn(err, "HAMAKE");
+}
+
+// Strings of 80 characters (the fuzz harness's cell width) two a record, the
+// last record holding one.
+void putRecordStrings(int unit, ChRef err) {
     std::vector<std::string> list;
     for (int i = 0; i < 5; ++i) list.push_back(std::string(78, char('a' + i)) + std::to_string(i + 10));
     const CharTable strs = names(80, list);
     ha::writeArrayHead(unit, "CHRS", "1C", Chars<70>("strings of 80 characters, two a record"), std::array{5, 80},
                        "HAMAKE", err);
     if (!isErr(err)) XMPWCB(unit, 5, strs.view(), 1, 5, 80, 164, ha::BLANK_CODE, err);
-    if (passOn(err, "HAMAKE")) return;
-    putSales(unit, 6, err);
+    passOn(err, "HAMAKE");
+}
+
+// An "RE" array over one set with element names, a value a block.
+void putRecordSets(int unit, ChRef err) {
+    const Sizes n{3, 1, 1, 1, 1, 1, 1}, one{1, 1, 1, 1, 1, 1, 1};
+    const std::vector<float> v{1.5f, -3.0f, 1e-3f};
+    const CharTable sets = names(12, {"REG"}), kinds = names(1, {"k"});
+    const CharTable stel = names(12, {"north", "south", "east"});
+    const std::array<int, 7> elnum{}, elad{1, 0, 0, 0, 0, 0, 0};
+    PUT7RE(unit, "POPS", v, n, one, n, true, true, 1, "POP", true, 7, sets.view(), kinds.view(), elnum, elad, 3,
+           stel.view(), "population by region, a value a block", 1 + 4, true, err);
+    passOn(err, "HAMAKE");
 }
 
 // One dimension of an "RE" array: its set and element names; a positive
@@ -325,8 +348,8 @@ void putEdgeStrings(int unit, ChRef err) {
 }
 
 enum class Content {
-    EdgeStrings, All, Viewer, ViewerSets, LongStrings, Strings, Ints, Reals, Real7Blocks, Records, Sales, Flows,
-    History, Escaped, Print, Gams
+    EdgeStrings, All, Viewer, ViewerSets, LongStrings, Strings, Ints, Reals, Real7Blocks, RecordInts, RecordReals,
+    RecordStrings, RecordSets, Sales, Flows, History, Escaped, Print, Gams
 };
 
 void fill(int unit, Content c, ChRef err) {
@@ -349,7 +372,10 @@ void fill(int unit, Content c, ChRef err) {
         case Content::Ints: putInts(unit, err); break;
         case Content::Reals: putReals(unit, err); break;
         case Content::Real7Blocks: putReal7(unit, 9, err); break;  // 5 values a block
-        case Content::Records: putRecords(unit, err); break;
+        case Content::RecordInts: putRecordInts(unit, err); break;
+        case Content::RecordReals: putRecordReals(unit, err); break;
+        case Content::RecordStrings: putRecordStrings(unit, err); break;
+        case Content::RecordSets: putRecordSets(unit, err); break;
         case Content::Sales: putSales(unit, MMRLR, err); break;
         case Content::Flows: putFlows(unit, err); break;
         case Content::History: putHistory(unit, err); break;
@@ -415,7 +441,8 @@ int main(int argc, char** argv) {
             {"all.har", Content::All},     {"strings.har", Content::Strings}, {"ints.har", Content::Ints},
             {"reals.har", Content::Reals}, {"blocks.har", Content::Real7Blocks}, {"sales.har", Content::Sales},
             {"flows.har", Content::Flows}, {"history.har", Content::History},  {"escaped.har", Content::Escaped},
-            {"records.har", Content::Records},
+            {"records_2i.har", Content::RecordInts},    {"records_2r.har", Content::RecordReals},
+            {"records_1c.har", Content::RecordStrings}, {"records_re.har", Content::RecordSets},
         };
         for (const auto& [file, content] : files) {
             make(dir + file, content, err);
