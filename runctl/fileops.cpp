@@ -242,7 +242,7 @@ void CLFILE(int unit, ChView status, bool& removed, ChRef err) {
         termLine("  status set to 'keep' for file in fatal error situation.)");
     }
 
-    const int ios = plat::closeUnit(unit, remove, removed);
+    const int ios = plat::closeUnit(unit, remove, &removed);
     if (ios > 0 && !pending) {
         termLine("");
         termLine(withI6("   ** ERROR closing file attached to unit number ", unit, "."));
