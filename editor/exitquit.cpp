@@ -134,12 +134,8 @@ void quitSequence(EditorRun& run, ChView, ChRef err) {
     if (!quit) return;
     // The deletion goes by the file's identity: a file that someone else put
     // under its name meanwhile stays, and is not said to be deleted.
-    std::string name;
-    plat::inquireName(run.NEWUN, name);
-    bool removed = false;
-    CLNWHF(run.NEWUN, "delete", removed, err);
+    closeDeletingAndSay(run.NEWUN, CLNWHF, NEW_FILE_DELETED, true, err);
     run.NEWOPN = false;
-    if (removed) sayFileDeleted(name, NEW_FILE_DELETED, true);
     if (passOn(err, "TALVEK")) return;
     QVENDR(run.lastWarning);
 }

@@ -222,7 +222,7 @@ void errorEnd(EditorRun& run, ChView err) {
     // error that ends the run.
     if (run.NEWOPN) {
         ErrText local;
-        closeDeletingAndSay(run.NEWUN, NEW_FILE_DELETED, true, local);
+        closeDeletingAndSay(run.NEWUN, CLSEQ, NEW_FILE_DELETED, true, local);
         run.NEWOPN = false;
     }
     if (run.OLDOPN) {

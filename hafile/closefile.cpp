@@ -7,20 +7,19 @@
 #include "runctl/errtrace.h"
 #include "runctl/fileops.h"
 #include "runctl/filewords.h"
-#include "runctl/lineout.h"
+#include "runctl/logfile.h"
 
 namespace zv {
 
-void CLNWHF(int unit, ChView status, bool& removed, ChRef err) {
+bool CLNWHF(int unit, ChView status, ChRef err) {
     const ChView name = "CLNWHF";
-    removed = false;
     // A deleted file is not read: its headers no longer matter.  Any word
     // but "delete" goes to the check, and a word that is neither close
     // status is refused by the close itself.
     if (closeStatusOf(status) == CloseStatus::Delete) {
-        CLSEQ(unit, status, removed, err);
+        const bool removed = CLSEQ(unit, status, err);
         passOn(err, name);
-        return;
+        return removed;
     }
 
     // The list grows with the file: a fixed capacity must never be the
@@ -32,18 +31,14 @@ void CLNWHF(int unit, ChView status, bool& removed, ChRef err) {
     // the incomplete file goes as after any error of the check.
     if (writeOutUnit(unit, err)) ha::listCheckHeaders(unit, headers, count, err);
     if (isErr(err)) {
-        CLSEQ(unit, "delete", removed, err);
-        if (removed) QVTOL("t", 0, "x", "New Header Array file deleted because of the above errors.");
+        const bool removed = closeDeletingAndSay(
+            unit, CLSEQ, "New Header Array file deleted because of the above errors.", false, err);
         PERET(name);
-        return;
+        return removed;
     }
-    CLSEQ(unit, status, removed, err);
+    const bool removed = CLSEQ(unit, status, err);
     passOn(err, name);
-}
-
-void CLNWHF(int unit, ChView status, ChRef err) {
-    bool removed = false;
-    CLNWHF(unit, status, removed, err);
+    return removed;
 }
 
 }  // namespace zv

@@ -15,8 +15,8 @@ namespace zv {
 // error of the listing is returned ("E-DUPLICATE HEADERS FOUND" for
 // duplicates).  A clean file is closed with the given status, silently; a
 // status that is not a close-status word is refused there as `CLFILE`
-// refuses it.  `removed` tells whether the file was deleted.
-void CLNWHF(int unit, ChView status, bool& removed, ChRef err);
-void CLNWHF(int unit, ChView status, ChRef err);
+// refuses it.  Returns whether the file was deleted (a CloseRoutine of
+// runctl/fileops.h).
+bool CLNWHF(int unit, ChView status, ChRef err);
 
 }  // namespace zv

@@ -111,12 +111,14 @@ int BlockFile::close(FileHold& hold) {
 
 int BlockFile::hold(FileHold& hold) const { return fd_ < 0 ? EBADF : hold.take(fd_); }
 
-int BlockFile::close(bool remove, bool& removed) {
-    removed = false;
+int BlockFile::close(bool remove, bool* removed) {
+    if (removed) *removed = false;
     if (fd_ < 0) return IOS_OK;
     int status = flush();
     if (remove) {
-        const int s = removeOwnName(removed);
+        bool gone = false;
+        const int s = removeOwnName(gone);
+        if (removed) *removed = gone;
         if (status == IOS_OK) status = s;
     }
     if (disk().close(fd_) != 0 && status == IOS_OK) status = errno;

@@ -38,13 +38,10 @@ public:
     int open(const std::string& path, Access access);
     // Writes out pending bytes and closes; with `remove` the file is deleted
     // when its name still stands for it (another file put under that name
-    // since stays, a symbolic link included).  `removed` tells whether this
-    // very file lost its name: the one answer to "was the file deleted?".
-    int close(bool remove, bool& removed);
-    int close(bool remove) {
-        bool removed = false;
-        return close(remove, removed);
-    }
+    // since stays, a symbolic link included).  `removed`, when given, tells
+    // whether this very file lost its name: the one answer to "was the file
+    // deleted?".
+    int close(bool remove, bool* removed = nullptr);
     // Closes as close(false) does, with `hold` keeping a second descriptor of
     // the file through which it can still be cut back.
     int close(FileHold& hold);

@@ -4,8 +4,10 @@
 // there), and after it the file's descriptor is gone; its name may by then
 // stand for another file, so a cut by name could cut that one.  While held,
 // the file keeps its device and inode, also once closed and deleted, so
-// that no file made later is given them: the run's output is held from its
-// open on, and its removal by identity can never take another's file for it.
+// that no file made later is given them.  The run's output is held so from
+// its open to the end of the run (runctl/runstate, takeRunOutput: an output
+// whose hold cannot be taken does not open): it keeps its identity, and its
+// removal by identity can never take another's file for it.
 #pragma once
 
 #include <cstdint>

@@ -95,7 +95,7 @@ int RecordFile::open(const std::string& path, Access access) {
     return file_.seek(1);
 }
 
-int RecordFile::close(bool remove, bool& removed) {
+int RecordFile::close(bool remove, bool* removed) {
     int s = IOS_OK;
     if (writing_) s = endWrite();
     resetState();

@@ -42,11 +42,7 @@ public:
     // than 0xFD or 0xFC fails with IOS_BAD_MARK.  The file is left at offset 1.
     int open(const std::string& path, Access access);
     // Closes, as BlockFile::close does; `removed` as there.
-    int close(bool remove, bool& removed);
-    int close(bool remove) {
-        bool removed = false;
-        return close(remove, removed);
-    }
+    int close(bool remove, bool* removed = nullptr);
     int hold(FileHold& hold) const { return file_.hold(hold); }  // BlockFile::hold
     bool isOpen() const { return file_.isOpen(); }
     bool escaped() const { return escaped_; }

@@ -22,7 +22,7 @@ int TextFile::open(const std::string& path, Access access) {
     return file_.open(path, access);
 }
 
-int TextFile::close(bool remove, bool& removed) { return file_.close(remove, removed); }
+int TextFile::close(bool remove, bool* removed) { return file_.close(remove, removed); }
 int TextFile::close(FileHold& hold) { return file_.close(hold); }
 
 int TextFile::writeLine(std::string_view line) {

@@ -19,11 +19,7 @@ public:
     TextFile& operator=(const TextFile&) = delete;
 
     int open(const std::string& path, Access access);
-    int close(bool remove, bool& removed);  // BlockFile::close
-    int close(bool remove) {
-        bool removed = false;
-        return close(remove, removed);
-    }
+    int close(bool remove, bool* removed = nullptr);  // BlockFile::close
     int close(FileHold& hold);
     int hold(FileHold& hold) const { return file_.hold(hold); }  // BlockFile::hold
     bool isOpen() const { return file_.isOpen(); }

@@ -21,17 +21,13 @@ struct Connection {
     std::unique_ptr<TextFile> text;
     std::unique_ptr<RecordFile> rec;
 
-    int close(bool remove, bool& removed) {
-        removed = false;
+    int close(bool remove, bool* removed = nullptr) {
+        if (removed) *removed = false;
         if (rec) return rec->close(remove, removed);
         if (text) return text->close(remove, removed);
         return IOS_OK;
     }
-    int keep() {
-        bool removed = false;
-        return close(false, removed);
-    }
-    int close(FileHold& hold) { return text ? text->close(hold) : keep(); }
+    int close(FileHold& hold) { return text ? text->close(hold) : close(false); }
 };
 
 // The table of connected units.
@@ -74,8 +70,8 @@ int openUnit(int unit, const std::string& name, Access access, Form form, int re
     return IOS_OK;
 }
 
-int closeUnit(int unit, bool remove, bool& removed) {
-    removed = false;
+int closeUnit(int unit, bool remove, bool* removed) {
+    if (removed) *removed = false;
     auto it = table().find(unit);
     if (it == table().end()) return IOS_OK;
     int s = it->second.close(remove, removed);
@@ -189,7 +185,7 @@ std::vector<CloseFailure> closeAllUnits(const std::vector<int>& kept) {
             ++it;
             continue;
         }
-        const int s = it->second.keep();
+        const int s = it->second.close(false);
         if (s > 0) failed.push_back({it->second.name, s});
         it = units.erase(it);
     }

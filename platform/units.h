@@ -25,13 +25,10 @@ enum class Form { Formatted, Unformatted };
 // lines written longer than it are refused.  Returns an I/O status.
 int openUnit(int unit, const std::string& name, Access access, Form form, int recl);
 // Closes the unit's file, deleting it with `remove` while its name still
-// stands for it (BlockFile::close); `removed` tells whether it was deleted.
-// A unit that is not connected closes successfully (nothing to do).
-int closeUnit(int unit, bool remove, bool& removed);
-inline int closeUnit(int unit, bool remove) {
-    bool removed = false;
-    return closeUnit(unit, remove, removed);
-}
+// stands for it (BlockFile::close); `removed`, when given, tells whether it
+// was deleted.  A unit that is not connected closes successfully (nothing to
+// do).
+int closeUnit(int unit, bool remove, bool* removed = nullptr);
 // Closes the unit's text file (status keep), with `hold` keeping a second
 // descriptor of it through which it can still be cut back, also when the
 // close fails.  A unit holding no text file is closed without a hold.

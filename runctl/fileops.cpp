@@ -181,8 +181,7 @@ bool writeOutUnit(int unit, ChRef err) {
     return false;
 }
 
-void CLSEQ(int unit, ChView status, bool& removed, ChRef err) {
-    removed = false;
+bool CLSEQ(int unit, ChView status, ChRef err) {
     bool ended = false;
     QVEND(ended);
     const bool quietEnd = ended || isErr(err);
@@ -195,20 +194,16 @@ void CLSEQ(int unit, ChView status, bool& removed, ChRef err) {
         (void)plat::flushUnit(unit);
     } else if (!writeOutUnit(unit, err) && !quietEnd) {
         PERET("CLSEQ");
-        return;
+        return false;
     }
     QVREW(unit, err);
     if (isErr(err) && !quietEnd) {
         PERET("CLSEQ");
-        return;
+        return false;
     }
-    CLFILE(unit, status, removed, err);
+    const bool removed = CLFILE(unit, status, err);
     if (isErr(err) && !quietEnd) PERET("CLSEQ");
-}
-
-void CLSEQ(int unit, ChView status, ChRef err) {
-    bool removed = false;
-    CLSEQ(unit, status, removed, err);
+    return removed;
 }
 
 void closeKeepingError(int unit, ChView routine, ChRef err) {
@@ -220,13 +215,7 @@ void closeKeepingError(int unit, ChView routine, ChRef err) {
     }
 }
 
-void CLFILE(int unit, ChView status, ChRef err) {
-    bool removed = false;
-    CLFILE(unit, status, removed, err);
-}
-
-void CLFILE(int unit, ChView status, bool& removed, ChRef err) {
-    removed = false;
+bool CLFILE(int unit, ChView status, ChRef err) {
     const bool pending = isErr(err);
 
     const CloseStatus word = closeStatusOf(status);
@@ -236,13 +225,14 @@ void CLFILE(int unit, ChView status, bool& removed, ChRef err) {
             QVIERR(0, err);
             termLine(" Status must be lowercase 'keep' or 'delete'");
             raise(err, "E-Unexpected status", "CLFILE");
-            return;
+            return false;
         }
         termLine(" (In subroutine CLFILE,");
         termLine("  status set to 'keep' for file in fatal error situation.)");
     }
 
-    const int ios = plat::closeUnit(unit, remove, removed);
+    bool removed = false;
+    const int ios = plat::closeUnit(unit, remove, &removed);
     if (ios > 0 && !pending) {
         termLine("");
         termLine(withI6("   ** ERROR closing file attached to unit number ", unit, "."));
@@ -250,6 +240,7 @@ void CLFILE(int unit, ChView status, bool& removed, ChRef err) {
         QVIOSM(ios);
         raise(err, "E-Error closing unit", "CLFILE");
     }
+    return removed;
 }
 
 void QVREW(int unit, ChRef err) {

@@ -23,15 +23,18 @@ void OPSEQN(int unit, ChView name, ChView status, ChView form, int reclAsked, in
             bool quiet, ChRef err);
 // Writes out, rewinds and closes `unit` ("keep" or "delete"); with an error
 // already pending or at the end of run it still closes and adds no trace.
-void CLSEQ(int unit, ChView status, ChRef err);
-// CLSEQ, with `removed` telling whether "delete" deleted the unit's own
-// file: a line saying that the file was deleted goes by it, and is written
-// after the close.
-void CLSEQ(int unit, ChView status, bool& removed, ChRef err);
+// Returns whether "delete" deleted the unit's own file: a line saying that
+// the file was deleted goes by it, and is written after the close.  A close
+// with "keep" returns false, and its callers drop it.
+bool CLSEQ(int unit, ChView status, ChRef err);
 // Closes `unit` with lower-case "keep" or "delete".  With an error pending
-// a failure goes unreported and a bad status closes with keep.
-void CLFILE(int unit, ChView status, ChRef err);
-void CLFILE(int unit, ChView status, bool& removed, ChRef err);
+// a failure goes unreported and a bad status closes with keep.  Returns
+// whether the unit's own file was deleted, as CLSEQ.
+bool CLFILE(int unit, ChView status, ChRef err);
+// A close of this shape: CLSEQ, or the close of a file that an upper layer
+// writes (CLNWHF), handed to the routines that close a file with "delete"
+// and say that it went.
+using CloseRoutine = bool (*)(int unit, ChView status, ChRef err);
 // Closes (keep) a unit on the way out of `routine`: a failed close is
 // reported in full; its error becomes err, traced to `routine`, only when err
 // holds no error already.

@@ -45,12 +45,13 @@ void sayFileDeleted(const std::string& name, ChView note, bool named) {
         QVTOL("t", 0, "x", note);
 }
 
-void closeDeletingAndSay(int unit, ChView note, bool named, ChRef err) {
+bool closeDeletingAndSay(int unit, CloseRoutine close, ChView note, bool named, ChRef err) {
+    // The name is taken before the close, which lets the unit go.
     std::string name;
     plat::inquireName(unit, name);
-    bool removed = false;
-    CLSEQ(unit, "delete", removed, err);
+    const bool removed = close(unit, ChView("delete"), err);
     if (removed) sayFileDeleted(name, note, named);
+    return removed;
 }
 
 void QVIEFN(int outUnit, int unit, ChView label, ChRef err) {

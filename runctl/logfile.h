@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "fileops.h"
 #include "fixtext.h"
 
 namespace zv {
@@ -30,9 +31,12 @@ void echoFileName(int outUnit, std::string name, ChView label);
 // been: `note` with the name, as echoFileName writes them, when `named`;
 // else `note` as a line of its own.
 void sayFileDeleted(const std::string& name, ChView note, bool named);
-// Closes `unit` with "delete" (CLSEQ) and, when that deleted the unit's own
-// file, says so (sayFileDeleted with the file's name, `note` and `named`).
-void closeDeletingAndSay(int unit, ChView note, bool named, ChRef err);
+// Closes `unit` with "delete" through `close` (CLSEQ, or the close of the
+// file's own kind, such as CLNWHF for a new header array file) and, when
+// that deleted the unit's own file, says so (sayFileDeleted with the file's
+// name, `note` and `named`): the one way every end of a run that deletes
+// its output says it.  Returns whether the file was deleted.
+bool closeDeletingAndSay(int unit, CloseRoutine close, ChView note, bool named, ChRef err);
 
 // The heading of a log file, written into the file on `unit`.
 void writeLogHeading(int unit, ChView programLine, ChRef err);

@@ -195,7 +195,7 @@ void openOutput(ViewerRun& run, ChRef err) {
         ErrText local;
         // Only the run's own file goes, and is said to go: not a file that
         // someone else put under its name meanwhile.
-        closeDeletingAndSay(run.outUnit, OUTPUT_DELETED, false, local);
+        closeDeletingAndSay(run.outUnit, CLSEQ, OUTPUT_DELETED, false, local);
         run.outOpened = false;
     }
     QVENDR(err);
@@ -243,7 +243,7 @@ bool quitRun(ViewerRun& run, ChRef err) {
     QVTO(" Unsuccessful completion\\n\\n", err);
     if (passOn(err, NAME)) return true;
     // The file is named once it is gone, and only when it was the run's own.
-    closeDeletingAndSay(run.outUnit, "QUIBEL Print file", true, err);
+    closeDeletingAndSay(run.outUnit, CLSEQ, "QUIBEL Print file", true, err);
     run.outOpened = false;
     if (passOn(err, NAME)) return true;
     err = " ";

@@ -81,9 +81,7 @@ TEST_F(CloseFileTest, OnlyTheFileItselfIsDeletedAndSaidToBe) {
             }
             if (swap == "file") env.writeFile("new.har", "another's\n");
             if (swap == "link") std::filesystem::create_symlink("moved.har", "new.har");
-            bool removed = swap != "none";
-            CLNWHF(unit, ChView(std::string_view(status)), removed, err);
-            EXPECT_EQ(removed, swap == "none");
+            EXPECT_EQ(CLNWHF(unit, ChView(std::string_view(status)), err), swap == "none");
             EXPECT_EQ(screenHas(" New Header Array file deleted because of the above errors."),
                       swap == "none" && std::string(status) == "keep")
                 << env.con.text();

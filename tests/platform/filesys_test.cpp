@@ -150,7 +150,7 @@ TEST(FileSysTest, CloseWithRemovalLeavesAnotherFileOfTheName) {
             std::filesystem::create_symlink("moved.txt", "out.txt");
         }
         bool removed = swap != "none";
-        EXPECT_EQ(out.close(true, removed), IOS_OK);
+        EXPECT_EQ(out.close(true, &removed), IOS_OK);
         EXPECT_EQ(removed, swap == "none");
         EXPECT_EQ(std::filesystem::is_symlink("out.txt") || env.exists("out.txt"), swap != "none");
         if (swap == "file") {
