@@ -29,11 +29,12 @@ The lowest limit at which each program starts (its banner shown) is
 printed; every row must start at 20.  Rows may be named to run only those.
 Exit code 0 when all holds, else 1 with the faults.
 """
-import concurrent.futures
 import os
 import shutil
 import subprocess
 import sys
+
+import sweepcli
 
 LIMITS = range(3, 21)
 EDITOR = ['rpt', 'run.rpt', '', 'n', 'new.har']
@@ -115,20 +116,13 @@ def judge(prog, folder, inputs, rc, screen, removed_by_other):
 
 
 def main(argv):
-    if len(argv) < 6:
-        print(__doc__)
+    sweep = sweepcli.parse(argv, ROWS, __doc__)
+    if sweep is None:
         return 2
-    programs = {'talvekcon': argv[1], 'quibelcon': argv[2]}
-    failio, fixtures, workdir = argv[3], argv[4], argv[5]
-    chosen = argv[6:] or sorted(ROWS)
-    unknown = [c for c in chosen if c not in ROWS]
-    if unknown:
-        print('unknown rows: ' + ' '.join(unknown))
-        return 2
-    os.makedirs(workdir, exist_ok=True)
+    chosen = sweep.chosen
     jobs = [(key, limit) for key in chosen for limit in LIMITS]
-    with concurrent.futures.ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:
-        results = list(pool.map(lambda j: run(j[0], j[1], programs, failio, fixtures, workdir), jobs))
+    results = sweepcli.side_by_side(
+        lambda j: run(j[0], j[1], sweep.programs, sweep.failio, sweep.fixtures, sweep.workdir), jobs)
     faults = []
     for key in chosen:
         started = [limit for (k, limit), (_, up) in zip(jobs, results) if k == key and up]

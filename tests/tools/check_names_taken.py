@@ -38,12 +38,13 @@ creation, the open fails and the run asks for another name, and goes on.
 Rows may be named to run only those.  Exit code 0 when all holds, else 1
 with the faults.
 """
-import concurrent.futures
 import os
 import shutil
 import stat
 import subprocess
 import sys
+
+import sweepcli
 
 OTHER = b"another's other.txt: it must stay as it is.\n"
 NOTE = "(Existing file '%s' has been deleted.)"
@@ -249,19 +250,12 @@ def check_row(key, r, programs, failio, fixtures, workdir):
 
 
 def main(argv):
-    if len(argv) < 6:
-        print(__doc__)
+    sweep = sweepcli.parse(argv, ROWS, __doc__)
+    if sweep is None:
         return 2
-    programs = {'talvekcon': argv[1], 'quibelcon': argv[2]}
-    failio, fixtures, workdir = argv[3], argv[4], argv[5]
-    chosen = argv[6:] or sorted(ROWS)
-    unknown = [c for c in chosen if c not in ROWS]
-    if unknown:
-        print('unknown rows: ' + ' '.join(unknown))
-        return 2
-    os.makedirs(workdir, exist_ok=True)
-    with concurrent.futures.ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:
-        results = list(pool.map(lambda key: check_row(key, ROWS[key], programs, failio, fixtures, workdir), chosen))
+    chosen = sweep.chosen
+    results = sweepcli.side_by_side(
+        lambda key: check_row(key, ROWS[key], sweep.programs, sweep.failio, sweep.fixtures, sweep.workdir), chosen)
     faults = [f for result in results for f in result]
     for where, what in faults:
         print('%s: %s' % (where, what))
