@@ -133,7 +133,8 @@ struct Plan {
         for (std::size_t k = 0; k < MAXDIM; ++k) n[k] = sizes[k];
         int64_t prod = 1;
         for (int k = 0; k < MAXDIM; ++k) {
-            const int64_t next = prod * n[static_cast<std::size_t>(k)];
+            // The values of dimensions 1 to k + 1, held just past p.
+            const int64_t next = entriesUpTo(std::span<const int64_t>(n).first(static_cast<std::size_t>(k) + 1), p);
             if (next > p) {
                 m = k;
                 break;

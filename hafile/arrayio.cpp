@@ -1,6 +1,7 @@
 #include "hafile/arrayio.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "platform/recfile.h"
 #include "platform/units.h"
 #include "runctl/datatype.h"
+#include "runctl/entrycount.h"
 #include "runctl/errtext.h"
 #include "runctl/errtrace.h"
 #include "runctl/fileops.h"
@@ -88,9 +90,10 @@ std::int64_t leastDataBytes(ChView dataType, std::span<const int, MAXDIM> sizes)
     if (t == DataType::Strings) return 16 + boundedProduct(size(0), size(1));  // block record head
     if (isMatrix(t)) return 32 + boundedProduct(4, boundedProduct(size(0), size(1)));  // "2I", "2R"
     if (isSevenD(t)) {
-        std::int64_t values = 4;
-        for (std::size_t k = 0; k < sizes.size(); ++k) values = boundedProduct(values, size(k));
-        return 12 + values;  // sizes record: code, countdown, dimensions
+        std::array<int, MAXDIM> counted{};
+        for (std::size_t k = 0; k < sizes.size(); ++k) counted[k] = static_cast<int>(size(k));
+        const std::int64_t values = entriesUpTo(counted, BYTES_BOUND / 4);
+        return 12 + std::min(BYTES_BOUND, 4 * values);  // sizes record: code, countdown, dimensions
     }
     return 0;
 }

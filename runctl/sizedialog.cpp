@@ -883,13 +883,10 @@ struct Layout {
     std::array<std::int64_t, MAXDIM> stride{};
 
     Layout(std::int64_t count, int nd, std::span<const int> sizes) : n(count), numdim(nd) {
-        std::int64_t s = 1;
-        for (int k = 0; k < MAXDIM; ++k) {
-            stride[at(k)] = s;
-            if (k >= numdim) continue;
-            const std::int64_t size = std::max(sizes[at(k)], 0);
-            s = (size > 0 && s > (n + 1) / size) ? n + 1 : std::min(s * size, n + 1);
-        }
+        // The dimensions past the array's count as size 1.
+        std::array<int, MAXDIM> dims = ALL_ONES;
+        for (int k = 0; k < std::min(numdim, MAXDIM); ++k) dims[at(k)] = std::max(sizes[at(k)], 0);
+        entryStrides(dims, n, stride);
     }
     // The 0-based array index of a position; false when the position lies
     // outside its dimensions or the array.

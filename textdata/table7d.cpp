@@ -1,6 +1,7 @@
 #include "textdata/table7d.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <climits>
 #include <string>
@@ -108,8 +109,7 @@ public:
         r2_ = nrun_ >= 2 ? rd_[1] : -1;
         nr_ = r1_ >= 0 ? sizes[r1_] : 1;
         nc_ = r2_ >= 0 ? sizes[r2_] : 1;
-        stride_[0] = 1;
-        for (int d = 1; d < MAXDIM; ++d) stride_[d] = stride_[d - 1] * dims[d - 1];
+        entryStrides(dims, INT64_MAX / 2, stride_);
         for (int d = 0; d < MAXDIM; ++d) pos_[d] = starts[d];
     }
 
@@ -320,7 +320,7 @@ private:
     int rank_[MAXDIM] = {};  // running rank of each dimension; 0: it does not run
     int r1_ = -1, r2_ = -1;  // the dimensions of the rows and columns
     int nr_ = 1, nc_ = 1;
-    long long stride_[MAXDIM] = {};
+    std::array<std::int64_t, MAXDIM> stride_{};
     int pos_[MAXDIM] = {};
     int callerBlock_ = 0;
     Chars<80> wholeArg_;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "fuzzcommon.h"
 #include "platform/units.h"
+#include "runctl/entrycount.h"
 #include "runctl/errtext.h"
 #include "runctl/fileops.h"
 #include "runctl/lineinput.h"
@@ -57,10 +60,10 @@ void checkAmount(int nsizes, const std::array<int, 7>& sizes, ChView type, int n
     }
 }
 
+// The values the first n sizes declare, held just past anything a read can
+// take: a file may declare sizes whose product passes 64 bits.
 std::int64_t product(const std::array<int, 7>& sizes, int n) {
-    std::int64_t p = 1;
-    for (int k = 0; k < n; ++k) p *= sizes[std::size_t(k)];
-    return p;
+    return zv::entriesUpTo(std::span<const int>(sizes).first(std::size_t(n)), INT64_MAX / 2);
 }
 
 void readValues(int unit, ChView type, ChView order, int nsizes, const std::array<int, 7>& sizes, ChRef err) {
