@@ -161,7 +161,7 @@ def destination(target):
     the end; a new file where the name is free."""
     name, folder_name, folder = target, '', None
     try:
-        for hop in range(40):
+        for hop in range(41):  # the system follows 40 links
             where, last = parts(name, target)
             found = os.open(where, os.O_PATH | os.O_DIRECTORY | os.O_CLOEXEC, dir_fd=folder)
             if folder is not None:
