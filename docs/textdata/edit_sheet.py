@@ -200,18 +200,14 @@ def held(folder, name, target):
 
 def writable(status, folder, name):
     """Whether the file's permissions let the user write it.  The system
-    decides for an ordinary user, an ACL counted; root, whom they do not
-    bind, is held to the bits of its class: the owner's for a file of its
-    own, the group's for a file of one of its groups, the others' else."""
+    decides for an ordinary user, an ACL counted.  Root, whom they do not
+    bind, edits another user's file in place (keeping its owner), but not a
+    file of its own that it made read-only, nor one that no one may write."""
     if os.geteuid() != 0:
         return os.access(name, os.W_OK, dir_fd=folder, effective_ids=True)
     if status.st_uid == 0:
-        bit = stat.S_IWUSR
-    elif status.st_gid == os.getegid() or status.st_gid in os.getgroups():
-        bit = stat.S_IWGRP
-    else:
-        bit = stat.S_IWOTH
-    return bool(status.st_mode & bit)
+        return bool(status.st_mode & stat.S_IWUSR)
+    return bool(status.st_mode & (stat.S_IWUSR | stat.S_IWGRP | stat.S_IWOTH))
 
 
 def shown(place, name):
