@@ -29,7 +29,8 @@ written.
 - RECIPE refuses what the editor would not read back as the value: each of
   REFUSED ends with exit code 1 and one line on stderr, and leaves every
   file of the folder as it was (the source, a target that exists, the
-  source as its own target, a read-only one), with no temporary file left;
+  source as its own target, a read-only one, names the system would not
+  take for a file), with no temporary file left;
   so does an edit of the source in place whose write fails half way (a
   limit on the size of files).  The lines REFUSED names hold what LAYOUT
   says: among them strings that look like values and like an
@@ -41,34 +42,39 @@ written.
   file with other line ends (LF, a lone CR, mixed, none at the end) and
   bytes that are not UTF-8; a value after strings that look like values
   reads back as changed.
-- RECIPE writes only the regular file it is given: each of TARGETS (a
-  fifo, a socket, a device node, a symbolic link to a file in another
-  folder or to no file, a hard link, another owner, a folder it cannot
-  write, names planted where a temporary file may go, a target changed
-  before the rename, a failed rename or chown, a signal while writing) ends
-  as that case says, with no temporary file left.  Cases that need root
-  (or that root would pass by) are left out for other users.
-- RECIPE stopped by Ctrl-C says so in one line, exit code 1.
+- RECIPE writes only the regular file it is given, from a regular file:
+  each of TARGETS (a fifo, a socket, a device node, symbolic links, a hard
+  link, another owner, permissions by class, extended attributes and ACLs,
+  a folder it cannot write, names planted where a temporary file may go,
+  the target or the temporary file changed before, as and after it takes
+  the target's place, failed calls, signals while writing, special files
+  as source) ends as that case says, with no temporary file left but where
+  the script says so.  Cases that need root (or that root would pass by)
+  are left out for other users, and those of extended attributes where
+  the file system keeps none.  Its temporary file is named as the guide
+  says.
+- RECIPE run on its own and stopped by Ctrl-C while it reads, or by
+  Ctrl-\\ while it writes, says so in one line, exit code 1.
 RECIPE runs in this interpreter, as "python3 edit_sheet.py ARGS" would run
-it in its folder, but for the guide's own commands and Ctrl-C.
+it in its folder, but for the guide's own commands and the last two.
 Exit code 0 when all holds, else 1 with the faults.
 """
 import contextlib
 import csv
 import errno
+import functools
 import io
 import os
 import re
 import resource
-import runpy
 import shutil
 import signal
 import socket
 import stat
+import secrets
 import struct
 import subprocess
 import sys
-import tempfile
 import traceback
 
 from check_roundtrip import compare
@@ -180,6 +186,10 @@ REFUSED = [
     ('a string below one like an amount-of-data line', ['kinds.csv', 'refused.csv', '62', '1', '25.5']),
     ('a number past the values of its row', ['extra.csv', 'refused.csv', '2', '3', '25.5']),
     ('a read-only source as target', ['readonly.csv', 'readonly.csv', '74', '2', '25.5']),
+    *((f'the target {name!r}', ['labelled.csv', name, '74', '2', '25.5'], 'names no file')
+      for name in ('labelled.csv/', 'labelled.csv/.', 'missing.csv/', 'folder/', 'folder/..', '.', '..', '')),
+    ('a target through no folder', ['labelled.csv', 'none/../refused.csv', '74', '2', '25.5']),
+    ('a target through a file', ['labelled.csv', 'labelled.csv/../refused.csv', '74', '2', '25.5']),
 ]
 # The start of lines named above and in READ_BACK, as the viewer writes them
 # (1-based).
@@ -243,25 +253,36 @@ def marks(habuild, hadump, quibel, talvek, command, work):
     return faults
 
 
+# The signals the cases send to the script while it writes; each reaching
+# it then is noted, as it would have ended a script run on its own.
+SENT = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGUSR1, signal.SIGRTMIN,
+        signal.SIGWINCH)
+# Seconds after which a script that waits (for a fifo, say) is stopped.
+HANG = 20
+
+
 def edit(folder, args, recipe='edit_sheet.py', file_limit=None):
     """RECIPE with ARGS, run in this interpreter as "python3 RECIPE ARGS" in
     FOLDER runs it: its exit code and what it writes on stderr, a traceback
-    among them.  With FILE_LIMIT its files are cut off at that many bytes
-    (a write beyond fails as on a full disk).  The signal mask and the
-    handler of SIGINT are set back after it, a signal held back by it given
-    to no one."""
+    among them, and in DELIVERED the signals of SENT that reached it.  With
+    FILE_LIMIT its files are cut off at that many bytes (a write beyond
+    fails as on a full disk).  A script still running after HANG seconds is
+    stopped by an exception.  The signal mask and the handlers are set back
+    after it, the signals it held back taken by no one."""
     recipe = os.path.abspath(os.path.join(folder, recipe))
-    said, code = io.StringIO(), 0
+    said, code, delivered = io.StringIO(), 0, []
     here, argv, limit = os.getcwd(), sys.argv, resource.getrlimit(resource.RLIMIT_FSIZE)
     mask = signal.pthread_sigmask(signal.SIG_BLOCK, [])
-    handler = signal.signal(signal.SIGINT, lambda *_: None)
+    handlers = {number: signal.signal(number, lambda number, _: delivered.append(number)) for number in SENT}
+    handlers[signal.SIGALRM] = signal.signal(signal.SIGALRM, hung)
+    signal.alarm(HANG)
     try:
         os.chdir(folder)
         sys.argv = [recipe, *args]
         if file_limit:
             resource.setrlimit(resource.RLIMIT_FSIZE, (file_limit, limit[1]))
         with contextlib.redirect_stderr(said):
-            runpy.run_path(recipe, run_name='__main__')
+            exec(compiled(recipe, read_bytes(folder, recipe)), {'__name__': '__main__', '__file__': recipe})
     except SystemExit as end:
         code = end.code if isinstance(end.code, int) else 0 if end.code is None else 1
         if not isinstance(end.code, (int, type(None))):
@@ -270,12 +291,28 @@ def edit(folder, args, recipe='edit_sheet.py', file_limit=None):
         code = 1
         said.write(traceback.format_exc())
     finally:
+        signal.alarm(0)
         resource.setrlimit(resource.RLIMIT_FSIZE, limit)
         os.chdir(here)
         sys.argv = argv
+        while (pending := signal.sigpending()) and signal.sigtimedwait(pending, 0):
+            pass
         signal.pthread_sigmask(signal.SIG_SETMASK, mask)
-        signal.signal(signal.SIGINT, handler)
-    return subprocess.CompletedProcess(args, code, '', said.getvalue())
+        for number, handler in handlers.items():
+            signal.signal(number, handler)
+    done = subprocess.CompletedProcess(args, code, '', said.getvalue())
+    done.delivered = delivered
+    return done
+
+
+@functools.lru_cache
+def compiled(recipe, text):
+    """RECIPE, which holds TEXT, compiled once (as runpy would each time)."""
+    return compile(text, recipe, 'exec')
+
+
+def hung(*_):
+    raise TimeoutError(f'still running after {HANG} s')
 
 
 def one_line(done):
@@ -400,12 +437,14 @@ def sheet_recipe(habuild, hadump, quibel, talvek, guide, recipe, work):
     faults += read_back(hadump, talvek, folder)
     faults += targets(folder, os.path.join(work, 'targets'))
     faults += interrupted(folder)
+    faults += temporary_name(folder, os.path.join(work, 'targets'))
     return faults + accepted(hadump, talvek, folder, want)
 
 
 def entry(path):
     """The kind, mode, owner, group and inode of PATH, with the bytes of a
-    file and the text of a symbolic link."""
+    file and the text of a symbolic link, and its extended attributes (None
+    where the file system keeps none)."""
     s = os.lstat(path)
     content = None
     if stat.S_ISREG(s.st_mode):
@@ -413,7 +452,14 @@ def entry(path):
             content = f.read()
     elif stat.S_ISLNK(s.st_mode):
         content = os.readlink(path)
-    return stat.S_IFMT(s.st_mode), stat.S_IMODE(s.st_mode), s.st_uid, s.st_gid, s.st_ino, content
+    try:
+        names = sorted(os.listxattr(path, follow_symlinks=False))
+        kept = tuple((name, os.getxattr(path, name, follow_symlinks=False)) for name in names)
+    except OSError as error:
+        if error.errno not in (errno.ENOTSUP, errno.EOPNOTSUPP):
+            raise
+        kept = None
+    return stat.S_IFMT(s.st_mode), stat.S_IMODE(s.st_mode), s.st_uid, s.st_gid, s.st_ino, content, kept
 
 
 def folder_state(folder):
@@ -448,18 +494,19 @@ def refusals(habuild, quibel, folder):
             lines = f.read().split('\r\n')
         if not lines[number - 1].startswith(start):
             faults.append(f'{name}: line {number} is {lines[number - 1]!r}, not {start!r}...')
-    for label, args in REFUSED:
-        faults += refused(folder, label, args)
+    for label, args, *text in REFUSED:
+        faults += refused(folder, label, args, text=text[0] if text else '')
     return faults + refused(folder, 'the source as target, a write that fails',
                             ['labelled.csv', 'labelled.csv', '74', '2', NEW_VALUE], 1000)
 
 
-def refused(folder, label, args, file_limit=None):
-    """One refused edit; the folder is set back after a fault."""
+def refused(folder, label, args, file_limit=None, text=''):
+    """One refused edit, with TEXT in its line; the folder is set back after
+    a fault."""
     before = folder_state(folder)
     done = edit(folder, args, file_limit=file_limit)
     faults = []
-    if not one_line(done):
+    if not one_line(done) or text not in done.stderr:
         faults.append(f'edit_sheet.py, {label}: exit code {done.returncode}, stderr {done.stderr!r}')
     after = folder_state(folder)
     if after != before:
@@ -607,9 +654,9 @@ def each(*steps):
     return lambda: [step() for step in steps]
 
 
-def bound_socket():
+def bound_socket(name='target.csv'):
     with socket.socket(socket.AF_UNIX) as s:
-        s.bind('target.csv')
+        s.bind(name)
 
 
 def unwritable_folder():
@@ -625,24 +672,34 @@ def linked_elsewhere():
     os.symlink('../b/data.csv', 'a/target.csv')
 
 
-def then(act):
-    """A patch: the real function, then ACT, which plants names and returns them."""
-    def make(real, note):
-        def call(*args):
-            result = real(*args)
-            note(act())
-            return result
-        return call
-    return make
+def acl(*users):
+    """An access ACL (as the kernel keeps it) in which USERS may read and
+    write besides the owner; the group and the others may read."""
+    entries = [(0x01, 6, -1), *((0x02, 6, user) for user in users), (0x04, 4, -1), (0x10, 6, -1), (0x20, 4, -1)]
+    return struct.pack('<I', 2) + b''.join(struct.pack('<HHI', tag, perm, who & 0xFFFFFFFF)
+                                           for tag, perm, who in entries)
 
 
-def fails(error):
-    """A patch: the function fails with ERROR."""
-    def make(real, note):
-        def call(*args):
-            raise error
-        return call
-    return make
+def attributes(name, default=False):
+    """NAME given an extended attribute of the user's and an ACL that lets
+    user 4321 write it, or (DEFAULT) a folder an ACL that each file made in
+    it takes; the case is left out where the file system keeps none."""
+    def give():
+        try:
+            if default:
+                os.setxattr(name, 'system.posix_acl_default', acl(4321))
+                return
+            os.setxattr(name, 'user.note', b'kept')
+            os.setxattr(name, 'system.posix_acl_access', acl(4321))
+        except OSError as error:
+            if error.errno in (errno.ENOTSUP, errno.EOPNOTSUPP):
+                raise Unsupported(name) from error
+            raise
+    return give
+
+
+class Unsupported(Exception):
+    """A case this file system cannot make."""
 
 
 def linked_to_victim():
@@ -652,42 +709,96 @@ def linked_to_victim():
 
 
 def theirs():
+    if os.path.lexists('target.csv'):
+        os.remove('target.csv')
     with open('target.csv', 'w') as f:
         f.write('theirs\n')
     return ['target.csv']
 
 
-def stopped():
-    os.kill(os.getpid(), signal.SIGINT)
-    return []
+def swapped_temporary():
+    """The script's temporary file moved aside, a link to victim.txt put
+    under its name."""
+    names = [name for name in os.listdir('.') if re.fullmatch(r'target\.csv\..+\.tmp', name)]
+    for name in names:
+        os.rename(name, name + '.moved')
+        os.symlink('victim.txt', name)
+    return names + [name + '.moved' for name in names]
+
+
+def sent(number):
+    return lambda: os.kill(os.getpid(), number) or []
+
+
+def failing(error, names=None):
+    """A patch's failure: ERROR, for every call or (NAMES) for a call whose
+    second argument is among NAMES."""
+    return lambda *args: error if names is None or args[1:2] and args[1] in names else None
 
 
 # The name the script gave its temporary file before: TARGET.<pid>.tmp.
 OLD_TEMPORARY = f'target.csv.{os.getpid()}.tmp'
+# The calls that put the temporary file in the target's place.
+PUBLISH = [(os, 'link'), (os, 'rename'), (os, 'replace')]
+RENAME = [(os, 'rename'), (os, 'replace')]
+FSYNC = [(os, 'fsync')]
+EIO = OSError(errno.EIO, 'planted')
 # Cases of targets, each in a folder of its own that holds source.csv (a
 # copy of labelled.csv) and victim.txt: who runs it (None: anyone), what the
-# folder holds besides, the source and the target, a patch of a function of
-# the script's modules while it runs (module, name, how the replacement is
-# made), and the outcome: "refused" (one line, exit code 1, the folder as it
-# was but for what the patch planted), else the name that must hold the edit
-# of source.csv, with its mode, owner and group kept (a new file: the mode
-# the user's umask gives), all else as it was.
+# folder holds besides, the source and the target, a patch of functions of
+# the script's modules while it runs (see patched()), and the outcome:
+# - "refused" (one line, exit code 1, the folder as it was but for what the
+#   patch planted), "refused:TEXT" the same with TEXT in the line;
+# - "said:TEXT": one line with TEXT, exit code 1, source.csv and victim.txt
+#   unchanged, and a file the line says holds the edit holds it;
+# - else the name that must hold the edit of source.csv, with its kind,
+#   mode, owner, group and extended attributes kept (a new file: the mode
+#   the user's umask gives), all else as it was; or that name and the
+#   extended attributes it must have lost.
 TARGETS = [
     ('a fifo', None, lambda: os.mkfifo('target.csv'), 'source.csv', 'target.csv', None, 'refused'),
     ('a socket', None, bound_socket, 'source.csv', 'target.csv', None, 'refused'),
     ('a device node', 'root', lambda: os.mknod('target.csv', stat.S_IFCHR | 0o666, os.makedev(1, 3)),
      'source.csv', 'target.csv', None, 'refused'),
     ('a new target', None, lambda: None, 'source.csv', 'target.csv', None, 'target.csv'),
+    ('a name through a folder and back', None, each(lambda: os.mkdir('sub'), copied('target.csv')), 'source.csv',
+     'sub/../target.csv', None, 'target.csv'),
     ('a link to a file in another folder, as source and target', None, linked_elsewhere, 'a/target.csv',
      'a/target.csv', None, 'b/data.csv'),
     ('a link to no file', None, lambda: os.symlink('none.csv', 'target.csv'), 'source.csv', 'target.csv', None,
      'refused'),
+    ('a link whose text ends in "/"', None, lambda: os.symlink('source.csv/', 'target.csv'), 'source.csv',
+     'target.csv', None, 'refused'),
+    ('a link through no folder', None, lambda: os.symlink('none/../source.csv', 'target.csv'), 'source.csv',
+     'target.csv', None, 'refused'),
     ('a hard link', None, each(copied('target.csv'), lambda: os.link('target.csv', 'other.csv')), 'target.csv',
      'target.csv', None, 'target.csv'),
     ('another owner', 'root', each(copied('target.csv'), lambda: os.chown('target.csv', 4321, 4322),
                                    lambda: os.chmod('target.csv', 0o640)),
      'target.csv', 'target.csv', None, 'target.csv'),
+    ('another owner, no one may write', 'root', each(copied('target.csv'),
+                                                     lambda: os.chown('target.csv', 4321, 4322),
+                                                     lambda: os.chmod('target.csv', 0o444)),
+     'target.csv', 'target.csv', None, 'refused:read-only'),
+    ('another owner, the group may write', 'root', each(copied('target.csv'),
+                                                        lambda: os.chown('target.csv', 4321, os.getegid()),
+                                                        lambda: os.chmod('target.csv', 0o464)),
+     'target.csv', 'target.csv', None, 'target.csv'),
+    ('its own, only the group may write', None, each(copied('target.csv'), lambda: os.chmod('target.csv', 0o464)),
+     'source.csv', 'target.csv', None, 'refused:read-only'),
     ('a folder it cannot write', 'user', unwritable_folder, 'source.csv', 'ro/target.csv', None, 'refused'),
+    ('extended attributes and an ACL', None, each(copied('target.csv'), attributes('target.csv')), 'source.csv',
+     'target.csv', None, 'target.csv'),
+    ('an ACL that the folder gives, none on the target', None,
+     each(lambda: os.mkdir('sub'), copied('sub/target.csv'), attributes('sub', True)), 'source.csv',
+     'sub/target.csv', None, 'sub/target.csv'),
+    ('an attribute it may not set', None, each(copied('target.csv'), attributes('target.csv')), 'source.csv',
+     'target.csv', ('fails', [(os, 'setxattr')], failing(PermissionError(errno.EPERM, 'planted'), ['user.note'])),
+     ('target.csv', {'user.note'})),
+    ('no attributes on the file system', None, copied('target.csv'), 'source.csv', 'target.csv',
+     ('fails', [(os, 'listxattr')], failing(OSError(errno.ENOTSUP, 'planted'))), 'target.csv'),
+    ('an attribute that fails', None, each(copied('target.csv'), attributes('target.csv')), 'source.csv',
+     'target.csv', ('fails', [(os, 'setxattr')], failing(EIO)), 'refused'),
     ('a link at the old temporary name', None, each(copied('target.csv'), lambda: os.symlink('victim.txt',
                                                                                               OLD_TEMPORARY)),
      'source.csv', 'target.csv', None, 'target.csv'),
@@ -695,35 +806,96 @@ TARGETS = [
      'source.csv', 'target.csv', None, 'target.csv'),
     ('a temporary name taken by a link', None, each(copied('target.csv'),
                                                     lambda: os.symlink('victim.txt', 'target.csv.taken.tmp')),
-     'source.csv', 'target.csv', (tempfile, '_name_sequence', lambda real, note: iter(['taken', 'free'])),
-     'target.csv'),
+     'source.csv', 'target.csv', ('returns', [(secrets, 'token_hex')],
+                                  lambda: names_from('taken', 'free')), 'target.csv'),
     ('the target made a link before the rename', None, copied('target.csv'), 'source.csv', 'target.csv',
-     (os, 'fsync', then(linked_to_victim)), 'refused'),
+     ('after', FSYNC, linked_to_victim), 'refused'),
     ('a new target made by another before the rename', None, lambda: None, 'source.csv', 'target.csv',
-     (os, 'fsync', then(theirs)), 'refused'),
-    ('a rename that fails', None, copied('target.csv'), 'source.csv', 'target.csv',
-     (os, 'replace', fails(OSError(errno.EIO, 'planted'))), 'refused'),
-    ('a chown refused', None, each(copied('target.csv'), lambda: os.chmod('target.csv', 0o640)), 'source.csv',
-     'target.csv', (os, 'fchown', fails(PermissionError(errno.EPERM, 'planted'))), 'target.csv'),
-    ('a chown that fails', None, copied('target.csv'), 'source.csv', 'target.csv',
-     (os, 'fchown', fails(OSError(errno.EIO, 'planted'))), 'refused'),
-    ('Ctrl-C while writing', None, copied('target.csv'), 'source.csv', 'target.csv', (os, 'fsync', then(stopped)),
+     ('after', FSYNC, theirs), 'refused'),
+    ('a new target made by another as it is put in place', None, lambda: None, 'source.csv', 'target.csv',
+     ('before', PUBLISH, theirs), 'refused'),
+    ('a new target made a link as it is put in place', None, lambda: None, 'source.csv', 'target.csv',
+     ('before', PUBLISH, lambda: os.symlink('victim.txt', 'target.csv') or ['target.csv']), 'refused'),
+    ('the temporary file replaced before the rename', None, copied('target.csv'), 'source.csv', 'target.csv',
+     ('after', FSYNC, swapped_temporary), 'refused'),
+    ('the temporary file replaced as it takes the place of a file', None, copied('target.csv'), 'source.csv',
+     'target.csv', ('before', RENAME, swapped_temporary), 'said:is not the edited file'),
+    ('the temporary file replaced as it takes the place of a new one', None, lambda: None, 'source.csv',
+     'target.csv', ('before', PUBLISH, swapped_temporary), 'said:is not the edited file'),
+    ('the target replaced once in place', None, copied('target.csv'), 'source.csv', 'target.csv',
+     ('after', RENAME, theirs), 'said:is not the edited file'),
+    ('a new target replaced once in place', None, lambda: None, 'source.csv', 'target.csv',
+     ('after', PUBLISH, theirs), 'said:the edit is in target.csv.'),
+    ('a rename that fails', None, copied('target.csv'), 'source.csv', 'target.csv', ('fails', RENAME, failing(EIO)),
      'refused'),
+    ('a hard link that fails', None, lambda: None, 'source.csv', 'target.csv',
+     ('fails', [(os, 'link')], failing(EIO)), 'refused'),
+    ('no hard links on the file system', None, lambda: None, 'source.csv', 'target.csv',
+     ('fails', [(os, 'link')], failing(PermissionError(errno.EPERM, 'planted'))), 'target.csv'),
+    ('the temporary name not removed', None, lambda: None, 'source.csv', 'target.csv',
+     ('fails', [(os, 'unlink'), (os, 'remove')], failing(EIO)), 'said:target.csv holds the edit'),
+    ('a chown refused', None, each(copied('target.csv'), lambda: os.chmod('target.csv', 0o640)), 'source.csv',
+     'target.csv', ('fails', [(os, 'fchown')], failing(PermissionError(errno.EPERM, 'planted'))), 'target.csv'),
+    ('a chown that fails', None, copied('target.csv'), 'source.csv', 'target.csv',
+     ('fails', [(os, 'fchown')], failing(EIO)), 'refused'),
+    *((f'{signal.Signals(number).name} while writing', None, copied('target.csv'), 'source.csv', 'target.csv',
+       ('after', FSYNC, sent(number)), 'refused:stopped')
+      for number in SENT if number != signal.SIGWINCH),
+    ('a new window size while writing', None, copied('target.csv'), 'source.csv', 'target.csv',
+     ('after', FSYNC, sent(signal.SIGWINCH)), 'target.csv'),
+    ('a fifo as source', None, lambda: os.mkfifo('pipe.csv'), 'pipe.csv', 'target.csv', None,
+     'refused:not a regular file'),
+    ('a socket as source', None, lambda: bound_socket('socket.csv'), 'socket.csv', 'target.csv', None,
+     'refused:not a regular file'),
+    ('the source made a fifo once looked at', None, lambda: None, 'source.csv', 'target.csv',
+     ('after', [(os, 'stat')], lambda: os.remove('source.csv') or os.mkfifo('source.csv') or ['source.csv']),
+     'refused:not a regular file'),
+    ('a device node as source', 'root', lambda: os.mknod('null.csv', stat.S_IFCHR | 0o666, os.makedev(1, 3)),
+     'null.csv', 'target.csv', None, 'refused:not a regular file'),
 ]
 
 
 @contextlib.contextmanager
 def patched(patch, note):
+    """PATCH, (how, functions, what), while the script runs: "before" or
+    "after" the first call of any of the functions, WHAT() plants names,
+    which go to NOTE; "fails": a call fails with WHAT(*args) where that is
+    an error; "returns": the functions are WHAT()."""
     if patch is None:
         yield
         return
-    module, name, make = patch
-    real = getattr(module, name)
-    setattr(module, name, make(real, note))
+    how, functions, what = patch
+    reals, first = {}, [True]
+
+    def planted(when):
+        if how == when and first:
+            first.clear()
+            note(what())
+
+    def make(real):
+        def call(*args, **kwargs):
+            error = what(*args) if how == 'fails' else None
+            if error:
+                raise error
+            planted('before')
+            result = real(*args, **kwargs)
+            planted('after')
+            return result
+        return what() if how == 'returns' else call
+    for module, name in functions:
+        reals[module, name] = getattr(module, name)
+        setattr(module, name, make(reals[module, name]))
     try:
         yield
     finally:
-        setattr(module, name, real)
+        for (module, name), real in reals.items():
+            setattr(module, name, real)
+
+
+def names_from(*names):
+    """A function that returns NAMES one after the other, whatever its arguments."""
+    remaining = iter(names)
+    return lambda *_: next(remaining)
 
 
 def targets(folder, work):
@@ -740,34 +912,60 @@ def targets(folder, work):
         shutil.copy(os.path.join(folder, 'labelled.csv'), os.path.join(case, 'source.csv'))
         write(case, 'victim.txt', 'precious\n')
         with working(case):
-            setup()
+            try:
+                setup()
+            except Unsupported:
+                continue
         before, planted = folder_state(case), {}
-        with patched(patch, lambda names: planted.update((name, entry(name)) for name in names)):
+        with working(case), patched(patch, lambda names: planted.update((name, entry(name)) for name in names)):
             done = edit(case, [source, target, '74', '2', NEW_VALUE], os.path.join(folder, 'edit_sheet.py'))
         after = folder_state(case)
         for top, folders, _ in os.walk(case):
             for name in folders:
                 os.chmod(os.path.join(top, name), 0o755)
-        fault = judged(done, outcome, {**before, **planted}, after, edited)
+        fault = judged(done, outcome, {**before, **planted}, after, edited, case)
+        if done.delivered:
+            fault += f' (signals {done.delivered} reached the script while it wrote)'
         if fault:
             faults.append(f'edit_sheet.py, {label}: exit code {done.returncode}, stderr {done.stderr!r}, {fault}')
     return faults
 
 
-def judged(done, outcome, want, after, edited):
+def judged(done, outcome, want, after, edited, case):
     """What is wrong with the outcome of a case of TARGETS, or ''."""
-    if outcome == 'refused':
-        return '' if one_line(done) and after == want else f'changed {changed(want, after)}'
+    outcome, lost = outcome if isinstance(outcome, tuple) else (outcome, set())
+    if outcome.startswith('refused'):
+        text = outcome.partition(':')[2]
+        return '' if one_line(done) and text in done.stderr and after == want else f'changed {changed(want, after)}'
+    if outcome.startswith('said:'):
+        return said(done, outcome[5:], want, after, edited, case)
     # The kind, mode and owner kept, the group too (that of a new file is
-    # the folder's or the user's), and the edit.
-    kept = want.pop(outcome, (stat.S_IFREG, 0o666 & ~umask(), os.geteuid(), None, None, None))
-    got = after.pop(outcome, (None,) * 6)
+    # the folder's or the user's), the extended attributes, and the edit.
+    kept = want.pop(outcome, (stat.S_IFREG, 0o666 & ~umask(), os.geteuid(), None, None, None, None))
+    got = after.pop(outcome, (None,) * 7)
     if got[:3] != kept[:3] or kept[3] not in (None, got[3]):
         return f'{outcome}: kind, mode, owner and group {got[:4]}, not {kept[:4]}'
+    if kept[6] is not None and got[6] != tuple(x for x in kept[6] if x[0] not in lost):
+        return f'{outcome}: extended attributes {got[6]}, not {kept[6]} without {lost}'
     if got[5] != edited:
         return f'{outcome} does not hold the edit'
     if done.returncode != 0 or done.stderr or after != want:
         return f'changed {changed(want, after)}'
+    return ''
+
+
+def said(done, text, want, after, edited, case):
+    """A failure once the temporary file may have taken the target's
+    place: TEXT in the one line, the source and victim.txt as they were, and
+    a file that the line says holds the edit holds it."""
+    if not one_line(done) or text not in done.stderr:
+        return 'not the line wanted'
+    if any(after.get(name) != want.get(name) for name in ('source.csv', 'victim.txt')):
+        return 'source.csv or victim.txt changed'
+    holder = re.search(r'(\S+) holds the edit|the edit is in (\S+?)\.?$', done.stderr.strip())
+    name = holder and (holder[1] or holder[2])
+    if name and read_bytes(case, name) != edited:
+        return f'{name} does not hold the edit'
     return ''
 
 
@@ -777,26 +975,75 @@ def umask():
     return mask
 
 
+# Runs the script given after FUNCTION (a function of os, or "open" for the
+# built-in) so that its first call of FUNCTION says "ready" and waits for a
+# signal: one held back ends the wait, one that is not ends the script.
+WAITING = """
+import builtins, os, runpy, signal, sys, time
+module = builtins if sys.argv[1] == 'open' else os
+real = getattr(module, sys.argv[1])
+def waiting(*args, **kwargs):
+    setattr(module, sys.argv[1], real)
+    print('ready', flush=True)
+    while not signal.sigpending():
+        time.sleep(0.001)
+    return real(*args, **kwargs)
+setattr(module, sys.argv[1], waiting)
+sys.argv = sys.argv[2:]
+runpy.run_path(sys.argv[0], run_name='__main__')
+"""
+
+
 def interrupted(folder):
-    """Ctrl-C while the script waits for its source (a fifo): one line,
-    exit code 1, nothing written."""
-    case = os.path.join(folder, 'interrupted')
-    os.makedirs(case)
-    os.mkfifo(os.path.join(case, 'pipe.csv'))
-    before = folder_state(case)
-    child = subprocess.Popen([sys.executable, os.path.join(folder, 'edit_sheet.py'), 'pipe.csv', 'out.csv', '74',
-                              '2', NEW_VALUE], cwd=case, stderr=subprocess.PIPE, text=True,
-                             preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
-    with open(os.path.join(case, 'pipe.csv'), 'wb'):  # open once the script opens it
-        child.send_signal(signal.SIGINT)
+    """A signal sent to a script run on its own: Ctrl-C while it reads its
+    source, Ctrl-\\ (SIGQUIT) while it writes: one line, exit code 1,
+    nothing written, no temporary file left.  The two run side by side."""
+    runs = []
+    for number, at in ((signal.SIGINT, 'open'), (signal.SIGQUIT, 'fsync')):
+        case = os.path.join(folder, f'interrupted-{at}')
+        os.makedirs(case)
+        shutil.copy(os.path.join(folder, 'labelled.csv'), os.path.join(case, 'source.csv'))
+        before = folder_state(case)
+        child = subprocess.Popen([sys.executable, '-S', '-c', WAITING, at, os.path.join(folder, 'edit_sheet.py'),
+                                  'source.csv', 'source.csv', '74', '2', NEW_VALUE], cwd=case, stdout=subprocess.PIPE,
+                                 stderr=subprocess.PIPE, text=True, preexec_fn=default_signals)
+        runs.append((number, at, case, before, child))
+    faults = []
+    for number, at, case, before, child in runs:
+        ready = child.stdout.readline()
+        child.send_signal(number)
         try:
             said = child.communicate(timeout=60)[1]
         except subprocess.TimeoutExpired:
             child.kill()
-            said = child.communicate()[1] + '(still running after Ctrl-C)'
-    done = subprocess.CompletedProcess(child.args, child.returncode, '', said)
-    if not one_line(done) or folder_state(case) != before:
-        return [f'edit_sheet.py stopped by Ctrl-C: exit code {done.returncode}, stderr {said!r}']
+            said = child.communicate()[1] + '(still running after the signal)'
+        done = subprocess.CompletedProcess(child.args, child.returncode, '', said)
+        if ready != 'ready\n' or not one_line(done) or folder_state(case) != before:
+            faults.append(f'edit_sheet.py given {signal.Signals(number).name} at {at}: exit code '
+                          f'{done.returncode}, stderr {said!r}, changed {changed(before, folder_state(case))}')
+    return faults
+
+
+def default_signals():
+    for number in (signal.SIGINT, signal.SIGQUIT):
+        signal.signal(number, signal.SIG_DFL)
+
+
+def temporary_name(folder, work):
+    """The temporary file's name as the guide gives it: the first 60
+    characters of the target's name, a dot, eight hexadecimal digits and
+    ".tmp"."""
+    case = os.path.join(work, 'temporary-name')
+    os.makedirs(case)
+    target = 'a long name, ' * 6 + '.csv'
+    shutil.copy(os.path.join(folder, 'labelled.csv'), os.path.join(case, target))
+    seen = []
+    with working(case), patched(('after', FSYNC, lambda: seen.extend(os.listdir('.')) or []), lambda _: None):
+        done = edit(case, [target, target, '74', '2', NEW_VALUE], os.path.join(folder, 'edit_sheet.py'))
+    made = [name for name in seen if name != target]
+    if done.returncode != 0 or len(made) != 1 or not re.fullmatch(re.escape(target[:60]) + r'\.[0-9a-f]{8}\.tmp',
+                                                                  made[0]):
+        return [f'edit_sheet.py, a long name: exit code {done.returncode}, {done.stderr!r}, temporary file {made}']
     return []
 
 
