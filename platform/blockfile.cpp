@@ -37,7 +37,7 @@ void stepOver(std::vector<iovec>& pieces, std::size_t& first, std::size_t k) {
 
 BlockFile::~BlockFile() { close(false); }
 
-int BlockFile::open(const std::string& path, Access access) {
+int BlockFile::open(const std::string& path, Access access, const FileId* checked) {
     if (fd_ >= 0) close(false);
     if (path.empty()) return IOS_BAD_NAME;
     // An existing file opens without waiting: a pipe put in a file's place
@@ -68,6 +68,10 @@ int BlockFile::open(const std::string& path, Access access) {
     if (S_ISDIR(st.st_mode)) {
         disk().close(fd);
         return EISDIR;
+    }
+    if (checked != nullptr && !(checked->onDisk && checked->dev == st.st_dev && checked->ino == st.st_ino)) {
+        disk().close(fd);
+        return IOS_NAME_CHANGED;
     }
     fd_ = fd;
     access_ = access;

@@ -34,8 +34,12 @@ public:
     // new empty one, only where nothing is under the name: a file or a link
     // of either kind there (one someone else put there after the caller
     // cleared the name, say) makes it fail with EEXIST, so that a new file
-    // is always one this open made.  Returns an I/O status.
-    int open(const std::string& path, Access access);
+    // is always one this open made.  `checked`, for an existing file, is the
+    // identity its name stood for when the caller checked it: a file other
+    // than that one (the name given to another file, or a link put there,
+    // in between) is not used, and the open fails with IOS_NAME_CHANGED.
+    // Returns an I/O status.
+    int open(const std::string& path, Access access, const FileId* checked = nullptr);
     // Writes out pending bytes and closes; with `remove` the file is deleted
     // when its name still stands for it (another file put under that name
     // since stays, a symbolic link included).  `removed`, when given, tells

@@ -29,9 +29,15 @@ int fileKind(const std::string& name, FileKind& kind) {
     return IOS_OK;
 }
 
-bool standsForNonFile(const std::string& name) {
-    FileKind kind = FileKind::None;
-    return fileKind(name, kind) == IOS_OK && kind != FileKind::None && kind != FileKind::Regular;
+bool standsForNonFile(const std::string& name, FileId& seen) {
+    seen = FileId{};
+    if (name.empty()) return false;
+    struct stat st {};
+    if (disk().stat(name.c_str(), &st) != 0) return false;
+    seen.onDisk = true;
+    seen.dev = st.st_dev;
+    seen.ino = st.st_ino;
+    return !S_ISREG(st.st_mode);
 }
 
 int isSymbolicLink(const std::string& name, bool& link) {

@@ -13,20 +13,6 @@
 
 namespace zv::plat {
 
-// What a name stands for now, symbolic links followed: None when nothing is
-// there (a link to nothing included).
-enum class FileKind { None, Regular, Folder, Other };
-int fileKind(const std::string& name, FileKind& kind);
-// Whether the name stands for something that is there but is no file of
-// data (a folder, a device, a pipe), links followed.  The record and text
-// files read by position, so they ask it before they open a file to read:
-// opening a pipe that no program writes to would wait for ever.
-bool standsForNonFile(const std::string& name);
-// Whether the name itself is a symbolic link (to something or to nothing).
-int isSymbolicLink(const std::string& name, bool& link);
-int fileExists(const std::string& name, bool& exists);
-int deleteFile(const std::string& name);
-
 // Identity of a file: device and inode when it exists, else its absolute
 // path, normalised.
 struct FileId {
@@ -35,6 +21,23 @@ struct FileId {
     ino_t ino = 0;
     std::string absPath;
 };
+// What a name stands for now, symbolic links followed: None when nothing is
+// there (a link to nothing included).
+enum class FileKind { None, Regular, Folder, Other };
+int fileKind(const std::string& name, FileKind& kind);
+// Whether the name stands for something that is there but is no file of
+// data (a folder, a device, a pipe), links followed; `seen` := the identity
+// of what is there (not on disk when nothing is).  The record and text
+// files read by position, so they ask it before they open an existing file:
+// opening a pipe that no program writes to would wait for ever.  The open
+// that follows is given `seen`, so that it uses only the file checked.
+bool standsForNonFile(const std::string& name, FileId& seen);
+// Whether the name itself is a symbolic link (to something or to nothing).
+int isSymbolicLink(const std::string& name, bool& link);
+int fileExists(const std::string& name, bool& exists);
+int deleteFile(const std::string& name);
+
+// The identity of what the name stands for now, links followed.
 FileId fileId(const std::string& name);
 // The identity of a file as it was taken: two files on disk are one when
 // device and inode agree, two names of nothing when their paths agree.

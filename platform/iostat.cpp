@@ -66,6 +66,8 @@ std::string ioMessage(int iostat) {
             return "Not a regular file: a text file to read must be a file of data";
         case IOS_NAME_CUT:
             return "Name too long: an answer is read in its first 80 characters, and a file name cut there is not used";
+        case IOS_NAME_CHANGED:
+            return "Name given to another file as it was opened: that file is not used";
         case IOS_NAME_TOO_LONG:
             return "Name too long: this file's name may not be as long, and a file name cut short is not used";
         default:

@@ -31,6 +31,7 @@ enum IoError : int {
     IOS_NOT_TEXT_FILE = 5016,   // a text file to read: its name stands for a folder, a device, a pipe or the like
     IOS_NAME_CUT = 5017,        // a file name answered on a line longer than an answer is read in
     IOS_NAME_TOO_LONG = 5018,   // a file name longer than the room the program has for it
+    IOS_NAME_CHANGED = 5019,    // an existing file's name stood for another file at its open than when checked
     // A name holding a character that no file name may hold: the status is
     // this value plus the byte value of the first such character (0 to 255),
     // so that its text can name the character.

@@ -56,8 +56,9 @@ int RecordFile::open(const std::string& path, Access access) {
     resetState();
     escaped_ = false;
     // A record file is read by position, so only a file of data can be one.
-    if (access != Access::Create && standsForNonFile(path)) return IOS_NOT_RECORD_FILE;
-    int s = file_.open(path, access);
+    FileId seen;
+    if (access != Access::Create && standsForNonFile(path, seen)) return IOS_NOT_RECORD_FILE;
+    int s = file_.open(path, access, access == Access::Create ? nullptr : &seen);
     if (s != IOS_OK) return s;
     std::uint64_t size = 0;
     if (access != Access::Create) {

@@ -18,8 +18,10 @@ bool isLineEnd(unsigned char b) { return b == CR || b == LF; }
 int TextFile::open(const std::string& path, Access access) {
     // A text file is read by position (rewound, backspaced, added to at its
     // end), so only a file of data can be read as one.
-    if (access != Access::Create && standsForNonFile(path)) return IOS_NOT_TEXT_FILE;
-    return file_.open(path, access);
+    if (access == Access::Create) return file_.open(path, access);
+    FileId seen;
+    if (standsForNonFile(path, seen)) return IOS_NOT_TEXT_FILE;
+    return file_.open(path, access, &seen);
 }
 
 int TextFile::close(bool remove, bool* removed) { return file_.close(remove, removed); }

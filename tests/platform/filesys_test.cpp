@@ -48,6 +48,38 @@ TEST(FileSys, InputsMustBeFilesOfData) {
     EXPECT_EQ(TextFile().open("to-nothing", Access::Read), ENOENT);
 }
 
+// An existing file is used only as the file its name stood for when it was
+// checked: another's file, a link to another file or a pipe put under the
+// name between the check and the open makes the open fail, and what was
+// put there, and the file the link leads to, stay as they were.
+TEST(FileSys, AnExistingFileIsTheOneChecked) {
+    for (const std::string put : {"file", "hard link", "link", "pipe"}) {
+        for (Access access : {Access::Read, Access::ReadWrite}) {
+            SCOPED_TRACE(put + (access == Access::Read ? " read" : " read-write"));
+            zvtest::TestEnv env;
+            env.writeFile("other.txt", "another's\n");
+            env.writeFile("part.txt", "ours\n");
+            zvtest::NamesDisk disk;
+            disk.beforeOpen["part.txt"] = [&put, &env] {
+                std::filesystem::rename("part.txt", "part.moved");
+                if (put == "file") env.writeFile("part.txt", "another's\n");
+                if (put == "hard link") std::filesystem::create_hard_link("other.txt", "part.txt");
+                if (put == "link") std::filesystem::create_symlink("other.txt", "part.txt");
+                if (put == "pipe") ::mkfifo("part.txt", 0600);
+            };
+            TextFile text;
+            EXPECT_EQ(text.open("part.txt", access), IOS_NAME_CHANGED);
+            EXPECT_FALSE(text.isOpen());
+            std::filesystem::remove("part.txt");
+            std::filesystem::rename("part.moved", "part.txt");
+            RecordFile rec;
+            EXPECT_EQ(rec.open("part.txt", access), IOS_NAME_CHANGED);
+            EXPECT_EQ(env.readFile("other.txt"), "another's\n");
+            EXPECT_EQ(env.readFile("part.moved"), "ours\n");
+        }
+    }
+}
+
 // A new file is made only where nothing is under its name: another's file,
 // a hard link to another file and a symbolic link (to a file or to nothing)
 // each make the open fail, as text or record file, and stay as they were.

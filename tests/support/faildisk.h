@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -108,7 +109,15 @@ public:
     std::map<std::string, mode_t> shown;  // name -> the file type its stat shows (S_IFIFO, S_IFDIR ...)
     int unlinkError = 0;                  // > 0: every deletion fails with it
     int dupError = 0;                     // > 0: every second descriptor fails with it
+    // name -> what happens to the name right before it is opened (after
+    // every check of it): another's file put there, say.
+    std::map<std::string, std::function<void()>> beforeOpen;
 
+    int open(const char* path, int flags, mode_t mode) override {
+        const auto it = beforeOpen.find(path);
+        if (it != beforeOpen.end()) it->second();
+        return RealDisk::open(path, flags, mode);
+    }
     int stat(const char* path, struct stat* st) override { return fake(path, st) ? 0 : RealDisk::stat(path, st); }
     int lstat(const char* path, struct stat* st) override { return fake(path, st) ? 0 : RealDisk::lstat(path, st); }
     int unlink(const char* path) override {

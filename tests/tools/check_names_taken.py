@@ -34,7 +34,9 @@ ones are taken (absent, or a link to other.txt).  Each run must hold:
   which is 0 (with all 99 numbered temporary names taken too);
 - the inputs are as they were.
 A *_pipe row checks recovery mode once: the name taken right before the
-creation, the open fails and the run asks for another name, and goes on.
+creation (or, for the stored-input file that a run adds to, right before the
+open of that existing file, after every check of it), the open fails and the
+run asks for another name, and goes on.
 Rows may be named to run only those.  Exit code 0 when all holds, else 1
 with the faults.
 """
@@ -81,6 +83,7 @@ def files_name(row_name):
 
 
 ALL_TAKEN = {n: b'' for n in NUMBERED}
+PART_STI = b'\nn\nnew.har\n'  # an incomplete stored input, added to with asi
 ROWS = {
     'talvekcon_new_file': row('talvekcon', 'new.har', EDITOR_END),
     'talvekcon_new_file_old': row('talvekcon', 'new.har', EDITOR_END, files={'new.har': b'an old file\n'}),
@@ -90,6 +93,9 @@ ROWS = {
                               pipe=(['rpt', 'run.rpt', 'y', 'run2.rpt'] + EDITOR_END, 'run2.rpt')),
     'quibelcon_sif_pipe': row('quibelcon', 'in.sti', None, args=[],
                               pipe=(['sif', 'in.sti', 'y', 'in2.sti', '', 'v.har', 'v.txt', 'e'], 'in2.sti')),
+    'talvekcon_asi_pipe': row('talvekcon', 'part.sti', None, args=[],
+                              files={'part.sti': PART_STI, 'part2.sti': PART_STI},
+                              pipe=(['asi', 'part.sti', 'y', 'part2.sti', 'ex', '0'], 'part2.sti')),
 }
 ROWS.update(for_both('log', [], args=STI_LOG))
 ROWS.update(for_both('log_option', ['log', 'b', 'run.log']))
@@ -196,25 +202,35 @@ def judge(r, folder, form, got, base_rc, before_creation=False):
 
 
 def check_pipe(r, folder, programs, failio, fixtures):
-    """Recovery mode: the name taken right before its creation; the run
-    asks for another name and goes on."""
+    """Recovery mode: the name taken right before its creation, or before
+    the open of an existing file; the run asks for another name and goes
+    on."""
     _, _, calls, _ = run(r, folder, programs, failio, fixtures, 0, 'file')
-    creating = [c for c in calls if c.endswith(' open creating')]
-    if not creating:
-        return ['no creation of %s seen' % r['name']]
-    k = int(creating[0].split(' ')[0])
+    opening = [c for c in calls if c.endswith(' open creating') or c.endswith(' open')]
+    if not opening:
+        return ['no open of %s seen' % r['name']]
+    k = int(opening[0].split(' ')[0])
+    creating = opening[0].endswith(' creating')
     faults = []
     for form in FORMS:
         rc, screen, _, _ = run(r, folder, programs, failio, fixtures, k, form)
         asked = 'Do you wish to enter a different file name?' in screen
-        if rc != 0 or '(IOSTAT value is 17.)' not in screen or not asked:
+        # A new file's name taken: it exists; an existing file's: another
+        # file than the one checked (a folder cannot be opened at all).
+        status = 17 if creating else 21 if form == 'folder' else 5019
+        if rc != 0 or '(IOSTAT value is %d.)' % status not in screen or not asked:
             faults.append('%s: exit code %d; the open did not fail and ask again' % (form, rc))
         if not still_as_put(os.path.join(folder, r['name']), form, folder):
             faults.append('%s: what was put under %s was removed or changed' % (form, r['name']))
-        if not os.path.isfile(os.path.join(folder, r['pipe'][1])):
-            faults.append('%s: %s not made' % (form, r['pipe'][1]))
+        ends_with = r['files'].get(r['pipe'][1], b'')
+        made = os.path.join(folder, r['pipe'][1])
+        if not os.path.isfile(made) or len(open(made, 'rb').read()) <= len(ends_with):
+            faults.append('%s: %s not made or added to' % (form, r['pipe'][1]))
         if open(os.path.join(folder, 'other.txt'), 'rb').read() != OTHER:
             faults.append('%s: other.txt changed' % form)
+        moved = os.path.join(folder, r['name'] + '.moved')  # the file that was there, put aside by the take
+        if r['name'] in r['files'] and open(moved, 'rb').read() != r['files'][r['name']]:
+            faults.append('%s: the file checked, put aside, changed' % form)
     return faults
 
 
