@@ -4,16 +4,20 @@
 #   python3 edit_sheet.py labelled.csv labelled-new.csv 74 2 25.5
 # writes labelled-new.csv with field 2 of line 74 set to 25.5.  It writes
 # the target whole or not at all, so the source may be the target too.
-import errno
-import math
-import os
-import re
-import secrets
-import signal
-import stat
 import sys
-from collections import namedtuple
-from decimal import Decimal
+
+try:
+    import errno
+    import math
+    import os
+    import re
+    import secrets
+    import signal
+    import stat
+    from collections import namedtuple
+    from decimal import Decimal
+except KeyboardInterrupt:
+    sys.exit('stopped; nothing written')
 
 # A real as the editor reads it: an optional sign, digits with at most one
 # point, an optional exponent (E or e, an optional sign, digits), blanks
@@ -150,7 +154,7 @@ def parts(name, target):
     "." or ".."."""
     folder, last = os.path.split(name)
     if last in ('', '.', '..'):
-        raise Refused(f'{target} names no file; nothing written')
+        raise Refused(f'{target or "an empty name"} names no file; nothing written')
     return folder or '.', last
 
 
@@ -233,11 +237,15 @@ def held_identity(handle):
 def temporary(place):
     """A new file beside the target, made only where no file or link of its
     name is: the first 60 characters of the target's name, a dot, eight
-    random hexadecimal digits and ".tmp"; its name and a handle."""
+    random hexadecimal digits and ".tmp"; its name and a handle.  For a new
+    target it gets what any new file of the user gets there (the umask, or
+    the ACL that the folder gives each new file); else it is the user's
+    alone until it has the target's attributes."""
+    mode = 0o666 if place.held is None else 0o600
     for _ in range(100):
         name = f'{place.name[:60]}.{secrets.token_hex(4)}.tmp'
         try:
-            return name, os.open(name, os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_NOFOLLOW | os.O_CLOEXEC, 0o600,
+            return name, os.open(name, os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_NOFOLLOW | os.O_CLOEXEC, mode,
                                  dir_fd=place.folder)
         except FileExistsError:
             pass
@@ -270,14 +278,8 @@ def copy_attributes(held, handle):
 
 
 def keep_attributes(handle, held):
-    # A new file gets the mode a new file of the user gets; a file replaced
-    # keeps its owner and group and its extended attributes (an ACL among
-    # them) where the user may set them, and its mode.
-    if held is None:
-        mask = os.umask(0o22)
-        os.umask(mask)
-        os.fchmod(handle, 0o666 & ~mask)
-        return
+    # A file replaced keeps its owner and group and its extended attributes
+    # (an ACL among them) where the user may set them, and its mode.
     status = os.fstat(held)
     for owner in (status.st_uid, -1):
         try:
@@ -308,24 +310,42 @@ def write_whole(place, data):
         with open(handle, 'wb', closefd=False) as f:
             f.write(data)
             f.flush()
-            keep_attributes(handle, place.held)
+            if place.held is not None:
+                keep_attributes(handle, place.held)
             os.fsync(handle)
         if ending() & signal.sigpending():
             raise Refused('stopped; nothing written')
         if identity(place, name) != ours:
-            raise Refused(f'{shown(place, name)} was replaced by another file before it took the place of '
+            raise Refused(f'{shown(place, name)} was removed or replaced before it took the place of '
                           f'{place.target}; nothing written')
         if identity(place, place.name) != (None if place.held is None else held_identity(place.held)):
             raise Refused(f'{place.target} was changed while the edit ran; nothing written')
         publish(place, name, ours)
     except Unclear:
         raise
-    except BaseException:
-        if identity(place, name) == ours:
-            os.unlink(name, dir_fd=place.folder)
+    except BaseException as failure:
+        left = f'{said(place.target, failure)}, but its new file {shown(place, name)}'
+        try:
+            mine = identity(place, name) == ours
+        except OSError as error:
+            raise Refused(f'{left} may be left ({error})') from None
+        if mine:
+            try:
+                os.unlink(name, dir_fd=place.folder)
+            except OSError as error:
+                raise Refused(f'{left} is left ({error})') from None
         raise
     finally:
         os.close(handle)
+
+
+def said(target, failure):
+    """The line for FAILURE, which stops the edit before it is done."""
+    if isinstance(failure, Refused):
+        return str(failure)
+    if isinstance(failure, KeyboardInterrupt):
+        return 'stopped; nothing written'
+    return f'{target} cannot be written ({failure}); nothing written'
 
 
 def publish(place, name, ours):

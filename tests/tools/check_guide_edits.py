@@ -59,6 +59,7 @@ RECIPE runs in this interpreter, as "python3 edit_sheet.py ARGS" would run
 it in its folder, but for the guide's own commands and the last two.
 Exit code 0 when all holds, else 1 with the faults.
 """
+import builtins
 import contextlib
 import csv
 import errno
@@ -702,6 +703,11 @@ class Unsupported(Exception):
     """A case this file system cannot make."""
 
 
+def made(name):
+    """NAME made as a program makes a new file, for its mode and attributes."""
+    return lambda: os.close(os.open(name, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o666))
+
+
 def linked_to_victim():
     os.remove('target.csv')
     os.symlink('victim.txt', 'target.csv')
@@ -754,7 +760,8 @@ EIO = OSError(errno.EIO, 'planted')
 # - else the name that must hold the edit of source.csv, with its kind,
 #   mode, owner, group and extended attributes kept (a new file: the mode
 #   the user's umask gives), all else as it was; or that name and the
-#   extended attributes it must have lost.
+#   extended attributes it must have lost, or that name and the name of a
+#   file whose mode and attributes it must have.
 TARGETS = [
     ('a fifo', None, lambda: os.mkfifo('target.csv'), 'source.csv', 'target.csv', None, 'refused'),
     ('a socket', None, bound_socket, 'source.csv', 'target.csv', None, 'refused'),
@@ -792,6 +799,9 @@ TARGETS = [
     ('an ACL that the folder gives, none on the target', None,
      each(lambda: os.mkdir('sub'), copied('sub/target.csv'), attributes('sub', True)), 'source.csv',
      'sub/target.csv', None, 'sub/target.csv'),
+    ('a new target in a folder that gives each new file an ACL', None,
+     each(lambda: os.mkdir('sub'), attributes('sub', True), made('sub/plain')), 'source.csv', 'sub/target.csv', None,
+     ('sub/target.csv', 'sub/plain')),
     ('an attribute it may not set', None, each(copied('target.csv'), attributes('target.csv')), 'source.csv',
      'target.csv', ('fails', [(os, 'setxattr')], failing(PermissionError(errno.EPERM, 'planted'), ['user.note'])),
      ('target.csv', {'user.note'})),
@@ -832,6 +842,11 @@ TARGETS = [
      ('fails', [(os, 'link')], failing(EIO)), 'refused'),
     ('no hard links on the file system', None, lambda: None, 'source.csv', 'target.csv',
      ('fails', [(os, 'link')], failing(PermissionError(errno.EPERM, 'planted'))), 'target.csv'),
+    ('a failure whose new file cannot be removed', None, copied('target.csv'), 'source.csv', 'target.csv',
+     ('fails', RENAME + [(os, 'unlink'), (os, 'remove')], failing(EIO)), 'said:is left'),
+    ('Ctrl-C while it starts', None, copied('target.csv'), 'source.csv', 'target.csv',
+     ('fails', [(builtins, '__import__')], lambda *args: KeyboardInterrupt() if args[:1] == ('decimal',) else None),
+     'refused:stopped; nothing written'),
     ('the temporary name not removed', None, lambda: None, 'source.csv', 'target.csv',
      ('fails', [(os, 'unlink'), (os, 'remove')], failing(EIO)), 'said:target.csv holds the edit'),
     ('a chown refused', None, each(copied('target.csv'), lambda: os.chmod('target.csv', 0o640)), 'source.csv',
@@ -934,6 +949,9 @@ def targets(folder, work):
 def judged(done, outcome, want, after, edited, case):
     """What is wrong with the outcome of a case of TARGETS, or ''."""
     outcome, lost = outcome if isinstance(outcome, tuple) else (outcome, set())
+    new_file = (stat.S_IFREG, 0o666 & ~umask(), os.geteuid(), None, None, None, None)
+    if isinstance(lost, str):  # a new file like the file LOST
+        new_file, lost = want[lost][:4] + (None, None, want[lost][6]), set()
     if outcome.startswith('refused'):
         text = outcome.partition(':')[2]
         return '' if one_line(done) and text in done.stderr and after == want else f'changed {changed(want, after)}'
@@ -941,7 +959,7 @@ def judged(done, outcome, want, after, edited, case):
         return said(done, outcome[5:], want, after, edited, case)
     # The kind, mode and owner kept, the group too (that of a new file is
     # the folder's or the user's), the extended attributes, and the edit.
-    kept = want.pop(outcome, (stat.S_IFREG, 0o666 & ~umask(), os.geteuid(), None, None, None, None))
+    kept = want.pop(outcome, new_file)
     got = after.pop(outcome, (None,) * 7)
     if got[:3] != kept[:3] or kept[3] not in (None, got[3]):
         return f'{outcome}: kind, mode, owner and group {got[:4]}, not {kept[:4]}'
